@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FileSystem.h"
+
+namespace qm {
+
+// Collects the source files of dropped files and folders into a file list. The filter text
+// ("Visual Basic (...)" or "ASP (...)") is asked for afresh at every test, as the drop-down
+// may change between drops.
+class FileCollection {
+public:
+    FileCollection(std::vector<std::string>& list, std::function<std::string()> filterText)
+        : list_(list), filterText_(std::move(filterText)) {}
+
+    // Handles each dropped path on its own: a file is tested against the filter, a folder is
+    // walked depth first (its own files before its subfolders). An error abandons only the
+    // item it happened in, silently. Returns the number of items that failed that way.
+    int AddDropped(const std::vector<std::string>& paths);
+    // The admitted files of the folder and every folder below it; each real folder once.
+    void AddFolderFiles(const Folder& folder);
+    // Appends the file's path when the current filter admits it.
+    void AddFilteredFile(const File& file);
+
+    // Whether the filter text admits the path (last three characters, upper-cased).
+    static bool Admits(const std::string& filterText, const std::string& path);
+
+private:
+    void Walk(const Folder& folder, std::set<FolderId>& seen);
+
+    std::vector<std::string>& list_;
+    std::function<std::string()> filterText_;
+};
+
+}  // namespace qm

@@ -1,0 +1,271 @@
+#include "FileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace qm {
+
+namespace {
+
+constexpr char kSep = '/';
+
+// Absolute, lexically tidy, and without a trailing separator (the root stays "/").
+std::string FullPath(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(path), ec);
+    if (ec) {
+        p = std::filesystem::path(path);
+    }
+    std::string s = p.lexically_normal().string();
+    while (s.size() > 1 && s.back() == kSep) {
+        s.pop_back();
+    }
+    return s;
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+    if (!folder.empty() && folder.back() == kSep) {
+        return folder + name;
+    }
+    return folder + kSep + name;
+}
+
+bool StatPath(const std::string& path, struct stat& st) {
+    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+// The entries of a folder, split into files and folders, each in byte order of their names.
+void ListFolder(const std::string& path, std::vector<std::string>* files,
+                std::vector<std::string>* folders) {
+    DIR* dir = ::opendir(path.c_str());
+    if (dir == nullptr) {
+        throw FsError::FromErrno(errno, fserr::kPathNotFound);
+    }
+    std::vector<std::string> names;
+    errno = 0;
+    while (dirent* e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
+            names.emplace_back(e->d_name);
+        }
+        errno = 0;
+    }
+    const int err = errno;
+    ::closedir(dir);
+    if (err != 0) {
+        throw FsError::FromErrno(err, fserr::kDeviceIO);
+    }
+    std::sort(names.begin(), names.end());
+    for (const auto& name : names) {
+        const std::string full = Join(path, name);
+        struct stat st {};
+        if (!StatPath(full, st)) {
+            continue;  // a dangling link, or an entry that vanished meanwhile
+        }
+        if (S_ISDIR(st.st_mode)) {
+            if (folders != nullptr) {
+                folders->push_back(full);
+            }
+        } else if (S_ISREG(st.st_mode)) {
+            if (files != nullptr) {
+                files->push_back(full);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::string File::Name() const {
+    return FileSystemObject().GetFileName(path_);
+}
+
+Folder File::ParentFolder() const {
+    const auto pos = path_.find_last_of(kSep);
+    if (pos == std::string::npos) {
+        return Folder(FullPath("."));
+    }
+    if (pos == 0) {
+        return Folder("/");
+    }
+    return Folder(path_.substr(0, pos));
+}
+
+std::vector<File> Folder::Files() const {
+    std::vector<std::string> names;
+    ListFolder(path_, &names, nullptr);
+    return {names.begin(), names.end()};
+}
+
+std::vector<Folder> Folder::SubFolders() const {
+    std::vector<std::string> names;
+    ListFolder(path_, nullptr, &names);
+    return {names.begin(), names.end()};
+}
+
+FolderId Folder::Id() const {
+    struct stat st {};
+    if (!StatPath(path_, st)) {
+        throw FsError::FromErrno(errno, fserr::kPathNotFound);
+    }
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+TextStream& TextStream::operator=(TextStream&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = std::exchange(other.fd_, -1);
+        wrote_ = other.wrote_;
+    }
+    return *this;
+}
+
+TextStream::~TextStream() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+void TextStream::Write(const std::string& text) {
+    if (fd_ < 0) {
+        throw FsError(fserr::kPathFileAccess, FsError::DescriptionOf(fserr::kPathFileAccess));
+    }
+    if (wrote_) {
+        // A retry after a failed write: start over so nothing of the failed attempt remains.
+        if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) < 0) {
+            throw FsError::FromErrno(errno, fserr::kDeviceIO);
+        }
+    }
+    wrote_ = true;
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd_, p, left);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw FsError::FromErrno(errno, fserr::kDeviceIO);
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+}
+
+void TextStream::Close() {
+    if (fd_ < 0) {
+        return;
+    }
+    // Errors of delayed writes show up here, while the file can still be written again.
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+        throw FsError::FromErrno(errno, fserr::kDeviceIO);
+    }
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0 && errno != EINTR) {
+        throw FsError::FromErrno(errno, fserr::kDeviceIO);
+    }
+}
+
+bool FileSystemObject::FileExists(const std::string& path) const {
+    struct stat st {};
+    return StatPath(path, st) && S_ISREG(st.st_mode);
+}
+
+std::string FileSystemObject::GetFileName(const std::string& path) const {
+    std::string s = path;
+    while (s.size() > 1 && s.back() == kSep) {
+        s.pop_back();
+    }
+    const auto pos = s.find_last_of(kSep);
+    if (pos == std::string::npos) {
+        return s;
+    }
+    if (pos + 1 == s.size()) {
+        return {};  // the root has no name
+    }
+    return s.substr(pos + 1);
+}
+
+File FileSystemObject::GetFile(const std::string& path) const {
+    if (!FileExists(path)) {
+        throw FsError(fserr::kFileNotFound, FsError::DescriptionOf(fserr::kFileNotFound));
+    }
+    return File(FullPath(path));
+}
+
+Folder FileSystemObject::GetFolder(const std::string& path) const {
+    struct stat st {};
+    if (!StatPath(path, st) || !S_ISDIR(st.st_mode)) {
+        throw FsError(fserr::kPathNotFound, FsError::DescriptionOf(fserr::kPathNotFound));
+    }
+    return Folder(FullPath(path));
+}
+
+TextStream FileSystemObject::CreateTextFile(const std::string& path, bool overwrite,
+                                            bool /*unicode*/) const {
+    if (path.empty()) {
+        throw FsError(fserr::kPathNotFound, FsError::DescriptionOf(fserr::kPathNotFound));
+    }
+    struct stat st {};
+    if (StatPath(path, st) && S_ISDIR(st.st_mode)) {
+        throw FsError(fserr::kPathFileAccess, FsError::DescriptionOf(fserr::kPathFileAccess));
+    }
+    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    if (!overwrite) {
+        flags |= O_EXCL;
+    }
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == EEXIST) {
+            throw FsError(58, "File already exists");
+        }
+        throw FsError::FromErrno(errno, fserr::kPathFileAccess);
+    }
+    return TextStream(fd);
+}
+
+std::string FileSystemObject::ReadAll(const File& file) const {
+    int fd;
+    do {
+        fd = ::open(file.Path().c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        throw FsError::FromErrno(errno, fserr::kPathFileAccess);
+    }
+    std::string text;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        text.reserve(static_cast<size_t>(st.st_size));
+    }
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int err = errno;
+            ::close(fd);
+            throw FsError::FromErrno(err, fserr::kDeviceIO);
+        }
+        if (n == 0) {
+            break;
+        }
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+}  // namespace qm

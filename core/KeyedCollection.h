@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <stdexcept>
+#include <string>
+
+namespace qm {
+
+// An ordered collection whose items may carry a text key. Positions count from 1; items keep
+// the order in which they were added, and references to them stay valid while items are added.
+template <typename T>
+class KeyedCollection {
+public:
+    using iterator = typename std::deque<T>::iterator;
+    using const_iterator = typename std::deque<T>::const_iterator;
+
+    long Count() const { return static_cast<long>(items_.size()); }
+
+    T& Item(long index) { return items_.at(PositionOf(index)); }
+    const T& Item(long index) const { return items_.at(PositionOf(index)); }
+    T& Item(const std::string& key) { return items_[PositionOf(key)]; }
+    const T& Item(const std::string& key) const { return items_[PositionOf(key)]; }
+
+    void Remove(long index) { Erase(PositionOf(index)); }
+    void Remove(const std::string& key) { Erase(PositionOf(key)); }
+
+    iterator begin() { return items_.begin(); }
+    iterator end() { return items_.end(); }
+    const_iterator begin() const { return items_.begin(); }
+    const_iterator end() const { return items_.end(); }
+
+protected:
+    T& Append(T item, const std::string& sKey) {
+        if (!sKey.empty()) {
+            for (const auto& k : keys_) {
+                if (k == sKey) {
+                    throw std::invalid_argument("This key is already associated with an element "
+                                                "of this collection");
+                }
+            }
+        }
+        items_.push_back(std::move(item));
+        keys_.push_back(sKey);
+        return items_.back();
+    }
+
+private:
+    std::size_t PositionOf(long index) const {
+        if (index < 1 || index > Count()) {
+            throw std::out_of_range("Invalid procedure call or argument");
+        }
+        return static_cast<std::size_t>(index - 1);
+    }
+    std::size_t PositionOf(const std::string& key) const {
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            if (!key.empty() && keys_[i] == key) {
+                return i;
+            }
+        }
+        throw std::out_of_range("Invalid procedure call or argument");
+    }
+    void Erase(std::size_t pos) {
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(pos));
+        keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(pos));
+    }
+
+    std::deque<T> items_;
+    std::deque<std::string> keys_;
+};
+
+}  // namespace qm

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Parameters.h"
+
+namespace qm {
+
+// One documented procedure, or the comment block of a whole file.
+class Method {
+public:
+    const std::string& Version() const { return version_; }
+    void SetVersion(const std::string& vData) { version_ = vData; }
+    const std::string& Author() const { return author_; }
+    void SetAuthor(const std::string& vData) { author_ = vData; }
+    const std::string& Usage() const { return usage_; }
+    void SetUsage(const std::string& vData) { usage_ = vData; }
+    const std::string& Since() const { return since_; }
+    void SetSince(const std::string& vData) { since_ = vData; }
+    const std::string& ReturnValue() const { return return_value_; }
+    void SetReturnValue(const std::string& vData) { return_value_ = vData; }
+    // The collection is shared with whoever set it, not copied; null until set.
+    const std::shared_ptr<qm::Parameters>& Parameters() const { return parameters_; }
+    void SetParameters(std::shared_ptr<qm::Parameters> vData) { parameters_ = std::move(vData); }
+    const std::string& Example() const { return example_; }
+    void SetExample(const std::string& vData) { example_ = vData; }
+    const std::string& Description() const { return description_; }
+    void SetDescription(const std::string& vData) { description_ = vData; }
+    const std::string& MethodName() const { return method_name_; }
+    void SetMethodName(const std::string& vData) { method_name_ = vData; }
+
+private:
+    std::string method_name_;
+    std::string description_;
+    std::string example_;
+    std::shared_ptr<qm::Parameters> parameters_;
+    std::string return_value_;
+    std::string since_;
+    std::string usage_;
+    std::string author_;
+    std::string version_;
+};
+
+}  // namespace qm

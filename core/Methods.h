@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "KeyedCollection.h"
+#include "Method.h"
+
+namespace qm {
+
+class Methods : public KeyedCollection<Method> {
+public:
+    Method& Add(const std::string& MethodName, const std::string& Description,
+                const std::string& Example, std::shared_ptr<qm::Parameters> Parameters,
+                const std::string& ReturnValue, const std::string& Since, const std::string& Usage,
+                const std::string& Author, const std::string& Version,
+                const std::string& sKey = {});
+};
+
+}  // namespace qm

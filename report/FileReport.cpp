@@ -1,0 +1,141 @@
+#include "FileReport.h"
+
+#include "FileSystem.h"
+#include "Quillmark.h"
+
+namespace qm {
+
+const char* const kBr = "<br>\r\n";
+const char* const kStyleBlock =
+    "<style type=\"text/css\">"
+    "<!--"
+    "h2 {  font-family: Verdana, Arial, Helvetica, sans-serif; font-size: 14pt}"
+    "p {  font-family: Verdana, Arial, Helvetica, sans-serif; font-size: 10pt}"
+    "tr {  font-family: Verdana, Arial, Helvetica, sans-serif; font-size: 10pt}"
+    "body {  font-family: Verdana, Arial, Helvetica, sans-serif; font-size: 10pt}"
+    "-->"
+    "</style>";
+
+namespace {
+
+const char* const kParameterTableHead =
+    "<table border= 1 width=100%>"
+    "<tr><td bgcolor=\"#CCCCCC\"><strong>Parameter</strong></td>"
+    "<td bgcolor=\"#CCCCCC\"><strong>Description</strong></td></tr>";
+
+void AppendParameterRows(std::string& page, const Parameters* params) {
+    if (params == nullptr) {
+        return;
+    }
+    for (const Parameter& p : *params) {
+        page += "<tr><td>";
+        page += p.ParameterName();
+        page += "</td><td>";
+        page += p.ParameterDescription();
+        page += "</td></tr>";
+    }
+}
+
+long ParameterCount(const Method& m) {
+    return m.Parameters() ? m.Parameters()->Count() : 0;
+}
+
+}  // namespace
+
+std::string BuildFileReport(const std::string& fileName, const Method& fileMethod,
+                            const Methods& procedures, const std::string& header,
+                            const std::string& footer) {
+    std::string page;
+    page.reserve(4096);
+    page += "<html><head><title>";
+    page += fileName;
+    page += "</title>";
+    page += kStyleBlock;
+    page += "</head>";
+    page += kBr;
+    page += header;
+
+    page += "<h2>";
+    page += fileName;
+    page += "</h2>";
+    page += kBr;
+    page += fileMethod.Description();
+    page += kBr;
+    if (ParameterCount(fileMethod) > 0) {
+        page += "<h4>Parameters</h4>";
+        page += kBr;
+        page += kParameterTableHead;
+        AppendParameterRows(page, fileMethod.Parameters().get());
+        page += "</table>";
+    } else {
+        page += "<h4>Parameters</h4> None";
+    }
+    page += kBr;
+    page += "<strong>Return Value</strong>&nbsp;";
+    page += fileMethod.ReturnValue();
+    page += kBr;
+    page += "<strong>Author</strong>&nbsp;";
+    page += fileMethod.Author();
+    page += kBr;
+    page += "<strong>Version</strong>&nbsp;";
+    page += fileMethod.Version();
+    page += kBr;
+    page += "<strong>Example</strong>";
+    page += kBr;
+    page += fileMethod.Example();
+    page += kBr;
+    page += kBr;
+    page += kBr;
+
+    for (const Method& m : procedures) {
+        page += "<h3>Method: ";
+        page += m.MethodName();
+        page += "</h3>";
+        page += kBr;
+        page += m.Description();
+        page += kBr;
+        page += "<h4>Parameters</h4>";
+        page += kBr;
+        page += kParameterTableHead;
+        AppendParameterRows(page, m.Parameters().get());
+        page += "</table>";
+        page += kBr;
+        page += "<strong>Return Value</strong>&nbsp;";
+        page += m.ReturnValue();
+        page += kBr;
+        page += "<strong>Since</strong>&nbsp;";
+        page += m.Since();
+        page += kBr;
+        page += "<strong>Usage</strong>&nbsp;";
+        page += m.Usage();
+        page += kBr;
+        page += "<strong>Example</strong>";
+        page += kBr;
+        page += m.Example();
+        page += kBr;
+        page += kBr;
+        page += kBr;
+    }
+
+    page += "<hr>";
+    page += footer;
+    page += "</html>";
+    return page;
+}
+
+std::string CreateFileReport(const std::string& cFileName, Settings& settings, Prompts& prompts) {
+    Quillmark scanner(prompts);
+    scanner.ReadFileIntoCollection(cFileName);
+    Methods procedures;
+    scanner.GetFunctions(procedures);
+    Methods fileMethods;
+    std::string name = cFileName;
+    scanner.getFileComments(name, fileMethods);
+
+    const File file = FileSystemObject().GetFile(cFileName);
+    const std::string header = settings.Header();
+    const std::string footer = settings.Footer();
+    return BuildFileReport(file.Name(), fileMethods.Item(1), procedures, header, footer);
+}
+
+}  // namespace qm

@@ -1,0 +1,197 @@
+#include "ProjectGenerator.h"
+
+#include <map>
+
+#include "FileReport.h"
+#include "FileSystem.h"
+#include "Quillmark.h"
+#include "TextFile.h"
+
+namespace qm {
+
+namespace {
+
+constexpr char kSep = '/';
+const char* const kFolderMissing = "This folder does not exist. Please choose a valid folder.";
+
+void RemoveTrailingSeparator(std::string& path) {
+    // A path that is only the separator names the root and stays as it is.
+    if (path.size() > 1 && path.back() == kSep) {
+        path.pop_back();
+    }
+}
+
+bool FolderExists(const std::string& path) {
+    try {
+        FileSystemObject().GetFolder(path);
+        return true;
+    } catch (const FsError&) {
+        return false;
+    }
+}
+
+std::string IndexHead(const std::string& header) {
+    std::string s = "<head><title>File List</title>";
+    s += kStyleBlock;
+    s += "</head>";
+    s += kBr;
+    s += header;
+    s += "<h2>File List</h2>";
+    s += "<table border=1 width=100%>";
+    s += "<tr><td bgcolor=\"#CCCCCC\"><strong>File</strong></td>"
+         "<td bgcolor=\"#CCCCCC\"><strong>Description</strong></td></tr>";
+    return s;
+}
+
+std::string FileDescription(const std::string& entry, Prompts& prompts) {
+    Quillmark scanner(prompts);
+    scanner.ReadFileIntoCollection(entry);
+    Methods methods;
+    std::string name = entry;
+    scanner.getFileComments(name, methods);
+    std::string description;
+    for (const Method& m : methods) {
+        description += m.Description();
+    }
+    return description;
+}
+
+std::string OutputFile(const std::string& folder, const std::string& name) {
+    if (!folder.empty() && folder.back() == kSep) {
+        return folder + name;  // the root folder
+    }
+    return folder + kSep + name;
+}
+
+}  // namespace
+
+std::string LinkText(const std::string& entry, const std::string& root) {
+    if (root.empty()) {
+        return entry;
+    }
+    std::string out;
+    out.reserve(entry.size());
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = entry.find(root, from);
+        if (at == std::string::npos) {
+            out.append(entry, from, std::string::npos);
+            return out;
+        }
+        out.append(entry, from, at - from);
+        from = at + root.size();
+    }
+}
+
+std::vector<std::string> PageNames(const std::vector<std::string>& entries) {
+    FileSystemObject fso;
+    std::vector<std::string> names(entries.size());
+    // For each file name, the different paths seen with it, in order of first appearance.
+    std::map<std::string, std::vector<std::string>> seen;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::string name;
+        std::string path;
+        try {
+            const File file = fso.GetFile(entries[i]);
+            name = file.Name();
+            path = file.Path();
+        } catch (const FsError&) {
+            continue;
+        }
+        auto& paths = seen[name];
+        std::size_t n = 0;
+        while (n < paths.size() && paths[n] != path) {
+            ++n;
+        }
+        if (n == paths.size()) {
+            paths.push_back(path);
+        }
+        names[i] = n == 0 ? name + ".htm" : name + "." + std::to_string(n + 1) + ".htm";
+    }
+    return names;
+}
+
+GenerateResult Generate(const std::vector<std::string>& entries, std::string& rootPath,
+                        std::string& outputPath, Settings& settings, Prompts& prompts,
+                        const GenerateHooks& hooks) {
+    GenerateResult result;
+    const auto info = [&](const char* text) { prompts.ShowMessage(text, MessageIcon::Information); };
+
+    if (entries.empty()) {
+        info("Please choose some files.");
+        return result;
+    }
+    if (rootPath.empty()) {
+        info("Please choose a root folder.");
+        result.focus = GenerateFocus::RootPath;
+        return result;
+    }
+    if (outputPath.empty()) {
+        info("Please choose a output folder.");
+        result.focus = GenerateFocus::OutputPath;
+        return result;
+    }
+    RemoveTrailingSeparator(rootPath);
+    RemoveTrailingSeparator(outputPath);
+    if (!FolderExists(rootPath)) {
+        info(kFolderMissing);
+        result.focus = GenerateFocus::RootPath;
+        return result;
+    }
+    if (!FolderExists(outputPath)) {
+        info(kFolderMissing);
+        result.focus = GenerateFocus::OutputPath;
+        return result;
+    }
+
+    result.validated = true;
+    if (hooks.busy) {
+        hooks.busy(true);
+    }
+    std::string index = IndexHead(settings.Header());
+    const std::vector<std::string> pageNames = PageNames(entries);
+
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string& entry = entries[i];
+        try {
+            const File file = FileSystemObject().GetFile(entry);
+            const std::string pagePath = OutputFile(outputPath, pageNames[i]);
+            if (WriteTextFile(pagePath, CreateFileReport(entry, settings, prompts), prompts)) {
+                ++result.pagesWritten;
+            } else {
+                ++result.pagesFailed;
+            }
+            const std::string description = FileDescription(entry, prompts);
+            index += "<tr><td valign=\"top\"><a href=\"";
+            index += pagePath;
+            index += "\">";
+            index += LinkText(entry, rootPath);
+            index += "</a></td><td>";
+            index += description;
+            index += "&nbsp;</td></tr>";
+        } catch (const FsError& e) {
+            ++result.entriesSkipped;
+            prompts.ShowMessage(entry + "\r\n" + std::to_string(e.Number()) + " : " +
+                                    e.Description(),
+                                MessageIcon::Exclamation);
+        } catch (const std::exception& e) {
+            ++result.entriesSkipped;
+            prompts.ShowMessage(entry + "\r\n" + e.what(), MessageIcon::Exclamation);
+        }
+        if (hooks.progress) {
+            hooks.progress(i + 1, entries.size());
+        }
+    }
+
+    index += "</table>";
+    index += settings.Footer();
+    result.indexWritten = WriteTextFile(OutputFile(outputPath, "index.htm"), index, prompts);
+
+    if (hooks.busy) {
+        hooks.busy(false);
+    }
+    info("Done!");
+    return result;
+}
+
+}  // namespace qm

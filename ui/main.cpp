@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("Quillmark: the windows are not built yet.");
+    return 0;
+}
