@@ -88,7 +88,7 @@ void FileCollection::Walk(const Folder& folder, std::set<FolderId>& seen) {
     }
 }
 
-int FileCollection::AddDropped(const std::vector<std::string>& paths) {
+int FileCollection::AddDropped(const std::vector<std::string>& paths, const ItemError& onError) {
     FileSystemObject fso;
     int failed = 0;
     for (const std::string& path : paths) {
@@ -104,9 +104,12 @@ int FileCollection::AddDropped(const std::vector<std::string>& paths) {
                 continue;
             }
             AddFilteredFile(file);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // The rest of this item is abandoned; what it added stays, the next item goes on.
             ++failed;
+            if (onError) {
+                onError(path, e);
+            }
         }
     }
     return failed;

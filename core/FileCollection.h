@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <set>
 #include <string>
@@ -19,8 +20,10 @@ public:
 
     // Handles each dropped path on its own: a file is tested against the filter, a folder is
     // walked depth first (its own files before its subfolders). An error abandons only the
-    // item it happened in, silently. Returns the number of items that failed that way.
-    int AddDropped(const std::vector<std::string>& paths);
+    // item it happened in; the window stays silent, a caller that wants to tell the user passes
+    // `onError`, called with the item's path and the error. Returns the number of such items.
+    using ItemError = std::function<void(const std::string& path, const std::exception& error)>;
+    int AddDropped(const std::vector<std::string>& paths, const ItemError& onError = {});
     // The admitted files of the folder and every folder below it; each real folder once.
     void AddFolderFiles(const Folder& folder);
     // Appends the file's path when the current filter admits it.
