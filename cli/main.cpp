@@ -1,6 +1,12 @@
-#include <cstdio>
+#include <unistd.h>
 
-int main() {
-    std::puts("quillmark-cli 2.0.5");
-    return 0;
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BatchCommand.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return qm::cli::BatchCommand::Run(args, stdout, stderr, ::isatty(STDERR_FILENO) == 1);
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace qm::cli {
+
+// quillmark-cli: the report code without any window.
+class BatchCommand {
+  public:
+    // Runs the command line `args` (without the program name). Pages go to `out` or to files,
+    // messages to `err`; `errIsTerminal` turns the progress bar on. Returns the exit status:
+    // 0 when everything was read and written, 1 when anything failed, 2 for a usage error.
+    static int Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
+                   bool errIsTerminal);
+};
+
+}  // namespace qm::cli

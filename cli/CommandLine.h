@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qm::cli {
+
+// The arguments of quillmark-cli, checked. `error` is set for a usage error.
+struct CommandLine {
+    enum class Command { None, Help, Version, Report, Project };
+
+    // One PATH of `project`, with the filter text in force for it.
+    struct Item {
+        std::string path;
+        std::string filterText;
+    };
+
+    Command command = Command::None;
+    std::string file;                   // report: the source file
+    std::optional<std::string> page;    // report: -o PAGE
+    std::optional<std::string> root;    // project: --root
+    std::optional<std::string> output;  // project: --output
+    std::vector<Item> items;            // project: the PATHs, in order
+    std::optional<std::string> headerFile;
+    std::optional<std::string> footerFile;
+    std::string error;
+
+    // `args` without the program name.
+    static CommandLine Parse(const std::vector<std::string>& args);
+    // The text of --help.
+    static std::string Help();
+    // The short usage shown after a usage error.
+    static std::string Usage();
+};
+
+// The texts of the project window's filter box.
+extern const char* const kVisualBasicFilter;
+extern const char* const kAspFilter;
+
+}  // namespace qm::cli
