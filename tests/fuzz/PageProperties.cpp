@@ -1,0 +1,357 @@
+#include "PageProperties.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "FileReport.h"
+#include "Methods.h"
+#include "Prompts.h"
+#include "Quillmark.h"
+#include "Settings.h"
+
+namespace qm::fuzz {
+
+namespace {
+
+// Answers every question with Cancel and remembers what it was told.
+class QuietPrompts : public Prompts {
+  public:
+    void ShowMessage(const std::string& text, MessageIcon) override { shown.push_back(text); }
+    bool AskRetry(const std::string& description) override {
+        shown.push_back(description);
+        return false;
+    }
+    std::vector<std::string> shown;
+};
+
+// Header and footer held in memory; nothing reaches the desktop's settings.
+class FixedSettings : public Settings {
+  public:
+    FixedSettings(std::string header, std::string footer)
+        : header_(std::move(header)), footer_(std::move(footer)) {}
+    std::string Read(const std::string&, const std::string&, const std::string& key,
+                     const std::string& def) override {
+        if (key == "Header") {
+            return header_;
+        }
+        if (key == "Footer") {
+            return footer_;
+        }
+        return def;
+    }
+    void Write(const std::string&, const std::string&, const std::string&,
+               const std::string&) override {}
+
+  private:
+    std::string header_;
+    std::string footer_;
+};
+
+constexpr std::array<const char*, 4> kPhrases = {"public function", "private function",
+                                                 "public sub", "private sub"};
+
+std::string Lower(std::string s) {
+    for (char& c : s) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return s;
+}
+
+std::string ApostrophesToCrLf(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '\'') {
+            out += "\r\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool StartsWith(const std::string& s, const std::string& head) {
+    return s.compare(0, head.size(), head) == 0;
+}
+
+// A text the tag parser produced: trimmed of spaces before its apostrophes became CR LF, so
+// no apostrophe and no space at either end. From a gathered comment text, whose LFs were
+// already blanks, every LF is also part of such a pair.
+std::string CheckFieldText(const std::string& what, const std::string& text, bool gathered) {
+    if (text.find('\'') != std::string::npos) {
+        return what + " still holds an apostrophe";
+    }
+    if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) {
+        return what + " has a space at one end";
+    }
+    for (std::size_t i = 0; gathered && i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+            return what + " holds a LF that is no line break";
+        }
+    }
+    return {};
+}
+
+std::string CheckMethodFields(const std::string& what, const Method& m, bool gathered = true) {
+    const std::pair<const char*, const std::string*> fields[] = {{"Description", &m.Description()},
+                                                                 {"Example", &m.Example()},
+                                                                 {"ReturnValue", &m.ReturnValue()},
+                                                                 {"Since", &m.Since()},
+                                                                 {"Usage", &m.Usage()},
+                                                                 {"Author", &m.Author()},
+                                                                 {"Version", &m.Version()}};
+    for (const auto& [name, value] : fields) {
+        if (std::string e = CheckFieldText(what + " " + name, *value, gathered); !e.empty()) {
+            return e;
+        }
+    }
+    if (!m.Parameters()) {
+        return what + " has no Parameters collection";
+    }
+    for (const Parameter& p : *m.Parameters()) {
+        const std::string& n = p.ParameterName();
+        if (n.find_first_of(" \t'") != std::string::npos) {
+            return what + " parameter name holds a blank, tab or apostrophe";
+        }
+        if (p.ParameterDescription().find_first_of("\t'") != std::string::npos) {
+            return what + " parameter description holds a tab or apostrophe";
+        }
+    }
+    return {};
+}
+
+std::string CheckLines(const std::string& bytes, const std::vector<std::string>& lines) {
+    // Line k >= 2 begins with the LF of the pair before it; the CRs were dropped.
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find("\r\n") != std::string::npos) {
+            return "stored line " + std::to_string(i + 1) + " holds a CR LF pair";
+        }
+        if (i > 0 && (lines[i].empty() || lines[i].front() != '\n')) {
+            return "stored line " + std::to_string(i + 1) + " does not begin with LF";
+        }
+        joined += lines[i];
+        joined += '\r';
+    }
+    const std::size_t last = bytes.rfind("\r\n");
+    const std::string expected = last == std::string::npos ? "" : bytes.substr(0, last + 2);
+    if (!lines.empty()) {
+        joined += '\n';
+    }
+    if (joined != expected) {
+        return "stored lines joined again differ from the text up to its last CR LF";
+    }
+    return {};
+}
+
+// Declaration lines found on our own: the lower-cased line holds one of the phrases.
+std::vector<long> DeclarationLines(const Quillmark& q) {
+    std::vector<long> found;
+    for (long i = 1; i <= q.Count(); ++i) {
+        const std::string lower = Lower(q.Line(i));
+        for (const char* phrase : kPhrases) {
+            if (lower.find(phrase) != std::string::npos) {
+                found.push_back(i);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+std::string CheckProcedures(const Quillmark& q, const Methods& procedures) {
+    const std::vector<long> decl = DeclarationLines(q);
+    if (static_cast<long>(decl.size()) != procedures.Count()) {
+        return "found " + std::to_string(procedures.Count()) + " procedures for " +
+               std::to_string(decl.size()) + " declaration lines";
+    }
+    std::size_t k = 0;
+    for (const Method& m : procedures) {
+        const long first = decl[k++];
+        std::string joined = q.Line(first);
+        for (long last = first;
+             last < q.Count() && !q.Line(last).empty() && q.Line(last).back() == '_';) {
+            joined += q.Line(++last);
+        }
+        const std::string what = "procedure of line " + std::to_string(first);
+        if (!EndsWith(ApostrophesToCrLf(joined), m.MethodName())) {
+            return what + ": name is not the tail of its lines";
+        }
+        const std::string lowerName = Lower(m.MethodName());
+        bool phrase = false;
+        for (const char* p : kPhrases) {
+            phrase = phrase || StartsWith(lowerName, p);
+        }
+        if (!phrase) {
+            return what + ": name does not begin with a declaration phrase";
+        }
+        if (std::string e = CheckMethodFields(what, m); !e.empty()) {
+            return e;
+        }
+    }
+    return {};
+}
+
+// The comment walks from every line, and from just outside the store, never fail and give
+// texts of the gathered form.
+std::string CheckWalks(Quillmark& q) {
+    const long count = q.Count();
+    const long starts[] = {-1, 0, 1, 2, count / 2, count - 1, count, count + 1};
+    for (long i : starts) {
+        const std::string up = q.GetPrevComments(i);
+        if (!up.empty() && (up.front() != '\'' || up.back() != ' ')) {
+            return "upward walk from line " + std::to_string(i) + " gives an ungathered text";
+        }
+        for (bool deep : {false, true}) {
+            const std::string down = q.GetNextComments(i, deep);
+            if (!down.empty() && (down.front() != '\'' || down.back() != ' ')) {
+                return "downward walk from line " + std::to_string(i) + " gives an ungathered text";
+            }
+        }
+    }
+    return {};
+}
+
+struct Scan {
+    std::string page;
+    std::string error;
+};
+
+Scan ScanAndBuild(const std::string& bytes, const std::string& path, const std::string& fileName,
+                  const std::string& header, const std::string& footer, bool check) {
+    QuietPrompts prompts;
+    Quillmark q(prompts);
+    q.ReadTextIntoCollection(bytes);
+    Scan scan;
+    if (check) {
+        std::vector<std::string> lines;
+        for (long i = 1; i <= q.Count(); ++i) {
+            lines.push_back(q.Line(i));
+        }
+        if (lines != Quillmark::SplitLines(bytes)) {
+            return {{}, "the store and SplitLines disagree"};
+        }
+        if (std::string e = CheckLines(bytes, lines); !e.empty()) {
+            return {{}, e};
+        }
+    }
+
+    Methods procedures;
+    q.GetFunctions(procedures);
+    Methods fileMethods;
+    std::string name = path;
+    q.getFileComments(name, fileMethods);
+
+    if (check) {
+        if (std::string e = CheckProcedures(q, procedures); !e.empty()) {
+            return {{}, e};
+        }
+        if (fileMethods.Count() != 1) {
+            return {{},
+                    "getFileComments added " + std::to_string(fileMethods.Count()) + " methods"};
+        }
+        if (fileMethods.Item(1).MethodName() != ApostrophesToCrLf(path)) {
+            return {{}, "the file-level method is not named after the path"};
+        }
+        if (std::string e = CheckMethodFields("file-level method", fileMethods.Item(1));
+            !e.empty()) {
+            return {{}, e};
+        }
+        if (std::string e = CheckWalks(q); !e.empty()) {
+            return {{}, e};
+        }
+        if (!prompts.shown.empty()) {
+            return {{}, "scanning text in memory told the user: " + prompts.shown.front()};
+        }
+    }
+    scan.page = BuildFileReport(fileName, fileMethods.Item(1), procedures, header, footer);
+    return scan;
+}
+
+// The tag parser fed the raw bytes as one comment text.
+std::string CheckTagParser(const std::string& bytes) {
+    QuietPrompts prompts;
+    Quillmark q(prompts);
+    std::string comments = bytes;
+    std::string name = "Public Sub It's()";
+    Methods methods;
+    q.ParseMethodComments(comments, name, methods);
+    if (methods.Count() != 1) {
+        return "the tag parser added " + std::to_string(methods.Count()) + " methods";
+    }
+    if (methods.Item(1).MethodName() != "Public Sub It\r\ns()" || name != "Public Sub It\r\ns()") {
+        return "the tag parser did not turn the name's apostrophe into CR LF";
+    }
+    return CheckMethodFields("parsed raw text", methods.Item(1), false);
+}
+
+bool WriteBytes(const std::string& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) {
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0;
+}
+
+}  // namespace
+
+std::string CheckPageProperties(const std::string& bytes, const std::string& folder) {
+    // Header and footer come from the bytes too: the first line, and the last few bytes.
+    const std::size_t firstBreak = bytes.find("\r\n");
+    const std::string header = bytes.substr(0, std::min<std::size_t>(firstBreak, 64));
+    const std::string footer = bytes.substr(bytes.size() - std::min<std::size_t>(bytes.size(), 32));
+    const std::string fileName = "Module.bas";
+    const std::string path = folder + "/" + fileName;
+
+    const Scan first = ScanAndBuild(bytes, path, fileName, header, footer, true);
+    if (!first.error.empty()) {
+        return first.error;
+    }
+    const std::string& page = first.page;
+    if (!StartsWith(page, "<html><head><title>" + fileName + "</title>")) {
+        return "the page does not begin with <html> and the title";
+    }
+    if (!EndsWith(page, "<hr>" + footer + "</html>")) {
+        return "the page does not end with <hr>, the footer and </html>";
+    }
+    if (ScanAndBuild(bytes, path, fileName, header, footer, false).page != page) {
+        return "the same bytes gave another page the second time";
+    }
+    if (std::string e = CheckTagParser(bytes); !e.empty()) {
+        return e;
+    }
+
+    if (!WriteBytes(path, bytes)) {
+        return "could not write " + path;
+    }
+    QuietPrompts prompts;
+    FixedSettings settings(header, footer);
+    const std::string fromFile = CreateFileReport(path, settings, prompts);
+    if (!prompts.shown.empty()) {
+        return "reading the copy told the user: " + prompts.shown.front();
+    }
+    if (fromFile != page) {
+        return "CreateFileReport on the file gave another page than the text in memory";
+    }
+    return {};
+}
+
+}  // namespace qm::fuzz

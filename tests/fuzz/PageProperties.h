@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace qm::fuzz {
+
+// Runs the bytes as a source file through the line store, the scanner, the tag parser and the
+// page builder, twice, and once more through CreateFileReport from a copy written into
+// `folder`. Returns a description of the first property that does not hold, or the empty
+// text when all hold:
+// - the stored lines joined again give the text up to its last CR LF, and no line holds a pair;
+// - every procedure name is the tail of a declaration line and its continuation lines, with
+//   apostrophes turned into CR LF, and begins with a declaration phrase;
+// - the tag parser's texts have no apostrophe left and no space at either end;
+// - the page begins with "<html>" and the title, and ends with "<hr>", the footer, "</html>";
+// - the same bytes give the same page, in memory and from the file.
+std::string CheckPageProperties(const std::string& bytes, const std::string& folder);
+
+}  // namespace qm::fuzz

@@ -1,0 +1,1 @@
+Attribute VB_Name = "modCr"'@desc CR-only breaksPublic Sub A()End Sub

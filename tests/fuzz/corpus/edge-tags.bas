@@ -1,0 +1,9 @@
+
+
+'@
+' @desc
+'@desc
+'@param
+'@param  x  y
+'@Desc Miscased
+private function

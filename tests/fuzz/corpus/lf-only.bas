@@ -1,0 +1,4 @@
+Attribute VB_Name = "modLf"
+'@desc LF-only breaks
+Public Sub A()
+End Sub

@@ -1,0 +1,4 @@
+Option Explicit
+'@desc Mixedbreaks
+ and a lone CR
+Public Function F() _

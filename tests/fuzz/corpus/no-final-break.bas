@@ -1,0 +1,3 @@
+x
+'@desc No final break
+Public Sub Last()
