@@ -1,0 +1,62 @@
+// Every seed and every input the fuzzer once broke something with, run through the fuzzer's
+// property checks in the ordinary test build (and so in the sanitizer build too).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "PageProperties.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> Cases() {
+    std::vector<fs::path> files;
+    for (const char* dir : {"corpus", "regressions"}) {
+        const fs::path folder = fs::path(QM_FUZZ_DIR) / dir;
+        if (!fs::is_directory(folder)) {
+            continue;
+        }
+        for (const auto& e : fs::directory_iterator(folder)) {
+            if (e.is_regular_file()) {
+                files.push_back(e.path());
+            }
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string CaseName(const testing::TestParamInfo<fs::path>& info) {
+    std::string name =
+        info.param.parent_path().filename().string() + "_" + info.param.filename().string();
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            c = '_';
+        }
+    }
+    return name;
+}
+
+class FuzzReplay : public testing::TestWithParam<fs::path> {};
+
+TEST_P(FuzzReplay, KeepsEveryPageProperty) {
+    std::ifstream in(GetParam(), std::ios::binary);
+    ASSERT_TRUE(in) << GetParam();
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+
+    const fs::path folder = fs::path(testing::TempDir()) / "quillmark-replay" / "it's here";
+    fs::create_directories(folder);
+    EXPECT_EQ("", qm::fuzz::CheckPageProperties(bytes, folder.string())) << GetParam();
+    fs::remove_all(folder.parent_path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, FuzzReplay, testing::ValuesIn(Cases()), CaseName);
+
+}  // namespace
