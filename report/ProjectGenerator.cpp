@@ -57,11 +57,35 @@ std::string FileDescription(const std::string& entry, Prompts& prompts) {
 }
 
 std::string OutputFile(const std::string& folder, const std::string& name) {
-    if (!folder.empty() && folder.back() == kSep) {
-        return folder + name;  // the root folder
+    // The root folder is kept as "/"; joining it with another separator would give "//NAME",
+    // which a browser reads as a host name. Any other text gets the separator appended as it
+    // stands, so a box left with one trailing separator gives a doubled one, which is harmless.
+    if (folder.size() == 1 && folder[0] == kSep) {
+        return folder + name;
     }
     return folder + kSep + name;
 }
+
+// Hands out page names for the entries of one run, in list order.
+class PageNamer {
+  public:
+    std::string Next(const File& file) {
+        const std::string name = file.Name();
+        auto& paths = seen_[name];
+        std::size_t n = 0;
+        while (n < paths.size() && paths[n] != file.Path()) {
+            ++n;
+        }
+        if (n == paths.size()) {
+            paths.push_back(file.Path());
+        }
+        return n == 0 ? name + ".htm" : name + "." + std::to_string(n + 1) + ".htm";
+    }
+
+  private:
+    // For each file name, the different paths seen with it, in order of first appearance.
+    std::map<std::string, std::vector<std::string>> seen_;
+};
 
 }  // namespace
 
@@ -85,28 +109,13 @@ std::string LinkText(const std::string& entry, const std::string& root) {
 
 std::vector<std::string> PageNames(const std::vector<std::string>& entries) {
     FileSystemObject fso;
+    PageNamer namer;
     std::vector<std::string> names(entries.size());
-    // For each file name, the different paths seen with it, in order of first appearance.
-    std::map<std::string, std::vector<std::string>> seen;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        std::string name;
-        std::string path;
         try {
-            const File file = fso.GetFile(entries[i]);
-            name = file.Name();
-            path = file.Path();
+            names[i] = namer.Next(fso.GetFile(entries[i]));
         } catch (const FsError&) {
-            continue;
         }
-        auto& paths = seen[name];
-        std::size_t n = 0;
-        while (n < paths.size() && paths[n] != path) {
-            ++n;
-        }
-        if (n == paths.size()) {
-            paths.push_back(path);
-        }
-        names[i] = n == 0 ? name + ".htm" : name + "." + std::to_string(n + 1) + ".htm";
     }
     return names;
 }
@@ -115,7 +124,9 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
                         std::string& outputPath, Settings& settings, Prompts& prompts,
                         const GenerateHooks& hooks) {
     GenerateResult result;
-    const auto info = [&](const char* text) { prompts.ShowMessage(text, MessageIcon::Information); };
+    const auto info = [&](const char* text) {
+        prompts.ShowMessage(text, MessageIcon::Information);
+    };
 
     if (entries.empty()) {
         info("Please choose some files.");
@@ -149,13 +160,19 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
         hooks.busy(true);
     }
     std::string index = IndexHead(settings.Header());
-    const std::vector<std::string> pageNames = PageNames(entries);
+    // Names are given out as the entries are reached, so an entry that vanished takes none and
+    // one that appeared while a message box paused the run still gets its own.
+    PageNamer namer;
+    // A root kept as "/" stands for the drive of other systems, whose removal leaves the
+    // leading separator: the link text is then the whole path, not the path stripped of
+    // every separator.
+    const std::string linkRoot = rootPath.size() == 1 && rootPath[0] == kSep ? "" : rootPath;
 
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::string& entry = entries[i];
         try {
             const File file = FileSystemObject().GetFile(entry);
-            const std::string pagePath = OutputFile(outputPath, pageNames[i]);
+            const std::string pagePath = OutputFile(outputPath, namer.Next(file));
             if (WriteTextFile(pagePath, CreateFileReport(entry, settings, prompts), prompts)) {
                 ++result.pagesWritten;
             } else {
@@ -165,15 +182,15 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
             index += "<tr><td valign=\"top\"><a href=\"";
             index += pagePath;
             index += "\">";
-            index += LinkText(entry, rootPath);
+            index += LinkText(entry, linkRoot);
             index += "</a></td><td>";
             index += description;
             index += "&nbsp;</td></tr>";
         } catch (const FsError& e) {
             ++result.entriesSkipped;
-            prompts.ShowMessage(entry + "\r\n" + std::to_string(e.Number()) + " : " +
-                                    e.Description(),
-                                MessageIcon::Exclamation);
+            prompts.ShowMessage(
+                entry + "\r\n" + std::to_string(e.Number()) + " : " + e.Description(),
+                MessageIcon::Exclamation);
         } catch (const std::exception& e) {
             ++result.entriesSkipped;
             prompts.ShowMessage(entry + "\r\n" + e.what(), MessageIcon::Exclamation);
