@@ -1,0 +1,125 @@
+// The numbered lines a scanner holds for one source file.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CaseName.h"
+#include "Quillmark.h"
+#include "RecordingPrompts.h"
+#include "TempFolder.h"
+
+namespace qm {
+namespace {
+
+using test::RecordingPrompts;
+using test::TempFolder;
+
+std::vector<std::string> StoredLines(const Quillmark& q) {
+    std::vector<std::string> lines;
+    for (long i = 1; i <= q.Count(); ++i) {
+        lines.push_back(q.Line(i));
+    }
+    return lines;
+}
+
+struct LineCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Only CR LF pairs cut; each later line keeps the LF of the pair before it, and whatever
+// follows the last pair is not stored.
+const LineCase kLineCases[] = {
+    {"last line without break is dropped", "X\r\nY\r\nZ", {"X", "\nY"}},
+    {"empty line after the first is a lone LF", "\r\n\r\n", {"", "\n"}},
+    {"final CR LF adds no empty line", "a\r\nb\r\n", {"a", "\nb"}},
+    {"blank line in the middle", "a\r\n\r\nb\r\n", {"a", "\n", "\nb"}},
+    {"LF-only breaks give no lines", "a\nb\n", {}},
+    {"CR-only breaks give no lines", "a\rb\r", {}},
+    {"text without any break gives no lines", "Option Explicit", {}},
+    {"empty file gives no lines", "", {}},
+    {"lone CR stays inside its line", "a\rb\r\nc\r\n", {"a\rb", "\nc"}},
+    {"lone LF stays inside its line", "a\nb\r\nc\r\n", {"a\nb", "\nc"}},
+    {"CR before the pair belongs to the line", "a\r\r\nb\r\n", {"a\r", "\nb"}},
+    {"LF before the pair belongs to the line", "a\n\r\n", {"a\n"}},
+    {"LF CR is no pair", "a\n\rb\r\n", {"a\n\rb"}},
+    {"tabs and spaces kept", " \ta \r\n\t\r\n", {" \ta ", "\n\t"}},
+};
+
+class LineStore : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineStore, CutsAtCrLfPairs) {
+    const LineCase& c = GetParam();
+    TempFolder tmp;
+    RecordingPrompts prompts;
+    Quillmark q(prompts);
+    q.ReadFileIntoCollection(tmp.Write("source.bas", c.text));
+    EXPECT_EQ(StoredLines(q), c.lines);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineStore, ::testing::ValuesIn(kLineCases), test::CaseName());
+
+TEST(LineStore, UnfilledScannerHoldsNoLines) {
+    RecordingPrompts prompts;
+    Quillmark q(prompts);
+    EXPECT_EQ(q.Count(), 0);
+}
+
+TEST(LineStore, SecondReadReplacesAllLines) {
+    TempFolder tmp;
+    RecordingPrompts prompts;
+    Quillmark q(prompts);
+    q.ReadFileIntoCollection(tmp.Write("a.bas", "one\r\ntwo\r\nthree\r\n"));
+    q.ReadFileIntoCollection(tmp.Write("b.bas", "first\r\n"));
+    EXPECT_EQ(StoredLines(q), std::vector<std::string>{"first"});
+}
+
+TEST(LineStore, UnreadableFileWarnsAndEmptiesTheStore) {
+    TempFolder tmp;
+    RecordingPrompts prompts;
+    Quillmark q(prompts);
+    q.ReadFileIntoCollection(tmp.Write("a.bas", "one\r\n"));
+    const std::string missing = tmp.At("missing.bas");
+    q.ReadFileIntoCollection(missing);
+    EXPECT_EQ(q.Count(), 0);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, missing + "\r\n53 : File not found");
+}
+
+TEST(LineStore, EmptyFileNameEmptiesTheStoreSilently) {
+    TempFolder tmp;
+    RecordingPrompts prompts;
+    Quillmark q(prompts);
+    q.ReadFileIntoCollection(tmp.Write("a.bas", "one\r\n"));
+    q.ReadFileIntoCollection("");
+    EXPECT_EQ(q.Count(), 0);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+// Neither the length of a line nor the number of lines is limited.
+TEST(LineStore, LongLinesAndManyLinesAreStoredWhole) {
+    TempFolder tmp;
+    const std::string longLine(100000, 'a');
+    std::string text = "first\r\n" + longLine + "\r\n";
+    for (int i = 3; i <= 100000; ++i) {
+        text += "line " + std::to_string(i) + "\r\n";
+    }
+    RecordingPrompts prompts;
+    Quillmark q(prompts);
+    q.ReadFileIntoCollection(tmp.Write("big.bas", text));
+    ASSERT_EQ(q.Count(), 100000);
+    EXPECT_EQ(q.Line(2), "\n" + longLine);
+    EXPECT_EQ(q.Line(32768), "\nline 32768");
+    EXPECT_EQ(q.Line(100000), "\nline 100000");
+}
+
+}  // namespace
+}  // namespace qm

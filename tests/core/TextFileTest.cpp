@@ -1,0 +1,192 @@
+// Reading and writing whole files, and the file-system operations beneath them.
+
+#include "TextFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FileSystem.h"
+#include "RecordingPrompts.h"
+#include "TempFolder.h"
+
+namespace qm {
+namespace {
+
+using test::RecordingPrompts;
+using test::TempFolder;
+using Shown = RecordingPrompts::Shown;
+
+// --- Reading -------------------------------------------------------------------------------
+
+TEST(ReadTextFile, ReturnsEveryByteOfAFileWithoutFinalLineBreak) {
+    TempFolder tmp;
+    // NUL, a byte above 127, lone CR and LF: all are plain bytes of the text.
+    const std::string bytes = std::string("a\r\nb\0\xe9\r\n\rx\ny\r\nlast", 19);
+    const std::string path = tmp.Write("no-final-break.bas", bytes);
+    RecordingPrompts prompts;
+    EXPECT_EQ(ReadTextFile(path, prompts), bytes);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST(ReadTextFile, EmptyFileGivesEmptyTextWithoutMessage) {
+    TempFolder tmp;
+    RecordingPrompts prompts;
+    EXPECT_EQ(ReadTextFile(tmp.Write("empty.bas", ""), prompts), "");
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST(ReadTextFile, EmptyPathIsNotLookedUp) {
+    RecordingPrompts prompts;
+    EXPECT_EQ(ReadTextFile("", prompts), "");
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+// A failed read warns with the path on the first line and "number : description" on the
+// second, and yields the empty text.
+TEST(ReadTextFile, FailuresWarnWithPathAndErrorAndGiveEmptyText) {
+    TempFolder tmp;
+    std::filesystem::create_directory(tmp.At("folder.bas"));
+    tmp.Write("plain.txt", "x");
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const std::vector<Case> cases = {
+        {"path naming a folder", tmp.At("folder.bas")},
+        {"path naming nothing", tmp.At("missing.bas")},
+        {"path made of spaces is looked up", "   "},
+        {"path below a regular file", tmp.At("plain.txt/x.bas")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingPrompts prompts;
+        EXPECT_EQ(ReadTextFile(c.path, prompts), "");
+        EXPECT_EQ(
+            prompts.messages,
+            (std::vector<Shown>{{c.path + "\r\n53 : File not found", MessageIcon::Exclamation}}));
+        EXPECT_TRUE(prompts.retries.empty());
+    }
+}
+
+// --- Writing -------------------------------------------------------------------------------
+
+TEST(WriteTextFile, ReplacesOrCreatesWithTheTextExactly) {
+    struct Case {
+        const char* name;
+        const char* old;  // nullptr: no file before
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"new file gets the text, no line break added", nullptr, "<html>\r\n</html>"},
+        {"empty text empties an existing file", "old content\r\n", ""},
+        {"longer old content leaves nothing behind", "0123456789\r\n0123456789\r\n", "ab"},
+        {"shorter old content gets nothing appended", "x", "longer text\r\n"},
+        {"bytes pass unchanged", "x", std::string("\0\xff\r\n\n\r", 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        const std::string path = c.old ? tmp.Write("page.htm", c.old) : tmp.At("page.htm");
+        RecordingPrompts prompts;
+        EXPECT_TRUE(WriteTextFile(path, c.text, prompts));
+        EXPECT_EQ(TempFolder::Read(path), c.text);
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_TRUE(prompts.retries.empty());
+    }
+}
+
+// A step that keeps failing is asked about once per attempt; Cancel gives the write up and
+// nothing is written.
+TEST(WriteTextFile, FailingStepIsRetriedUntilCancelled) {
+    TempFolder tmp;
+    const std::string regular = tmp.Write("regular", "keep me");
+    std::filesystem::create_directory(tmp.At("folder"));
+    struct Case {
+        const char* name;
+        std::string path;
+        std::deque<bool> answers;
+        std::vector<std::string> asked;
+    };
+    const std::vector<Case> cases = {
+        {"target below a regular file, Retry then Cancel",
+         tmp.At("regular/x.htm"),
+         {true, false},
+         {"Path not found", "Path not found"}},
+        {"target below a regular file, Cancel at once",
+         tmp.At("regular/x.htm"),
+         {},
+         {"Path not found"}},
+        {"target naming a folder",
+         tmp.At("folder"),
+         {true, false},
+         {"Path/File access error", "Path/File access error"}},
+        {"device that is full: the write step fails", "/dev/full", {}, {"Disk full"}},
+        {"device that is full: a retried write fails the same way",
+         "/dev/full",
+         {true, false},
+         {"Disk full", "Disk full"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingPrompts prompts;
+        prompts.answers = c.answers;
+        EXPECT_FALSE(WriteTextFile(c.path, "<html></html>", prompts));
+        EXPECT_EQ(prompts.retries, c.asked);
+        EXPECT_TRUE(prompts.messages.empty());
+    }
+    EXPECT_EQ(TempFolder::Read(regular), "keep me");
+    EXPECT_TRUE(std::filesystem::is_directory(tmp.At("folder")));
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.At("folder")));
+}
+
+// --- File system ---------------------------------------------------------------------------
+
+TEST(FileSystemObject, FilesAndFoldersAreToldApart) {
+    TempFolder tmp;
+    const std::string file = tmp.Write("src/Maths.bas", "x");
+    tmp.Write("src/sub/Deep.bas", "x");
+    FileSystemObject fso;
+
+    EXPECT_TRUE(fso.FileExists(file));
+    EXPECT_FALSE(fso.FileExists(tmp.At("src")));
+    EXPECT_FALSE(fso.FileExists(tmp.At("src/none.bas")));
+    EXPECT_FALSE(fso.FileExists(""));
+
+    EXPECT_EQ(fso.GetFileName(file), "Maths.bas");
+    const File f = fso.GetFile(file);
+    EXPECT_EQ(f.Name(), "Maths.bas");
+    EXPECT_EQ(f.Path(), file);
+    EXPECT_EQ(f.ParentFolder().Path(), tmp.At("src"));
+
+    for (const std::string& notAFile : {tmp.At("src"), tmp.At("src/none.bas")}) {
+        SCOPED_TRACE(notAFile);
+        try {
+            fso.GetFile(notAFile);
+            ADD_FAILURE() << "GetFile succeeded";
+        } catch (const FsError& e) {
+            EXPECT_EQ(e.Number(), 53);
+            EXPECT_EQ(e.Description(), "File not found");
+        }
+    }
+    EXPECT_THROW(fso.GetFolder(file), FsError);
+    EXPECT_THROW(fso.GetFolder(tmp.At("nowhere")), FsError);
+
+    // A folder lists its own files and its direct subfolders only.
+    const Folder src = fso.GetFolder(tmp.At("src"));
+    std::vector<std::string> names;
+    for (const File& each : src.Files()) {
+        names.push_back(each.Name());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"Maths.bas"});
+    const std::vector<Folder> subs = src.SubFolders();
+    ASSERT_EQ(subs.size(), 1u);
+    EXPECT_EQ(subs[0].Path(), tmp.At("src/sub"));
+}
+
+}  // namespace
+}  // namespace qm
