@@ -138,8 +138,10 @@ void TextStream::Write(const std::string& text) {
     if (fd_ < 0) {
         throw FsError(fserr::kPathFileAccess, FsError::DescriptionOf(fserr::kPathFileAccess));
     }
-    if (wrote_) {
+    struct stat st {};
+    if (wrote_ && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
         // A retry after a failed write: start over so nothing of the failed attempt remains.
+        // Devices and pipes cannot be truncated or rewound; there the text is simply sent again.
         if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) < 0) {
             throw FsError::FromErrno(errno, fserr::kDeviceIO);
         }
