@@ -1,0 +1,373 @@
+#include "ProjectGenerator.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "FileReport.h"
+#include "MemorySettings.h"
+#include "RecordingPrompts.h"
+#include "TempFolder.h"
+
+namespace qm {
+namespace {
+
+using test::RecordingPrompts;
+
+std::string Read(const std::string& path) {
+    return test::TempFolder::Read(path);
+}
+
+// The index up to and including the table's heading row, with no header stored.
+const std::string kIndexHead =
+    "<head><title>File List</title>"
+    "<style type=\"text/css\"><!--"
+    "h2 {  font-family: Verdana, Arial, Helvetica, sans-serif; font-size: 14pt}"
+    "p {  font-family: Verdana, Arial, Helvetica, sans-serif; font-size: 10pt}"
+    "tr {  font-family: Verdana, Arial, Helvetica, sans-serif; font-size: 10pt}"
+    "body {  font-family: Verdana, Arial, Helvetica, sans-serif; font-size: 10pt}"
+    "--></style></head><br>\r\n";
+const std::string kTableHead =
+    "<h2>File List</h2><table border=1 width=100%>"
+    "<tr><td bgcolor=\"#CCCCCC\"><strong>File</strong></td>"
+    "<td bgcolor=\"#CCCCCC\"><strong>Description</strong></td></tr>";
+
+const std::string kMainBas =
+    "Attribute VB_Name = \"Main\"\r\n'@desc Entry module\r\nOption Explicit\r\n";
+const std::string kFrmMain = "VERSION 5.00\r\nBegin VB.Form frmMain\r\nEnd\r\n";
+
+std::string Row(const std::string& page, const std::string& link, const std::string& desc) {
+    return "<tr><td valign=\"top\"><a href=\"" + page + "\">" + link + "</a></td><td>" + desc +
+           "&nbsp;</td></tr>";
+}
+
+RecordingPrompts::Shown Info(const std::string& text) {
+    return {text, MessageIcon::Information};
+}
+RecordingPrompts::Shown Warning(const std::string& text) {
+    return {text, MessageIcon::Exclamation};
+}
+
+std::string MakeFolder(const test::TempFolder& tmp, const std::string& name) {
+    std::filesystem::create_directories(tmp.At(name));
+    return tmp.At(name);
+}
+
+// The names of the files in a folder.
+std::set<std::string> Listing(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        names.insert(e.path().filename().string());
+    }
+    return names;
+}
+
+class GenerateTest : public ::testing::Test {
+  protected:
+    GenerateResult Run(const std::vector<std::string>& entries) {
+        GenerateHooks hooks;
+        hooks.busy = [this](bool on) { busy.push_back(on); };
+        return Generate(entries, root, output, settings, prompts, hooks);
+    }
+    // The page the file report gives for the entry, asked for separately.
+    std::string PageOf(const std::string& entry) {
+        RecordingPrompts quiet;
+        return CreateFileReport(entry, settings, quiet);
+    }
+
+    test::TempFolder tmp;
+    test::MemorySettings settings;
+    RecordingPrompts prompts;
+    std::vector<bool> busy;
+    std::string root;
+    std::string output;
+};
+
+TEST_F(GenerateTest, TwoFilesGiveTwoPagesAndTheIndexByteForByte) {
+    const std::string main = tmp.Write("Src/Main.bas", kMainBas);
+    const std::string frm = tmp.Write("Src/Forms/frmMain.frm", kFrmMain);
+    MakeFolder(tmp, "Docs");
+    root = tmp.At("Src/");
+    output = tmp.At("Docs");
+
+    const GenerateResult r = Run({main, frm});
+
+    EXPECT_EQ(root, tmp.At("Src"));
+    EXPECT_EQ(output, tmp.At("Docs"));
+    EXPECT_EQ(Read(tmp.At("Docs/index.htm")),
+              kIndexHead + kTableHead + "<tr><td valign=\"top\"><a href=\"" + tmp.Path() +
+                  "/Docs/Main.bas.htm\">/Main.bas</a></td><td>Entry module&nbsp;</td></tr>"
+                  "<tr><td valign=\"top\"><a href=\"" +
+                  tmp.Path() +
+                  "/Docs/frmMain.frm.htm\">/Forms/frmMain.frm</a></td><td>&nbsp;</td></tr>"
+                  "</table>");
+    EXPECT_EQ(Read(tmp.At("Docs/Main.bas.htm")), PageOf(main));
+    EXPECT_EQ(Read(tmp.At("Docs/frmMain.frm.htm")), PageOf(frm));
+    EXPECT_EQ(Listing(tmp.At("Docs")),
+              (std::set<std::string>{"Main.bas.htm", "frmMain.frm.htm", "index.htm"}));
+    EXPECT_EQ(prompts.messages, std::vector{Info("Done!")});
+    EXPECT_EQ(busy, (std::vector<bool>{true, false}));
+    EXPECT_EQ(r.focus, GenerateFocus::Unchanged);
+    EXPECT_TRUE(r.validated);
+    EXPECT_EQ(r.pagesWritten, 2);
+    EXPECT_TRUE(r.indexWritten);
+}
+
+TEST_F(GenerateTest, StoredHeaderAndFooterFrameTheTableUnchanged) {
+    const std::string main = tmp.Write("Src/Main.bas", kMainBas);
+    MakeFolder(tmp, "Docs");
+    settings.SetHeader("<p>Head\r\nline</p>");
+    settings.SetFooter("<p>Foot</p>\r\n");
+    root = tmp.At("Src");
+    output = tmp.At("Docs");
+
+    Run({main});
+
+    EXPECT_EQ(Read(tmp.At("Docs/index.htm")),
+              kIndexHead + "<p>Head\r\nline</p>" + kTableHead +
+                  Row(tmp.At("Docs/Main.bas.htm"), "/Main.bas", "Entry module") + "</table>" +
+                  "<p>Foot</p>\r\n");
+}
+
+// Each case: the list, the two boxes, which folders exist; the one message, the focus, and
+// the box texts afterwards. Nothing may be written and the pointer must not change.
+TEST_F(GenerateTest, ValidationStopsAtTheFirstFailingCheck) {
+    struct Case {
+        const char* name;
+        bool entries;
+        std::string root, output;  // "@" stands for the temporary folder
+        std::string message;
+        GenerateFocus focus;
+        std::string rootAfter, outputAfter;
+    };
+    const std::string folderMissing = "This folder does not exist. Please choose a valid folder.";
+    const std::vector<Case> cases = {
+        {"no entries, before any box", false, "", "", "Please choose some files.",
+         GenerateFocus::Unchanged, "", ""},
+        {"no entries, boxes not shortened", false, "@/Src/", "@/Docs/", "Please choose some files.",
+         GenerateFocus::Unchanged, "@/Src/", "@/Docs/"},
+        {"empty root", true, "", "", "Please choose a root folder.", GenerateFocus::RootPath, "",
+         ""},
+        {"empty root before empty output", true, "", "@/Docs", "Please choose a root folder.",
+         GenerateFocus::RootPath, "", "@/Docs"},
+        {"blank root passes to the output check", true, "  ", "", "Please choose a output folder.",
+         GenerateFocus::OutputPath, "  ", ""},
+        {"empty output", true, "@/Src/", "", "Please choose a output folder.",
+         GenerateFocus::OutputPath, "@/Src/", ""},
+        {"blank root is no folder", true, "  ", "@/Docs", folderMissing, GenerateFocus::RootPath,
+         "  ", "@/Docs"},
+        {"missing root, shortened anyway", true, "@/Nope/", "@/Docs/", folderMissing,
+         GenerateFocus::RootPath, "@/Nope", "@/Docs"},
+        {"missing root before missing output", true, "@/Nope", "@/Nope2", folderMissing,
+         GenerateFocus::RootPath, "@/Nope", "@/Nope2"},
+        {"root names a file", true, "@/Src/Main.bas", "@/Docs", folderMissing,
+         GenerateFocus::RootPath, "@/Src/Main.bas", "@/Docs"},
+        {"missing output", true, "@/Src/", "@/Nope/", folderMissing, GenerateFocus::OutputPath,
+         "@/Src", "@/Nope"},
+        {"output names a file", true, "@/Src", "@/Src/Main.bas", folderMissing,
+         GenerateFocus::OutputPath, "@/Src", "@/Src/Main.bas"},
+    };
+    const std::string main = tmp.Write("Src/Main.bas", kMainBas);
+    MakeFolder(tmp, "Docs");
+    const auto at = [&](std::string s) {
+        if (!s.empty() && s[0] == '@') {
+            s.replace(0, 1, tmp.Path());
+        }
+        return s;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.messages.clear();
+        busy.clear();
+        root = at(c.root);
+        output = at(c.output);
+
+        const GenerateResult r = Run(c.entries ? std::vector{main} : std::vector<std::string>{});
+
+        EXPECT_EQ(prompts.messages, std::vector{Info(c.message)});
+        EXPECT_EQ(r.focus, c.focus);
+        EXPECT_FALSE(r.validated);
+        EXPECT_EQ(root, at(c.rootAfter));
+        EXPECT_EQ(output, at(c.outputAfter));
+        EXPECT_TRUE(busy.empty());
+        EXPECT_TRUE(Listing(tmp.At("Docs")).empty());
+        EXPECT_EQ(Listing(tmp.At("Src")), std::set<std::string>{"Main.bas"});
+    }
+}
+
+// One trailing separator goes, a second stays; the root kept as "/" is not emptied.
+TEST_F(GenerateTest, TrailingSeparatorsAndTheLinkTexts) {
+    struct Case {
+        std::string root, output;  // "@" stands for the temporary folder
+        std::string rootAfter, outputAfter, link, page;
+    };
+    const std::vector<Case> cases = {
+        {"@/Src/", "@/Docs/", "@/Src", "@/Docs", "/a.bas", "@/Docs/a.bas.htm"},
+        {"@/Src", "@/Docs", "@/Src", "@/Docs", "/a.bas", "@/Docs/a.bas.htm"},
+        {"@/Src//", "@/Docs//", "@/Src/", "@/Docs/", "a.bas", "@/Docs//a.bas.htm"},
+        {"/", "@/Docs", "/", "@/Docs", "@/Src/a.bas", "@/Docs/a.bas.htm"},
+    };
+    const std::string entry = tmp.Write("Src/a.bas", "x\r\n'@desc A\r\n");
+    MakeFolder(tmp, "Docs");
+    const auto at = [&](std::string s) {
+        if (!s.empty() && s[0] == '@') {
+            s.replace(0, 1, tmp.Path());
+        }
+        return s;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.root + " " + c.output);
+        root = at(c.root);
+        output = at(c.output);
+
+        Run({entry});
+
+        EXPECT_EQ(root, at(c.rootAfter));
+        EXPECT_EQ(output, at(c.outputAfter));
+        EXPECT_EQ(Read(tmp.At("Docs/index.htm")),
+                  kIndexHead + kTableHead + Row(at(c.page), at(c.link), "A") + "</table>");
+        EXPECT_EQ(Read(at(c.page)), PageOf(entry));
+    }
+}
+
+TEST_F(GenerateTest, LinkTextDropsEveryExactOccurrenceOfTheRoot) {
+    // The root text again in the middle of the path, and a folder that differs only in case.
+    const std::string twice = tmp.Write("Src/x" + tmp.Path() + "/Src/y.bas", "x\r\n");
+    const std::string upper = tmp.Write("SRC/z.bas", "x\r\n");
+    MakeFolder(tmp, "Docs");
+    root = tmp.At("Src");
+    output = tmp.At("Docs");
+
+    Run({twice, upper});
+
+    EXPECT_EQ(Read(tmp.At("Docs/index.htm")),
+              kIndexHead + kTableHead + Row(tmp.At("Docs/y.bas.htm"), "/x/y.bas", "") +
+                  Row(tmp.At("Docs/z.bas.htm"), upper, "") + "</table>");
+}
+
+TEST_F(GenerateTest, SameNameInOtherFoldersGetsNumberedPages) {
+    const std::string a = tmp.Write("Src/a/default.asp", "x\r\n'@desc A\r\n");
+    const std::string b = tmp.Write("Src/b/default.asp", "x\r\n'@desc B\r\n");
+    const std::string c = tmp.Write("Src/c/default.asp", "x\r\n'@desc C\r\n");
+    const std::string lower = tmp.Write("Src/d/Default.asp", "x\r\n'@desc D\r\n");
+    MakeFolder(tmp, "Docs");
+    root = tmp.At("Src");
+    output = tmp.At("Docs");
+
+    const GenerateResult r = Run({a, b, a, c, lower});
+
+    EXPECT_EQ(Read(tmp.At("Docs/index.htm")),
+              kIndexHead + kTableHead + Row(tmp.At("Docs/default.asp.htm"), "/a/default.asp", "A") +
+                  Row(tmp.At("Docs/default.asp.2.htm"), "/b/default.asp", "B") +
+                  Row(tmp.At("Docs/default.asp.htm"), "/a/default.asp", "A") +
+                  Row(tmp.At("Docs/default.asp.3.htm"), "/c/default.asp", "C") +
+                  Row(tmp.At("Docs/Default.asp.htm"), "/d/Default.asp", "D") + "</table>");
+    EXPECT_EQ(Read(tmp.At("Docs/default.asp.htm")), PageOf(a));
+    EXPECT_EQ(Read(tmp.At("Docs/default.asp.2.htm")), PageOf(b));
+    EXPECT_EQ(Read(tmp.At("Docs/default.asp.3.htm")), PageOf(c));
+    EXPECT_EQ(Read(tmp.At("Docs/Default.asp.htm")), PageOf(lower));
+    EXPECT_EQ(Listing(tmp.At("Docs")).size(), 5u);
+    EXPECT_EQ(r.pagesWritten, 5);
+}
+
+TEST_F(GenerateTest, SamePathTwiceGivesOnePageAndTwoRows) {
+    const std::string main = tmp.Write("Src/Main.bas", kMainBas);
+    MakeFolder(tmp, "Docs");
+    root = tmp.At("Src");
+    output = tmp.At("Docs");
+
+    const GenerateResult r = Run({main, main});
+
+    const std::string row = Row(tmp.At("Docs/Main.bas.htm"), "/Main.bas", "Entry module");
+    EXPECT_EQ(Read(tmp.At("Docs/index.htm")), kIndexHead + kTableHead + row + row + "</table>");
+    EXPECT_EQ(Listing(tmp.At("Docs")), (std::set<std::string>{"Main.bas.htm", "index.htm"}));
+    EXPECT_EQ(r.pagesWritten, 2);
+}
+
+TEST_F(GenerateTest, UnreadableFileWarnsTwiceAndStillGetsPageAndRow) {
+    // As root every permission lets a read through; this file opens but fails to read.
+    const std::string broken = tmp.At("Src/broken.bas");
+    MakeFolder(tmp, "Src");
+    std::filesystem::create_symlink("/proc/self/mem", broken);
+    const std::string main = tmp.Write("Src/Main.bas", kMainBas);
+    MakeFolder(tmp, "Docs");
+    root = tmp.At("Src");
+    output = tmp.At("Docs");
+
+    Run({broken, main});
+
+    const std::string warning = broken + "\r\n57 : Device I/O error";
+    EXPECT_EQ(prompts.messages, (std::vector{Warning(warning), Warning(warning), Info("Done!")}));
+    EXPECT_EQ(Read(tmp.At("Docs/broken.bas.htm")),
+              BuildFileReport("broken.bas", Method(), Methods(), "", ""));
+    EXPECT_EQ(Read(tmp.At("Docs/index.htm")),
+              kIndexHead + kTableHead + Row(tmp.At("Docs/broken.bas.htm"), "/broken.bas", "") +
+                  Row(tmp.At("Docs/Main.bas.htm"), "/Main.bas", "Entry module") + "</table>");
+}
+
+TEST_F(GenerateTest, EntryThatNamesNoFileIsReportedAndSkipped) {
+    const std::string gone = tmp.Write("Src/gone.bas", "x\r\n");
+    const std::string nowFolder = tmp.Write("Src/dir.bas", "x\r\n");
+    const std::string main = tmp.Write("Src/Main.bas", kMainBas);
+    const std::string second = tmp.Write("Src/b/Main.bas", kMainBas);
+    MakeFolder(tmp, "Docs");
+    std::filesystem::remove(gone);
+    std::filesystem::remove(nowFolder);
+    MakeFolder(tmp, "Src/dir.bas");
+    root = tmp.At("Src");
+    output = tmp.At("Docs");
+
+    const GenerateResult r = Run({gone, main, nowFolder, second});
+
+    EXPECT_EQ(prompts.messages,
+              (std::vector{Warning(gone + "\r\n53 : File not found"),
+                           Warning(nowFolder + "\r\n53 : File not found"), Info("Done!")}));
+    // The skipped entries take no page name away from the next file of the same name.
+    EXPECT_EQ(Read(tmp.At("Docs/index.htm")),
+              kIndexHead + kTableHead +
+                  Row(tmp.At("Docs/Main.bas.htm"), "/Main.bas", "Entry module") +
+                  Row(tmp.At("Docs/Main.bas.2.htm"), "/b/Main.bas", "Entry module") + "</table>");
+    EXPECT_EQ(Listing(tmp.At("Docs")),
+              (std::set<std::string>{"Main.bas.htm", "Main.bas.2.htm", "index.htm"}));
+    EXPECT_EQ(r.entriesSkipped, 2);
+    EXPECT_EQ(busy, (std::vector<bool>{true, false}));
+}
+
+TEST_F(GenerateTest, PageThatCannotBeWrittenKeepsItsRow) {
+    const std::string main = tmp.Write("Src/Main.bas", kMainBas);
+    MakeFolder(tmp, "Docs/Main.bas.htm");  // a folder where the page should go
+    root = tmp.At("Src");
+    output = tmp.At("Docs");
+
+    const GenerateResult r = Run({main});
+
+    EXPECT_EQ(prompts.retries, std::vector<std::string>{"Path/File access error"});
+    EXPECT_EQ(prompts.messages, std::vector{Info("Done!")});
+    EXPECT_EQ(Read(tmp.At("Docs/index.htm")),
+              kIndexHead + kTableHead +
+                  Row(tmp.At("Docs/Main.bas.htm"), "/Main.bas", "Entry module") + "</table>");
+    EXPECT_EQ(r.pagesFailed, 1);
+    EXPECT_TRUE(r.indexWritten);
+}
+
+TEST(LinkText, RemovesEveryOccurrenceLeftToRightWithoutRescanning) {
+    struct Case {
+        std::string entry, root, link;
+    };
+    const std::vector<Case> cases = {
+        {"/Src/a.bas", "/Src", "/a.bas"},
+        {"/Src/x/Src/a.bas", "/Src", "/x/a.bas"},
+        {"/src/a.bas", "/Src", "/src/a.bas"},
+        {"aab", "ab", "a"},
+        {"/a.bas", "/a.bas", ""},
+        {"/a.bas", "", "/a.bas"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LinkText(c.entry, c.root), c.link) << c.entry << " - " << c.root;
+    }
+}
+
+}  // namespace
+}  // namespace qm
