@@ -1,6 +1,21 @@
-#include <cstdio>
+#include <QApplication>
 
-int main() {
-    std::puts("Quillmark: the windows are not built yet.");
-    return 0;
+#include "QtFileDialogs.h"
+#include "QtPrompts.h"
+#include "Settings.h"
+#include "WindowServices.h"
+#include "frmQuillmark.h"
+
+// Starting the program is creating its main window; nothing else runs at start.
+int main(int argc, char** argv) {
+    WindowServices::PrepareWebEngine();
+    QApplication app(argc, argv);
+    app.setWindowIcon(WindowServices::ProgramIcon());
+
+    qm::SettingsStore settings;
+    QtPrompts prompts;
+    QtFileDialogs dialogs;
+    frmQuillmark window(prompts, dialogs, settings);
+    window.show();
+    return QApplication::exec();
 }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "FileDialogs.h"
+
+class QFileDialog;
+
+// The file dialogs on the desktop, with Qt's own dialog so the filter labels read exactly as
+// the window gives them. The save dialog remembers the name confirmed last.
+class QtFileDialogs : public FileDialogs {
+  public:
+    bool GetOpenFileName(QWidget* parent, OpenDialogState& dialog) override;
+    std::optional<QString> GetSaveFileName(QWidget* parent) override;
+
+    // The dialog's name filters for the entries: the label as shown, the patterns in Qt's form
+    // ("*.*" matches every name, as it does for users of such filters).
+    static QStringList NameFilters(const QList<FileFilter>& filters);
+    // Sets a dialog up as the open dialog described by the state.
+    static void ConfigureOpen(QFileDialog& dialog, const OpenDialogState& state);
+    // Takes the chosen file and filter entry from an accepted open dialog into the state.
+    static void ReadOpenResult(const QFileDialog& dialog, OpenDialogState& state);
+    // Sets a dialog up as the save dialog starting at the given name.
+    static void ConfigureSave(QFileDialog& dialog, const QString& lastName);
+
+  private:
+    QString lastSaveName_;
+};

@@ -1,0 +1,136 @@
+#include "WindowServices.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+
+#include "AppInfo.h"
+#include "FsError.h"
+
+namespace {
+
+constexpr double kFallbackDpi = 96.0;
+
+double DpiX() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr && screen->logicalDotsPerInchX() > 0 ? screen->logicalDotsPerInchX()
+                                                                  : kFallbackDpi;
+}
+
+double DpiY() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr && screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY()
+                                                                  : kFallbackDpi;
+}
+
+int Scale(int value, double numerator, double denominator) {
+    return static_cast<int>(std::lround(value * numerator / denominator));
+}
+
+}  // namespace
+
+int WindowServices::TwipsToPixelsX(int twips) {
+    return Scale(twips, DpiX(), kTwipsPerInch);
+}
+
+int WindowServices::TwipsToPixelsY(int twips) {
+    return Scale(twips, DpiY(), kTwipsPerInch);
+}
+
+int WindowServices::PixelsToTwipsX(int pixels) {
+    return Scale(pixels, kTwipsPerInch, DpiX());
+}
+
+int WindowServices::PixelsToTwipsY(int pixels) {
+    return Scale(pixels, kTwipsPerInch, DpiY());
+}
+
+QRect WindowServices::ToPixels(const TwipsRect& r) {
+    return QRect(TwipsToPixelsX(r.left), TwipsToPixelsY(r.top), TwipsToPixelsX(r.width),
+                 TwipsToPixelsY(r.height));
+}
+
+QSize WindowServices::SizeToPixels(int widthTwips, int heightTwips) {
+    return QSize(TwipsToPixelsX(widthTwips), TwipsToPixelsY(heightTwips));
+}
+
+void WindowServices::Place(QWidget* control, const TwipsRect& r) {
+    control->setGeometry(ToPixels(r));
+}
+
+void WindowServices::SetHourglass(QWidget* window, bool on) {
+    if (on) {
+        window->setCursor(Qt::WaitCursor);
+    } else {
+        window->unsetCursor();
+    }
+}
+
+void WindowServices::DoEvents() {
+    QCoreApplication::processEvents();
+}
+
+void WindowServices::EndProgram() {
+    // exit() leaves the loop directly; quit() would first close every window, and a closed
+    // window saves its settings.
+    QCoreApplication::exit(0);
+}
+
+QString WindowServices::ProductName() {
+    return QString::fromLatin1(qm::app::kProductName);
+}
+
+QString WindowServices::VersionText() {
+    return QString::fromStdString(qm::app::VersionText());
+}
+
+std::string WindowServices::ExecutableName() {
+    return qm::app::ExecutableName();
+}
+
+QIcon WindowServices::ProgramIcon() {
+#ifdef QM_HAVE_ICON_RESOURCE
+    // The resources live in a static library: they must be registered by hand.
+    Q_INIT_RESOURCE(quillmark);
+#endif
+    const QString path = QStringLiteral(":/icons/quillmark.png");
+    return QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+void WindowServices::PrepareWebEngine() {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (::geteuid() != 0) {
+        return;
+    }
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.split(' ').contains("--no-sandbox")) {
+        return;
+    }
+    if (!flags.isEmpty()) {
+        flags += ' ';
+    }
+    flags += "--no-sandbox";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
+QString WindowServices::FromBytes(const std::string& bytes) {
+    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+std::string WindowServices::ToBytes(const QString& text) {
+    return QFile::encodeName(text).toStdString();
+}
+
+std::string WindowServices::DescribeFailure(const std::exception& e) {
+    if (const auto* fs = dynamic_cast<const qm::FsError*>(&e)) {
+        return std::to_string(fs->Number()) + " : " + fs->Description();
+    }
+    return e.what();
+}

@@ -1,0 +1,86 @@
+#include "frmHeaderFooter.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
+
+#include "Settings.h"
+#include "WindowServices.h"
+
+namespace {
+
+QPlainTextEdit* HtmlBox(QWidget* parent, const char* name, const TwipsRect& place) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    // Lines do not wrap: the snippets are HTML, read line by line.
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setTabChangesFocus(true);
+    WindowServices::Place(box, place);
+    return box;
+}
+
+QLabel* Caption(QWidget* parent, const char* name, const QString& text, const TwipsRect& place) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    WindowServices::Place(label, place);
+    return label;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& text,
+                    const TwipsRect& place) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    // Neither button takes Enter: in a text box it starts a new line.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    WindowServices::Place(button, place);
+    return button;
+}
+
+}  // namespace
+
+frmHeaderFooter::frmHeaderFooter(qm::Settings& settings, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint),
+      settings_(settings) {
+    setObjectName(QStringLiteral("frmHeaderFooter"));
+    setWindowTitle(QStringLiteral("Set Header and Footer"));
+    setModal(true);
+    setFixedSize(WindowServices::SizeToPixels(6135, 3405));
+
+    Label1 = Caption(this, "Label1", QStringLiteral("Header:"), {120, 240, 855, 255});
+    txtHeader = HtmlBox(this, "txtHeader", {840, 240, 5175, 1125});
+    Label2 = Caption(this, "Label2", QStringLiteral("Footer:"), {120, 1560, 855, 255});
+    txtFooter = HtmlBox(this, "txtFooter", {840, 1560, 5175, 1125});
+    cmdOK = Button(this, "cmdOK", QStringLiteral("&OK"), {3960, 2880, 975, 375});
+    cmdCancel = Button(this, "cmdCancel", QStringLiteral("&Cancel"), {5040, 2880, 975, 375});
+    connect(cmdOK, &QPushButton::clicked, this, &frmHeaderFooter::OK);
+    // Esc and the close box reject the dialog too, which stores nothing.
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    txtHeader->setPlainText(ToEditor(settings_.Header()));
+    txtFooter->setPlainText(ToEditor(settings_.Footer()));
+    txtHeader->setFocus();
+}
+
+QString frmHeaderFooter::ToEditor(const std::string& stored) {
+    return QString::fromStdString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+std::string frmHeaderFooter::FromEditor(const QPlainTextEdit& box) {
+    // The raw text keeps non-breaking spaces as typed; only the editor's own line and paragraph
+    // separators are turned into line breaks.
+    QString text = box.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    return text.toStdString();
+}
+
+void frmHeaderFooter::OK() {
+    settings_.SetHeader(FromEditor(*txtHeader));
+    settings_.SetFooter(FromEditor(*txtFooter));
+    accept();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <string>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace qm {
+class Settings;
+}
+
+// Edits the header and the footer that every page gets. Created afresh for each showing, so it
+// always opens with the stored texts; only OK stores them.
+class frmHeaderFooter : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit frmHeaderFooter(qm::Settings& settings, QWidget* parent = nullptr);
+
+    // A stored text as the editor shows it, and an edited text as it is stored: the editor
+    // works with "\n", the pages get CR LF.
+    static QString ToEditor(const std::string& stored);
+    static std::string FromEditor(const QPlainTextEdit& box);
+
+  private slots:
+    void OK();
+
+  private:
+    qm::Settings& settings_;
+    QLabel* Label1 = nullptr;
+    QPlainTextEdit* txtHeader = nullptr;
+    QLabel* Label2 = nullptr;
+    QPlainTextEdit* txtFooter = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+};
