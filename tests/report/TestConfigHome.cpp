@@ -1,0 +1,29 @@
+// Every report test process keeps its per-user settings in a folder of its own, so the tests
+// never read or change the settings of the person running them. QSettings takes the folder
+// from XDG_CONFIG_HOME once, at its first use, so it is set before any test runs.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <memory>
+
+#include "TempFolder.h"
+
+namespace {
+
+class ConfigHome : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        folder_ = std::make_unique<qm::test::TempFolder>();
+        ::setenv("XDG_CONFIG_HOME", folder_->Path().c_str(), 1);
+    }
+    void TearDown() override { folder_.reset(); }
+
+  private:
+    std::unique_ptr<qm::test::TempFolder> folder_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kConfigHome =
+    ::testing::AddGlobalTestEnvironment(new ConfigHome);
+
+}  // namespace
