@@ -1,0 +1,619 @@
+#include "RtfReader.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace qm {
+
+namespace {
+
+// Bytes 0x80 to 0x9F of Windows-1252; the five it leaves undefined read as the replacement
+// character. Every other byte has the code point of its own value.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+
+QChar FromWindows1252(unsigned char byte) {
+    if (byte >= 0x80 && byte < 0xA0) {
+        return QChar(kWindows1252High[byte - 0x80]);
+    }
+    return QChar(byte);
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Qt measures tab stops in pixels of a 96-DPI screen: 15 twips each.
+constexpr double kTabPixelsPerTwip = 1.0 / 15.0;
+
+// Bounds that keep absurd values of a damaged file from reaching the layout.
+constexpr int kMaxTwips = 31680;  // 22 inches
+constexpr int kMaxHalfPoints = 1000;
+constexpr int kMaxTabStops = 64;
+constexpr std::size_t kMaxDepth = 512;
+
+// Destinations whose content is never shown.
+bool IsSkippedDestination(const QByteArray& word) {
+    static const char* const kSkipped[] = {"stylesheet",   "info",
+                                           "pict",         "object",
+                                           "header",       "headerl",
+                                           "headerr",      "headerf",
+                                           "footer",       "footerl",
+                                           "footerr",      "footerf",
+                                           "footnote",     "fldinst",
+                                           "listtable",    "listoverridetable",
+                                           "revtbl",       "rsidtbl",
+                                           "xmlnstbl",     "filetbl",
+                                           "themedata",    "colorschememapping",
+                                           "latentstyles", "datastore",
+                                           "generator",    "annotation",
+                                           "atnid",        "nonshppict",
+                                           "xe",           "tc",
+                                           "txe",          "bkmkstart",
+                                           "bkmkend",      "private"};
+    for (const char* name : kSkipped) {
+        if (word == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class Parser {
+  public:
+    Parser(const QByteArray& rtf, QTextDocument& document, double pixelsPerTwip)
+        : rtf_(rtf), document_(document), pixelsPerTwip_(pixelsPerTwip), cursor_(&document) {}
+
+    void Run();
+
+  private:
+    struct Font {
+        QString name;
+        QFont::StyleHint hint = QFont::AnyStyle;
+        bool nameDone = false;
+    };
+    struct CharState {
+        int font = -1;  // the default font
+        int halfPoints = 24;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        int color = 0;
+    };
+    struct ParaState {
+        Qt::Alignment align = Qt::AlignLeft;
+        int leftIndent = 0;
+        int rightIndent = 0;
+        int firstIndent = 0;
+        int spaceBefore = 0;
+        int spaceAfter = 0;
+        QList<int> tabs;
+    };
+    enum class Destination { Text, Skip, FontTable, ColorTable };
+    struct State {
+        CharState chars;
+        ParaState para;
+        Destination destination = Destination::Text;
+        int unicodeSkip = 1;
+    };
+
+    void ReadControl();
+    void ControlWord(const QByteArray& word, bool hasParam, int param);
+    void TextWord(const QByteArray& word, bool hasParam, int param);
+    void FontTableWord(const QByteArray& word, int param);
+    void Character(QChar c);
+    void OpenGroup();
+    void CloseGroup();
+    void Flush();
+    void EnsureBlock();
+    void EndParagraph();
+    QTextCharFormat CharFormat() const;
+    QTextBlockFormat BlockFormat() const;
+
+    const QByteArray& rtf_;
+    QTextDocument& document_;
+    const double pixelsPerTwip_;
+    QTextCursor cursor_;
+    qsizetype pos_ = 0;
+
+    std::vector<State> groups_;
+    std::size_t overflowDepth_ = 0;  // groups opened beyond kMaxDepth, read as skipped
+    State state_;
+    bool nextIsIgnorable_ = false;
+    int fallbackToSkip_ = 0;
+    int defaultFont_ = 0;
+    int defaultTab_ = 720;
+
+    std::map<int, Font> fonts_;
+    int fontEntry_ = -1;
+    QList<QColor> colors_;  // an invalid colour is the automatic one
+    int red_ = 0;
+    int green_ = 0;
+    int blue_ = 0;
+    bool colorGiven_ = false;
+
+    QString pending_;
+    bool blockOpen_ = true;  // the document's first block is there to be filled
+    bool blockEmpty_ = true;
+};
+
+void Parser::Run() {
+    document_.clear();
+    cursor_ = QTextCursor(&document_);
+    const qsizetype size = rtf_.size();
+    while (pos_ < size) {
+        const char c = rtf_[pos_];
+        if (overflowDepth_ > 0) {
+            // Too deeply nested to be real text: count the braces, read nothing else.
+            if (c == '{') {
+                ++overflowDepth_;
+            } else if (c == '}') {
+                --overflowDepth_;
+            } else if (c == '\\' && pos_ + 1 < size) {
+                ++pos_;  // an escaped brace must not count
+            }
+            ++pos_;
+            continue;
+        }
+        switch (c) {
+            case '{':
+                ++pos_;
+                OpenGroup();
+                break;
+            case '}':
+                ++pos_;
+                CloseGroup();
+                break;
+            case '\\':
+                ReadControl();
+                break;
+            case '\r':
+            case '\n':
+                ++pos_;
+                break;
+            case '\t':
+                ++pos_;
+                Character(QChar('\t'));
+                break;
+            default:
+                ++pos_;
+                if (static_cast<unsigned char>(c) >= 0x20) {
+                    Character(FromWindows1252(static_cast<unsigned char>(c)));
+                }
+                break;
+        }
+    }
+    Flush();
+    if (blockOpen_) {
+        cursor_.setBlockFormat(BlockFormat());
+        if (blockEmpty_) {
+            cursor_.setBlockCharFormat(CharFormat());
+        }
+    }
+    QTextOption option = document_.defaultTextOption();
+    option.setTabStopDistance(defaultTab_ * kTabPixelsPerTwip);
+    document_.setDefaultTextOption(option);
+}
+
+void Parser::ReadControl() {
+    const qsizetype size = rtf_.size();
+    ++pos_;  // the backslash
+    if (pos_ >= size) {
+        return;
+    }
+    const char c = rtf_[pos_];
+    if (!IsLetter(c)) {
+        ++pos_;
+        switch (c) {
+            case '\'': {
+                const int high = pos_ < size ? HexValue(rtf_[pos_]) : -1;
+                const int low = pos_ + 1 < size ? HexValue(rtf_[pos_ + 1]) : -1;
+                if (high < 0 || low < 0) {
+                    pos_ += high < 0 ? 0 : 1;  // drop the broken escape, keep what follows
+                    return;
+                }
+                pos_ += 2;
+                Character(FromWindows1252(static_cast<unsigned char>(high * 16 + low)));
+                return;
+            }
+            case '\\':
+            case '{':
+            case '}':
+                Character(QChar(c));
+                return;
+            case '~':
+                Character(QChar(0x00A0));
+                return;
+            case '-':
+                Character(QChar(0x00AD));
+                return;
+            case '_':
+                Character(QChar(0x2011));
+                return;
+            case '\t':
+                Character(QChar('\t'));
+                return;
+            case '*':
+                nextIsIgnorable_ = true;
+                return;
+            case '\r':
+            case '\n':
+                ControlWord("par", false, 0);
+                return;
+            default:
+                return;  // a symbol this document never needs
+        }
+    }
+
+    const qsizetype start = pos_;
+    while (pos_ < size && IsLetter(rtf_[pos_])) {
+        ++pos_;
+    }
+    const QByteArray word = rtf_.mid(start, std::min<qsizetype>(pos_ - start, 32));
+    bool hasParam = false;
+    bool negative = false;
+    long long value = 0;
+    if (pos_ < size && rtf_[pos_] == '-' && pos_ + 1 < size && IsDigit(rtf_[pos_ + 1])) {
+        negative = true;
+        ++pos_;
+    }
+    while (pos_ < size && IsDigit(rtf_[pos_])) {
+        hasParam = true;
+        if (value < 10'000'000'000LL) {
+            value = value * 10 + (rtf_[pos_] - '0');
+        }
+        ++pos_;
+    }
+    if (pos_ < size && rtf_[pos_] == ' ') {
+        ++pos_;  // the delimiter belongs to the word
+    }
+    value = std::clamp<long long>(negative ? -value : value, -2'147'483'647LL, 2'147'483'647LL);
+    ControlWord(word, hasParam, static_cast<int>(value));
+}
+
+void Parser::ControlWord(const QByteArray& word, bool hasParam, int param) {
+    const bool ignorable = nextIsIgnorable_;
+    nextIsIgnorable_ = false;
+
+    if (word == "bin") {
+        // Raw bytes follow; they are never text.
+        const qsizetype count = hasParam && param > 0 ? param : 0;
+        pos_ = std::min(rtf_.size(), pos_ + count);
+        return;
+    }
+    if (state_.destination == Destination::Skip) {
+        return;
+    }
+    if (ignorable || IsSkippedDestination(word)) {
+        Flush();
+        state_.destination = Destination::Skip;
+        return;
+    }
+    if (fallbackToSkip_ > 0 && state_.destination == Destination::Text) {
+        --fallbackToSkip_;  // part of the stand-in for the character of a \uN
+        return;
+    }
+    switch (state_.destination) {
+        case Destination::FontTable:
+            FontTableWord(word, param);
+            return;
+        case Destination::ColorTable:
+            if (word == "red") {
+                red_ = std::clamp(param, 0, 255);
+                colorGiven_ = true;
+            } else if (word == "green") {
+                green_ = std::clamp(param, 0, 255);
+                colorGiven_ = true;
+            } else if (word == "blue") {
+                blue_ = std::clamp(param, 0, 255);
+                colorGiven_ = true;
+            }
+            return;
+        case Destination::Text:
+            TextWord(word, hasParam, param);
+            return;
+        case Destination::Skip:
+            return;
+    }
+}
+
+void Parser::TextWord(const QByteArray& word, bool hasParam, int param) {
+    // Words that only add characters keep the run of text going.
+    static const std::pair<const char*, char16_t> kCharacters[] = {
+        {"tab", u'\t'},        {"line", 0x2028},    {"emdash", 0x2014},  {"endash", 0x2013},
+        {"bullet", 0x2022},    {"lquote", 0x2018},  {"rquote", 0x2019},  {"ldblquote", 0x201C},
+        {"rdblquote", 0x201D}, {"emspace", 0x2003}, {"enspace", 0x2002}, {"qmspace", 0x2005}};
+    for (const auto& [name, ch] : kCharacters) {
+        if (word == name) {
+            Character(QChar(ch));
+            return;
+        }
+    }
+    if (word == "u") {
+        if (hasParam) {
+            const int code = param < 0 ? param + 65536 : param;
+            if (code >= 0 && code <= 0xFFFF) {
+                Character(QChar(static_cast<char16_t>(code)));
+            }
+            fallbackToSkip_ = state_.unicodeSkip;
+        }
+        return;
+    }
+
+    Flush();
+    const bool on = !hasParam || param != 0;
+    CharState& chars = state_.chars;
+    ParaState& para = state_.para;
+    if (word == "fonttbl") {
+        state_.destination = Destination::FontTable;
+    } else if (word == "colortbl") {
+        state_.destination = Destination::ColorTable;
+        colors_.clear();
+    } else if (word == "deff") {
+        defaultFont_ = param;
+    } else if (word == "deftab") {
+        if (param > 0) {
+            defaultTab_ = std::min(param, kMaxTwips);
+        }
+    } else if (word == "uc") {
+        state_.unicodeSkip = std::clamp(param, 0, 16);
+    } else if (word == "par" || word == "sect" || word == "page") {
+        EndParagraph();
+    } else if (word == "plain") {
+        chars = CharState{};
+    } else if (word == "pard") {
+        para = ParaState{};
+    } else if (word == "b") {
+        chars.bold = on;
+    } else if (word == "i") {
+        chars.italic = on;
+    } else if (word == "ul") {
+        chars.underline = on;
+    } else if (word == "ulnone") {
+        chars.underline = false;
+    } else if (word == "fs") {
+        if (!hasParam) {
+            chars.halfPoints = 24;
+        } else if (param > 0) {
+            chars.halfPoints = std::min(param, kMaxHalfPoints);
+        }
+    } else if (word == "f") {
+        chars.font = param;
+    } else if (word == "cf") {
+        chars.color = std::max(param, 0);
+    } else if (word == "ql") {
+        para.align = Qt::AlignLeft;
+    } else if (word == "qc") {
+        para.align = Qt::AlignHCenter;
+    } else if (word == "qr") {
+        para.align = Qt::AlignRight;
+    } else if (word == "qj") {
+        para.align = Qt::AlignJustify;
+    } else if (word == "li") {
+        para.leftIndent = std::clamp(param, 0, kMaxTwips);
+    } else if (word == "ri") {
+        para.rightIndent = std::clamp(param, 0, kMaxTwips);
+    } else if (word == "fi") {
+        para.firstIndent = std::clamp(param, -kMaxTwips, kMaxTwips);
+    } else if (word == "sb") {
+        para.spaceBefore = std::clamp(param, 0, kMaxTwips);
+    } else if (word == "sa") {
+        para.spaceAfter = std::clamp(param, 0, kMaxTwips);
+    } else if (word == "tx") {
+        if (param > 0 && param <= kMaxTwips && para.tabs.size() < kMaxTabStops &&
+            !para.tabs.contains(param)) {
+            para.tabs.append(param);
+            std::sort(para.tabs.begin(), para.tabs.end());
+        }
+    }
+    // Any other word is one this reader does not need: passed over.
+}
+
+void Parser::FontTableWord(const QByteArray& word, int param) {
+    if (word == "f") {
+        fontEntry_ = param;
+        fonts_[fontEntry_] = Font{};
+        return;
+    }
+    const auto entry = fonts_.find(fontEntry_);
+    if (entry == fonts_.end()) {
+        return;
+    }
+    static const std::pair<const char*, QFont::StyleHint> kFamilies[] = {
+        {"froman", QFont::Serif},    {"fswiss", QFont::SansSerif},  {"fmodern", QFont::TypeWriter},
+        {"fscript", QFont::Cursive}, {"fdecor", QFont::Decorative}, {"fnil", QFont::AnyStyle},
+        {"ftech", QFont::AnyStyle},  {"fbidi", QFont::AnyStyle}};
+    for (const auto& [name, hint] : kFamilies) {
+        if (word == name) {
+            entry->second.hint = hint;
+        }
+    }
+}
+
+void Parser::Character(QChar c) {
+    if (fallbackToSkip_ > 0) {
+        --fallbackToSkip_;
+        return;
+    }
+    switch (state_.destination) {
+        case Destination::Text:
+            pending_.append(c);
+            return;
+        case Destination::FontTable: {
+            const auto entry = fonts_.find(fontEntry_);
+            if (entry == fonts_.end() || entry->second.nameDone) {
+                return;
+            }
+            if (c == u';') {
+                entry->second.name = entry->second.name.trimmed();
+                entry->second.nameDone = true;
+            } else if (entry->second.name.size() < 256) {
+                entry->second.name.append(c);
+            }
+            return;
+        }
+        case Destination::ColorTable:
+            if (c == u';') {
+                colors_.append(colorGiven_ ? QColor(red_, green_, blue_) : QColor());
+                red_ = green_ = blue_ = 0;
+                colorGiven_ = false;
+            }
+            return;
+        case Destination::Skip:
+            return;
+    }
+}
+
+void Parser::OpenGroup() {
+    Flush();
+    fallbackToSkip_ = 0;
+    nextIsIgnorable_ = false;
+    if (groups_.size() >= kMaxDepth) {
+        overflowDepth_ = 1;
+        return;
+    }
+    groups_.push_back(state_);
+}
+
+void Parser::CloseGroup() {
+    Flush();
+    fallbackToSkip_ = 0;
+    nextIsIgnorable_ = false;
+    if (groups_.empty()) {
+        return;  // a closing brace too many: nothing to restore
+    }
+    if (state_.destination == Destination::FontTable) {
+        const auto entry = fonts_.find(fontEntry_);
+        if (entry != fonts_.end() && !entry->second.nameDone) {
+            entry->second.name = entry->second.name.trimmed();
+        }
+    }
+    state_ = groups_.back();
+    groups_.pop_back();
+}
+
+void Parser::EnsureBlock() {
+    if (!blockOpen_) {
+        cursor_.insertBlock();
+        blockOpen_ = true;
+        blockEmpty_ = true;
+    }
+}
+
+void Parser::Flush() {
+    if (pending_.isEmpty()) {
+        return;
+    }
+    // A surrogate without its partner cannot be shown; mark it rather than pass it on.
+    for (qsizetype i = 0; i < pending_.size(); ++i) {
+        const QChar c = pending_[i];
+        if (c.isHighSurrogate() && i + 1 < pending_.size() && pending_[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (c.isSurrogate()) {
+            pending_[i] = QChar(QChar::ReplacementCharacter);
+        }
+    }
+    EnsureBlock();
+    cursor_.insertText(pending_, CharFormat());
+    blockEmpty_ = false;
+    pending_.clear();
+}
+
+void Parser::EndParagraph() {
+    Flush();
+    EnsureBlock();
+    cursor_.setBlockFormat(BlockFormat());
+    if (blockEmpty_) {
+        // An empty paragraph is as high as the font it was set in.
+        cursor_.setBlockCharFormat(CharFormat());
+    }
+    blockOpen_ = false;
+}
+
+QTextCharFormat Parser::CharFormat() const {
+    QTextCharFormat format;
+    const CharState& chars = state_.chars;
+    const auto font = fonts_.find(chars.font < 0 ? defaultFont_ : chars.font);
+    if (font != fonts_.end() && !font->second.name.isEmpty()) {
+        format.setFontFamilies(QStringList{font->second.name});
+        format.setFontStyleHint(font->second.hint);
+    }
+    format.setFontPointSize(chars.halfPoints / 2.0);
+    format.setFontWeight(chars.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(chars.italic);
+    format.setFontUnderline(chars.underline);
+    if (chars.color < colors_.size() && colors_[chars.color].isValid()) {
+        format.setForeground(colors_[chars.color]);
+    }
+    return format;
+}
+
+QTextBlockFormat Parser::BlockFormat() const {
+    const ParaState& para = state_.para;
+    const double k = pixelsPerTwip_;
+    // The first line may hang out to the left edge, no further.
+    const int firstIndent = std::max(para.firstIndent, -para.leftIndent);
+    QTextBlockFormat format;
+    format.setAlignment(para.align);
+    format.setLeftMargin(para.leftIndent * k);
+    format.setRightMargin(para.rightIndent * k);
+    format.setTextIndent(firstIndent * k);
+    format.setTopMargin(para.spaceBefore * k);
+    format.setBottomMargin(para.spaceAfter * k);
+
+    QList<int> stops = para.tabs;
+    if (firstIndent < 0 && !stops.contains(para.leftIndent)) {
+        // A hanging first line tabs to the paragraph's indent, as word processors do.
+        stops.append(para.leftIndent);
+        std::sort(stops.begin(), stops.end());
+    }
+    // Stops are set from the left edge of the paragraph; Qt counts them from the start of the
+    // line, which for the first line (where tabs go) is the indent plus the first-line indent.
+    const int lineStart = para.leftIndent + firstIndent;
+    QList<QTextOption::Tab> tabs;
+    for (const int stop : stops) {
+        if (stop > lineStart) {
+            tabs.append(
+                QTextOption::Tab((stop - lineStart) * kTabPixelsPerTwip, QTextOption::LeftTab));
+        }
+    }
+    format.setTabPositions(tabs);
+    return format;
+}
+
+}  // namespace
+
+void RtfReader::Read(const QByteArray& rtf, QTextDocument& document, double pixelsPerTwip) {
+    Parser parser(rtf, document, pixelsPerTwip);
+    parser.Run();
+}
+
+}  // namespace qm
