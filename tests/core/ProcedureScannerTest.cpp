@@ -156,27 +156,77 @@ TEST(ProcedureScanner, UnfilledScannerAddsNothing) {
     EXPECT_EQ(methods.Count(), 0);
 }
 
-// Each declaration gets the comments above and below its own first line.
-TEST(ProcedureScanner, EachDeclarationGetsItsOwnComments) {
-    Scanned q(
-        "Option Explicit\r\n"
-        "'@desc First\r\n"
-        "'@param a The a\r\n"
-        "Public Function One(a)\r\n"
-        "\t'@return 1\r\n"
-        "End Function\r\n"
-        "Private Sub Two() ' no block\r\n"
-        "End Sub\r\n");
+// Which comment lines each declaration is documented by, seen through the Methods it yields.
+struct CommentCase {
+    const char* name;
+    std::string text;
+    std::vector<MethodView> methods;
+};
+
+void PrintTo(const CommentCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const CommentCase kCommentCases[] = {
+    {"comments above and below belong to their own declaration",
+     "Option Explicit\r\n"
+     "'@desc First\r\n"
+     "'@param a The a\r\n"
+     "Public Function One(a)\r\n"
+     "\t'@return 1\r\n"
+     "End Function\r\n"
+     "Private Sub Two() ' no block\r\n"
+     "End Sub\r\n",
+     {{.name = "Public Function One(a)", .desc = "First", .ret = "1", .params = {{"a", "The a"}}},
+      {.name = "Private Sub Two() \r\n no block"}}},
+    {"declaration on line 1 takes the comments below",
+     "Public Sub A()\r\n\r\n'@desc Below\r\n",
+     {{.name = "Public Sub A()", .desc = "Below"}}},
+    {"quotes only line is blank above",
+     "'@desc Above\r\n\"\" \"\r\nPublic Sub A()\r\n",
+     {{.name = "Public Sub A()", .desc = "Above"}}},
+    {"quotes only line is code below",
+     "x\r\nPublic Sub A()\r\n\"\" \"\r\n'@desc Below\r\n",
+     {{.name = "Public Sub A()"}}},
+    {"quotes dropped above and kept below",
+     "'@desc say \"hi\"\r\nPublic Sub A()\r\n'@return \"ok\"\r\n",
+     {{.name = "Public Sub A()", .desc = "say  hi", .ret = "\"ok\""}}},
+    {"tagged trailing comment on a code line above documents nothing",
+     "x = 1 '@desc not mine\r\nPublic Sub A()\r\n",
+     {{.name = "Public Sub A()"}}},
+    {"tagged trailing comment on the declaration is part of its name",
+     "x\r\nPublic Sub A() '@desc inline\r\n",
+     {{.name = "Public Sub A() \r\n@desc inline"}}},
+    {"tagged comment beyond the first code line below is not taken",
+     "x\r\nPublic Sub A()\r\ny = 1\r\n'@desc later\r\n",
+     {{.name = "Public Sub A()"}}},
+    {"lone apostrophe line ends the description in a line break",
+     "x\r\n'@desc Reads it.\r\n'\r\nPublic Sub A()\r\n",
+     {{.name = "Public Sub A()", .desc = "Reads it. \r\n"}}},
+    {"every line of a comment block can be a declaration",
+     "x\r\n'@desc Block\r\n' Public Sub A\r\n' Public Sub B\r\ny\r\n",
+     {{.name = "Public Sub A", .desc = "Block  \r\n Public Sub B"},
+      {.name = "Public Sub B", .desc = "Block \r\n Public Sub A"}}},
+    {"continued declaration takes the comments above its first line",
+     "x\r\n'@desc Above\r\nPublic Sub A(a, _\r\n  b)\r\n'@return r\r\n",
+     {{.name = "Public Sub A(a, _\n  b)", .desc = "Above"}}},
+};
+
+class ProcedureComments : public ::testing::TestWithParam<CommentCase> {};
+
+TEST_P(ProcedureComments, AttachToTheirDeclaration) {
+    Scanned q(GetParam().text);
     Methods methods;
     q->GetFunctions(methods);
-    ASSERT_EQ(methods.Count(), 2);
-    EXPECT_EQ(test::ViewOf(methods.Item(1)), (MethodView{.name = "Public Function One(a)",
-                                                         .desc = "First",
-                                                         .ret = "1",
-                                                         .params = {{"a", "The a"}}}));
-    EXPECT_EQ(test::ViewOf(methods.Item(2)),
-              (MethodView{.name = "Private Sub Two() \r\n no block"}));
+    std::vector<MethodView> views;
+    for (const Method& m : methods) {
+        views.push_back(test::ViewOf(m));
+    }
+    EXPECT_EQ(views, GetParam().methods);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProcedureComments, ::testing::ValuesIn(kCommentCases),
+                         test::CaseName());
 
 // A declaration line of any length, deep in a long file, is taken whole.
 TEST(ProcedureScanner, LongDeclarationFarDownIsTakenWhole) {
