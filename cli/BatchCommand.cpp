@@ -80,8 +80,9 @@ std::string Absolute(const std::string& path) {
     return ec ? path : abs.lexically_normal().string();
 }
 
+// A file in the output folder, named as Generate names it: "/" stays the root folder.
 std::string Join(const std::string& folder, const std::string& name) {
-    return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
+    return folder == "/" ? folder + name : folder + "/" + name;
 }
 
 int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {

@@ -1,0 +1,252 @@
+// quillmark-cli project: the same pages and index as the project window's Generate.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CliProcess.h"
+#include "FileCollection.h"
+#include "ProjectGenerator.h"
+#include "RecordingPrompts.h"
+#include "Settings.h"
+#include "TempFolder.h"
+
+namespace qm::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kVb = "Visual Basic (*.frm, *.bas, *.cls, *.ctl)";
+const char* const kAsp = "ASP (*.asp, *.inc)";
+
+// Every file below a folder (relative name -> bytes), subfolders included.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        if (e.is_regular_file()) {
+            files[fs::relative(e.path(), folder).string()] = TempFolder::Read(e.path().string());
+        } else if (e.is_directory()) {
+            files[fs::relative(e.path(), folder).string() + "/"] = "";
+        }
+    }
+    return files;
+}
+
+void EmptyFolder(const std::string& folder) {
+    for (const auto& e : fs::directory_iterator(folder)) {
+        fs::remove_all(e.path());
+    }
+}
+
+std::size_t LineCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class CliProject : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CliProcess::ConfigHome();
+        store.SetHeader("<p>stored header</p>\r\n");
+        store.SetFooter("<p>stored footer</p>");
+        root = tree.Path() + "/src";
+        out = tree.Path() + "/out";
+        fs::create_directories(out);
+        tree.Write(
+            "src/Main.bas",
+            "Attribute VB_Name = \"Main\"\r\n'@desc Entry module\r\n'@author Jo\r\n"
+            "Option Explicit\r\n\r\n'@desc Starts it all.\r\nPublic Sub Main()\r\nEnd Sub\r\n");
+        tree.Write("src/Forms/frmMain.frm",
+                   "VERSION 5.00\r\nPrivate Sub Form_Load()\r\nEnd Sub\r\n");
+        tree.Write("src/Forms/Class1.CLS", "x\r\n'@desc A class with \"quotes\"\r\ny\r\n");
+        tree.Write("src/other/Main.bas", "x\r\n'@desc The other Main\r\ny\r\n");
+        tree.Write("src/notes.txt", "not a source\r\n");
+        tree.Write("src/web/page.asp", "<%\r\n'@desc A page\r\n%>\r\n");
+        tree.Write("src/web/parts.inc", "<%\r\n'@desc Shared parts\r\n%>\r\n");
+    }
+
+    // What the project window writes into `out` for these drops, each (filter, path).
+    std::map<std::string, std::string> WindowOutput(
+        const std::vector<std::pair<std::string, std::string>>& drops, std::string rootText,
+        std::string outputText) {
+        EmptyFolder(out);
+        std::vector<std::string> list;
+        std::string filter;
+        FileCollection collection(list, [&] { return filter; });
+        for (const auto& [f, path] : drops) {
+            filter = f;
+            collection.AddDropped({path});
+        }
+        RecordingPrompts prompts;
+        const GenerateResult result = Generate(list, rootText, outputText, store, prompts);
+        EXPECT_TRUE(result.indexWritten);
+        return Snapshot(out);
+    }
+
+    TempFolder tree;
+    SettingsStore store;
+    std::string root;
+    std::string out;
+};
+
+TEST_F(CliProject, WritesWhatTheProjectWindowWrites) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;  // after "project"
+        std::vector<std::pair<std::string, std::string>> drops;
+        std::string rootText;  // the window's two boxes
+        std::string outputText;
+        std::size_t pages;
+    };
+    const std::vector<Case> cases = {
+        {"a folder, default filter",
+         {"--root", root, "--output", out, root},
+         {{kVb, root}},
+         root,
+         out,
+         4},
+        {"trailing separators, a file and a folder",
+         {"--root", root + "/", "--output", out + "/", root + "/other/Main.bas", root + "/Forms"},
+         {{kVb, root + "/other/Main.bas"}, {kVb, root + "/Forms"}},
+         root + "/",
+         out + "/",
+         3},
+        {"filter switched between PATHs",
+         {"--root=" + root, "--output=" + out, "--filter", "asp", root, "--filter=vb", root},
+         {{kAsp, root}, {kVb, root}},
+         root,
+         out,
+         6},
+        {"one filter after the PATHs applies to them",
+         {"--root", root, "--output", out, root + "/web", "--filter", "asp"},
+         {{kAsp, root + "/web"}},
+         root,
+         out,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmptyFolder(out);
+        std::vector<std::string> args = {"project"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = CliProcess::Run(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "");  // not a terminal: silent on success
+        const auto cli = Snapshot(out);
+        EXPECT_EQ(cli.size(), c.pages + 1);
+        EXPECT_EQ(cli.count("index.htm"), 1u);
+        EXPECT_EQ(cli, WindowOutput(c.drops, c.rootText, c.outputText));
+    }
+}
+
+TEST_F(CliProject, RelativeFoldersAreTakenFromTheWorkingFolder) {
+    const auto r = CliProcess::Run({"project", "--root", "src", "--output", "out/", "src/."},
+                                   {.cwd = tree.Path(), .errOnTerminal = false});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto cli = Snapshot(out);
+    EXPECT_EQ(cli, WindowOutput({{kVb, root}}, root, out));
+    // The index links to its pages by their full paths, so it works from anywhere.
+    EXPECT_NE(cli.at("index.htm").find("<a href=\"" + out + "/Main.bas.htm\">/Main.bas</a>"),
+              std::string::npos);
+}
+
+TEST_F(CliProject, AnUnwritablePageIsReportedAndTheRestIsWritten) {
+    // A folder in the way of the page of Main.bas.
+    fs::create_directories(out + "/Main.bas.htm");
+    const auto r = CliProcess::Run({"project", "--root", root, "--output", out, root});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+    EXPECT_EQ(r.err.rfind("quillmark-cli: cannot write " + out + "/Main.bas.htm: ", 0), 0u)
+        << r.err;
+    EXPECT_TRUE(fs::is_regular_file(out + "/frmMain.frm.htm"));
+    EXPECT_TRUE(fs::is_regular_file(out + "/index.htm"));
+}
+
+TEST_F(CliProject, AnUnwritableIndexIsReported) {
+    fs::create_directories(out + "/index.htm");
+    const auto r = CliProcess::Run(
+        {"project", "--root", root, "--output", out, root + "/web", "--filter", "asp"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("quillmark-cli: cannot write " + out + "/index.htm: ", 0), 0u) << r.err;
+    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(out + "/page.asp.htm"));
+}
+
+TEST_F(CliProject, AMissingPathIsReportedAndTheOthersAreDocumented) {
+    const std::string gone = root + "/gone";
+    const auto r = CliProcess::Run(
+        {"project", "--root", root, "--output", out, root + "/other", gone, root + "/Main.bas"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+    EXPECT_EQ(r.err.rfind("quillmark-cli: " + gone + ": ", 0), 0u) << r.err;
+    // Both Main.bas files, in the order of the PATHs, and the index.
+    EXPECT_EQ(TempFolder::Read(out + "/Main.bas.htm").find("The other Main") != std::string::npos,
+              true);
+    EXPECT_TRUE(fs::is_regular_file(out + "/Main.bas.2.htm"));
+    EXPECT_TRUE(fs::is_regular_file(out + "/index.htm"));
+}
+
+TEST_F(CliProject, TheWindowsChecksEndTheRunWithTheirMessage) {
+    const std::string nothing = tree.Path() + "/nothing here";
+    fs::create_directories(nothing);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"no source among the PATHs",
+         {"--root", root, "--output", out, root + "/notes.txt", nothing},
+         "Please choose some files."},
+        {"empty root", {"--root", "", "--output", out, root}, "Please choose a root folder."},
+        {"empty output", {"--root", root, "--output=", root}, "Please choose a output folder."},
+        {"missing root",
+         {"--root", tree.Path() + "/nope", "--output", out, root},
+         "This folder does not exist. Please choose a valid folder."},
+        {"missing output",
+         {"--root", root, "--output", tree.Path() + "/nope", root},
+         "This folder does not exist. Please choose a valid folder."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"project"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = CliProcess::Run(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "quillmark-cli: " + c.message + "\n");
+        EXPECT_TRUE(fs::is_empty(out));
+        EXPECT_FALSE(fs::exists(tree.Path() + "/nope"));
+    }
+}
+
+TEST_F(CliProject, OnATerminalShowsProgressAndDone) {
+    const auto r = CliProcess::Run({"project", "--root", root, "--output", out, root},
+                                   {.cwd = {}, .errOnTerminal = true});
+    EXPECT_EQ(r.status, 0);
+    // Redrawn in place for each of the four files, then cleared before the last line.
+    EXPECT_NE(r.err.find("\r[##############################] 4/4 files"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("\r[#######"), std::string::npos);
+    EXPECT_NE(r.err.find("] 1/4 files"), std::string::npos);
+    EXPECT_EQ(r.err.substr(r.err.size() - 25), "\r\033[Kquillmark-cli: Done!\n");
+}
+
+TEST_F(CliProject, OnATerminalAMessageGetsALineOfItsOwn) {
+    fs::create_directories(out + "/Main.bas.htm");
+    const auto r = CliProcess::Run({"project", "--root", root, "--output", out, root},
+                                   {.cwd = {}, .errOnTerminal = true});
+    EXPECT_EQ(r.status, 1);
+    // The bar is cleared before the message and drawn again after it.
+    EXPECT_NE(r.err.find("\r\033[Kquillmark-cli: cannot write " + out + "/Main.bas.htm: "),
+              std::string::npos)
+        << r.err;
+    const std::size_t line_end = r.err.find('\n', r.err.find("cannot write"));
+    EXPECT_EQ(r.err.substr(line_end + 1, 2), "\r[");
+}
+
+}  // namespace
+}  // namespace qm::test

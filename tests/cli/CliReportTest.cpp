@@ -1,0 +1,275 @@
+// quillmark-cli report: the page of one file, byte for byte as the report code builds it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CliProcess.h"
+#include "FileReport.h"
+#include "MemorySettings.h"
+#include "RecordingPrompts.h"
+#include "Settings.h"
+#include "TempFolder.h"
+
+namespace qm::test {
+namespace {
+
+std::string JoinCrLf(const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        text += lines[i];
+        if (i + 1 < lines.size()) {
+            text += "\r\n";
+        }
+    }
+    return text;
+}
+
+// A small module with one documented function; every line ends in CR LF.
+const std::string kMathsBas = JoinCrLf({
+                                  "Option Explicit",
+                                  "'@desc Small arithmetic routines.",
+                                  "'@author A. Writer",
+                                  "'@version 1.0",
+                                  "Option Base 0",
+                                  "",
+                                  "'@desc Adds two numbers.",
+                                  "'@param a First number",
+                                  "'@param b Second number",
+                                  "'@return The sum",
+                                  "'@since 1.0",
+                                  "Public Function Add(a As Long, b As Long) As Long",
+                                  "Add = a + b",
+                                  "End Function",
+                              }) +
+                              "\r\n";
+
+// Its page with no header and no footer: 23 lines, the last without CR LF.
+const std::string kMathsPage = JoinCrLf({
+    "<html><head><title>Maths.bas</title><style type=\"text/css\"><!--h2 {  font-family: "
+    "Verdana, Arial, Helvetica, sans-serif; font-size: 14pt}p {  font-family: Verdana, Arial, "
+    "Helvetica, sans-serif; font-size: 10pt}tr {  font-family: Verdana, Arial, Helvetica, "
+    "sans-serif; font-size: 10pt}body {  font-family: Verdana, Arial, Helvetica, sans-serif; "
+    "font-size: 10pt}--></style></head><br>",
+    "<h2>Maths.bas</h2><br>",
+    "Small arithmetic routines.<br>",
+    "<h4>Parameters</h4> None<br>",
+    "<strong>Return Value</strong>&nbsp;<br>",
+    "<strong>Author</strong>&nbsp;A. Writer<br>",
+    "<strong>Version</strong>&nbsp;1.0<br>",
+    "<strong>Example</strong><br>",
+    "<br>",
+    "<br>",
+    "<br>",
+    "<h3>Method: Public Function Add(a As Long, b As Long) As Long</h3><br>",
+    "Adds two numbers.<br>",
+    "<h4>Parameters</h4><br>",
+    "<table border= 1 width=100%><tr><td bgcolor=\"#CCCCCC\"><strong>Parameter</strong></td><td "
+    "bgcolor=\"#CCCCCC\"><strong>Description</strong></td></tr><tr><td>a</td><td>First "
+    "number</td></tr><tr><td>b</td><td>Second number</td></tr></table><br>",
+    "<strong>Return Value</strong>&nbsp;The sum<br>",
+    "<strong>Since</strong>&nbsp;1.0<br>",
+    "<strong>Usage</strong>&nbsp;<br>",
+    "<strong>Example</strong><br>",
+    "<br>",
+    "<br>",
+    "<br>",
+    "<hr></html>",
+});
+
+// The page with a header and a footer put where they belong: the header right after the
+// head's line break, the footer between "<hr>" and "</html>".
+std::string WithHeaderFooter(const std::string& header, const std::string& footer) {
+    std::string page = kMathsPage;
+    const std::string head_end = "</head><br>\r\n";
+    page.insert(page.find(head_end) + head_end.size(), header);
+    page.replace(page.rfind("<hr></html>"), 11, "<hr>" + footer + "</html>");
+    return page;
+}
+
+std::size_t LineCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class CliReport : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CliProcess::ConfigHome();
+        // Every case starts with no page settings of its own.
+        store.SetHeader("");
+        store.SetFooter("");
+        maths = folder.Write("src/Maths.bas", kMathsBas);
+    }
+
+    TempFolder folder;
+    SettingsStore store;
+    std::string maths;
+};
+
+TEST_F(CliReport, PrintsThePageOfTheFileToStandardOutput) {
+    const auto r = CliProcess::Run({"report", maths});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, kMathsPage);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(CliReport, WritesThePageToTheFileGivenWithO) {
+    const std::string page = folder.At("Maths.bas.htm");
+    folder.Write("Maths.bas.htm", "an older, longer page that must be replaced completely");
+    const auto r = CliProcess::Run({"report", maths, "-o", page});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(TempFolder::Read(page), kMathsPage);
+    EXPECT_EQ(TempFolder::Read(maths), kMathsBas);
+}
+
+TEST_F(CliReport, OddBytesPassThroughExactlyAsCreateFileReportGivesThem) {
+    // Windows-1252 and broken UTF-8 bytes, a lone CR inside a comment and inside code, a NUL,
+    // a lone LF, and no line break after the last line.
+    const std::string odd =
+        std::string("Attribute VB_Name = \"modOdd\"\r\n") +
+        "'@desc Caf\xe9 \xff\xfe r\xc3\xa9sum\xc3 cut\rhere\r\n" + "'@author N\xf6" +
+        std::string(1, '\0') + "el\r\n" + "Option Explicit\r\n" + "'@desc Lone\nfeed\r\n" +
+        "'@param s Text with \x80\x9f bytes\r\n" + "Public Sub Odd(s)\rx = 1\r\n" + "End Sub";
+    const std::string path = folder.Write("src/Odd\xe9.bas", odd);
+    // A header with bytes no settings file could hold comes in through --header-file.
+    const std::string header = std::string("<p>\x93quoted\x94\r\n\0tail", 17);
+    const std::string headerFile = folder.Write("header.bin", header);
+
+    RecordingPrompts prompts;
+    const std::string expected = CreateFileReport(path, store, prompts);
+    MemorySettings withHeader;
+    withHeader.SetHeader(header);
+    const std::string expectedWithHeader = CreateFileReport(path, withHeader, prompts);
+    ASSERT_TRUE(prompts.messages.empty());
+    ASSERT_NE(expected.find('\0'), std::string::npos);
+
+    const auto r = CliProcess::Run({"report", path});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, expected);
+    const std::string page = folder.At("odd.htm");
+    const auto o = CliProcess::Run({"report", path, "-o", page, "--header-file", headerFile});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(TempFolder::Read(page), expectedWithHeader);
+    EXPECT_EQ(TempFolder::Read(path), odd);
+}
+
+TEST_F(CliReport, HeaderAndFooter) {
+    struct Case {
+        const char* name;
+        std::string storedHeader;
+        std::string storedFooter;
+        std::string headerFile;  // empty: option not given
+        std::string footerFile;
+        std::string header;  // expected in the page
+        std::string footer;
+    };
+    const std::vector<Case> cases = {
+        {"nothing stored, no options", "", "", "", "", "", ""},
+        {"stored header with CR LF, no options", "<div>Top</div>\r\n<p>\tline \"two\"</p>\r\n",
+         "\r\n<i>\xc2\xa9 2024</i>", "", "", "<div>Top</div>\r\n<p>\tline \"two\"</p>\r\n",
+         "\r\n<i>\xc2\xa9 2024</i>"},
+        {"header without a final line break meets <h2>", "<b>no break</b>", "", "", "",
+         "<b>no break</b>", ""},
+        {"header file replaces the stored header only", "stored header", "stored footer",
+         "<h1>From file</h1>\r\n", "", "<h1>From file</h1>\r\n", "stored footer"},
+        {"footer file replaces the stored footer only", "stored header", "stored footer", "",
+         "<address>file</address>", "stored header", "<address>file</address>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.SetHeader(c.storedHeader);
+        store.SetFooter(c.storedFooter);
+        std::vector<std::string> args = {"report", maths};
+        if (!c.headerFile.empty()) {
+            args.insert(args.end(), {"--header-file", folder.Write("h.txt", c.headerFile)});
+        }
+        if (!c.footerFile.empty()) {
+            args.insert(args.end(), {"--footer-file=" + folder.Write("f.txt", c.footerFile)});
+        }
+        const auto r = CliProcess::Run(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, WithHeaderFooter(c.header, c.footer));
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(CliReport, NoPageForAPathThatIsNotASourceFile) {
+    std::filesystem::create_directories(folder.At("a folder.bas"));
+    const std::string fifo = folder.At("pipe.bas");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string out = folder.At("out.htm");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;  // run as given and with "-o out.htm" added
+        std::string named;              // what the one line on stderr must name
+    };
+    const std::vector<Case> cases = {
+        {"missing file", {"report", folder.At("gone.bas")}, folder.At("gone.bas")},
+        {"folder", {"report", folder.At("a folder.bas")}, folder.At("a folder.bas")},
+        {"fifo", {"report", fifo}, fifo},
+        {"missing header file",
+         {"report", maths, "--header-file", folder.At("nohead")},
+         folder.At("nohead")},
+        {"footer file is a folder",
+         {"report", maths, "--footer-file", folder.Path()},
+         folder.Path()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> toPage = c.args;
+        toPage.insert(toPage.end(), {"-o", out});
+        for (const auto& args : {c.args, toPage}) {
+            const auto r = CliProcess::Run(args);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+            EXPECT_EQ(r.err.rfind("quillmark-cli: ", 0), 0u) << r.err;
+            EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        }
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
+TEST_F(CliReport, NeverWritesThePageOverTheSourceFile) {
+    for (const std::string& page : {maths, folder.At("src/../src/./Maths.bas")}) {
+        const auto r = CliProcess::Run({"report", maths, "-o", page});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+        EXPECT_EQ(TempFolder::Read(maths), kMathsBas);
+    }
+}
+
+TEST_F(CliReport, AReadFailureIsOneWarningLineAndExitStatusOne) {
+    // A regular file that every reader, root included, fails to read: the child's own memory
+    // from address 0.
+    const auto r = CliProcess::Run({"report", "/proc/self/mem"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "quillmark-cli: /proc/self/mem: 57 : Device I/O error\n");
+    // The page of no lines, as the window shows it: the head, a file section with empty
+    // fields, no procedures.
+    std::string head = kMathsPage.substr(0, kMathsPage.find("\r\n") + 2);
+    head.replace(head.find("Maths.bas"), 9, "mem");
+    EXPECT_EQ(r.out, head +
+                         "<h2>mem</h2><br>\r\n<br>\r\n<h4>Parameters</h4> None<br>\r\n"
+                         "<strong>Return Value</strong>&nbsp;<br>\r\n"
+                         "<strong>Author</strong>&nbsp;<br>\r\n"
+                         "<strong>Version</strong>&nbsp;<br>\r\n"
+                         "<strong>Example</strong><br>\r\n<br>\r\n<br>\r\n<br>\r\n<hr></html>");
+}
+
+TEST_F(CliReport, AFailedWriteIsReportedOnceAndNotRetried) {
+    const std::string page = folder.At("no such folder/page.htm");
+    const auto r = CliProcess::Run({"report", maths, "-o", page});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+    EXPECT_NE(r.err.find("cannot write " + page + ": "), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(page));
+}
+
+}  // namespace
+}  // namespace qm::test
