@@ -1,6 +1,9 @@
 #include "ProjectGenerator.h"
 
+#include <sys/stat.h>
+
 #include <map>
+#include <utility>
 
 #include "FileReport.h"
 #include "FileSystem.h"
@@ -64,6 +67,45 @@ std::string OutputFile(const std::string& folder, const std::string& name) {
         return folder + name;
     }
     return folder + kSep + name;
+}
+
+// The listed sources by device and inode. A page name in the output folder may lead to one of
+// them (a link, or the output folder holding a hard link); writing the page through it would
+// replace the source, so such a page is refused.
+class SourceFiles {
+  public:
+    explicit SourceFiles(const std::vector<std::string>& entries) {
+        for (const std::string& entry : entries) {
+            struct stat st {};
+            if (::stat(entry.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+                files_.emplace(std::make_pair(st.st_dev, st.st_ino), entry);
+            }
+        }
+    }
+    // The listed source that `path` leads to, or nullptr.
+    const std::string* At(const std::string& path) const {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) {
+            return nullptr;
+        }
+        const auto it = files_.find(std::make_pair(st.st_dev, st.st_ino));
+        return it == files_.end() ? nullptr : &it->second;
+    }
+
+  private:
+    std::map<std::pair<dev_t, ino_t>, std::string> files_;
+};
+
+// WriteTextFile, unless the file is one of the sources.
+bool WriteOutput(const std::string& path, const std::string& text, const SourceFiles& sources,
+                 Prompts& prompts) {
+    if (const std::string* source = sources.At(path)) {
+        prompts.ShowMessage(path + "\r\nThis page would replace the source file " + *source +
+                                "; it is not written.",
+                            MessageIcon::Exclamation);
+        return false;
+    }
+    return WriteTextFile(path, text, prompts);
 }
 
 // Hands out page names for the entries of one run, in list order.
@@ -163,6 +205,7 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
     // Names are given out as the entries are reached, so an entry that vanished takes none and
     // one that appeared while a message box paused the run still gets its own.
     PageNamer namer;
+    const SourceFiles sources(entries);
     // A root kept as "/" stands for the drive of other systems, whose removal leaves the
     // leading separator: the link text is then the whole path, not the path stripped of
     // every separator.
@@ -173,7 +216,8 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
         try {
             const File file = FileSystemObject().GetFile(entry);
             const std::string pagePath = OutputFile(outputPath, namer.Next(file));
-            if (WriteTextFile(pagePath, CreateFileReport(entry, settings, prompts), prompts)) {
+            if (WriteOutput(pagePath, CreateFileReport(entry, settings, prompts), sources,
+                            prompts)) {
                 ++result.pagesWritten;
             } else {
                 ++result.pagesFailed;
@@ -202,7 +246,7 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
 
     index += "</table>";
     index += settings.Footer();
-    result.indexWritten = WriteTextFile(OutputFile(outputPath, "index.htm"), index, prompts);
+    result.indexWritten = WriteOutput(OutputFile(outputPath, "index.htm"), index, sources, prompts);
 
     if (hooks.busy) {
         hooks.busy(false);
