@@ -124,6 +124,11 @@ const ScanCase kScanCases[] = {
     {"continuation mark on the last stored line ends the declaration there",
      "x\r\nPublic Sub A(a, _\r\n  b, _\r\nlost",
      {"Public Sub A(a, _\n  b, _"}},
+    {"bytes above 127 stay as they are",
+     "Public Sub Gr\xc3\xbc\xc3\x9f"
+     "e(\xc9)\r\n",
+     {"Public Sub Gr\xc3\xbc\xc3\x9f"
+      "e(\xc9)"}},
     {"file without declarations", "Option Explicit\r\nDim x\r\n", {}},
     {"declaration after the last line break is not stored", "x\r\nPublic Sub A()", {}},
 };
