@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
+#include <stdexcept>
 
 #include "TextFile.h"
 
@@ -51,18 +53,62 @@ std::string CleanBelow(std::string s) {
     return s;
 }
 
-std::string AsciiLower(const std::string& s) {
-    std::string out = s;
-    for (char& c : out) {
+constexpr std::array<std::string_view, 4> kDeclarationPhrases = {
+    "public function", "private function", "public sub", "private sub"};
+
+// Whether the line holds the lower-case phrase at pos, ignoring the case of ASCII letters.
+bool StartsWithLower(std::string_view line, std::size_t pos, std::string_view phrase) {
+    if (line.size() - pos < phrase.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < phrase.size(); ++i) {
+        char c = line[pos + i];
         if (c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c - 'A' + 'a');
         }
+        if (c != phrase[i]) {
+            return false;
+        }
     }
-    return out;
+    return true;
 }
 
-constexpr std::array<const char*, 4> kDeclarationPhrases = {
-    "public function", "private function", "public sub", "private sub"};
+// How a walk sees a line once cleaned: empty, a comment (starts with an apostrophe), or code.
+enum : unsigned char { kBlank, kComment, kCode };
+
+// The characters that cleaning turns into spaces or trims: the upward walk also removes double
+// quotes, the downward one keeps them.
+bool CleanedAway(char c, bool up) {
+    return c == ' ' || c == '\n' || c == '\t' || (up && c == '"');
+}
+
+unsigned char Classify(std::string_view line, bool up) {
+    for (char c : line) {
+        if (!CleanedAway(c, up)) {
+            return c == '\'' ? kComment : kCode;
+        }
+    }
+    return kBlank;
+}
+
+// Appends the line as RemoveSpecialChars (up) or the downward cleaning leaves it.
+void AppendCleaned(std::string& out, std::string_view line, bool up) {
+    std::size_t b = 0;
+    std::size_t e = line.size();
+    while (b < e && CleanedAway(line[b], up)) {
+        ++b;
+    }
+    while (e > b && CleanedAway(line[e - 1], up)) {
+        --e;
+    }
+    const std::size_t at = out.size();
+    out.append(line.substr(b, e - b));
+    for (std::size_t i = at; i < out.size(); ++i) {
+        if (CleanedAway(out[i], up)) {
+            out[i] = ' ';
+        }
+    }
+}
 
 }  // namespace
 
@@ -84,8 +130,35 @@ void Quillmark::ReadFileIntoCollection(const std::string& cFileName) {
     ReadTextIntoCollection(ReadTextFile(cFileName, prompts_));
 }
 
-void Quillmark::ReadTextIntoCollection(const std::string& text) {
-    colLines_ = SplitLines(text);
+void Quillmark::ReadTextIntoCollection(std::string text) {
+    text_ = std::move(text);
+    ends_.clear();
+    ends_.reserve(text_.size() / 32 + 1);
+    const char* const data = text_.data();
+    const std::size_t size = text_.size();
+    std::size_t from = 0;
+    while (from < size) {
+        const void* hit = std::memchr(data + from, '\r', size - from);
+        if (hit == nullptr) {
+            break;
+        }
+        const std::size_t cr = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+        if (cr + 1 < size && data[cr + 1] == '\n') {
+            ends_.push_back(cr);
+            from = cr + 2;
+        } else {
+            from = cr + 1;  // a lone CR stays inside its line
+        }
+    }
+}
+
+std::string_view Quillmark::LineView(long i) const {
+    if (i < 1 || i > Count()) {
+        throw std::out_of_range("Invalid procedure call or argument");
+    }
+    const std::size_t k = static_cast<std::size_t>(i - 1);
+    const std::size_t start = k == 0 ? 0 : ends_[k - 1] + 1;
+    return std::string_view(text_.data() + start, ends_[k] - start);
 }
 
 std::string Quillmark::RemoveSpecialChars(std::string& cString) {
@@ -101,7 +174,7 @@ std::string Quillmark::GetPrevComments(long iLineNo) {
     // Gathered bottom to top, emitted top to bottom.
     std::vector<std::string> gathered;
     for (long i = std::min(iLineNo - 1, Count()); i >= 1; --i) {
-        std::string cleaned = Line(i);
+        std::string cleaned(LineView(i));
         RemoveSpecialChars(cleaned);
         if (!cleaned.empty() && cleaned.front() == '\'') {
             gathered.push_back(std::move(cleaned));
@@ -133,7 +206,7 @@ std::string Quillmark::GetNextComments(long iLineNo, bool bDeepSearch) {
     bool found = false;
     const long count = Count();
     for (long i = std::max(iLineNo + 1, 1L); i <= count; ++i) {
-        const std::string cleaned = CleanBelow(Line(i));
+        const std::string cleaned = CleanBelow(std::string(LineView(i)));
         if (!cleaned.empty() && cleaned.front() == '\'') {
             result += cleaned;
             result += ' ';
@@ -195,7 +268,8 @@ void Quillmark::ParseMethodComments(std::string& cComments, std::string& cMethod
                 ReplaceChar(param, '\t', ' ');
                 const std::size_t split = param.find(' ');
                 std::string name = split == std::string::npos ? param : param.substr(0, split);
-                std::string desc = split == std::string::npos ? std::string() : param.substr(split + 1);
+                std::string desc =
+                    split == std::string::npos ? std::string() : param.substr(split + 1);
                 if (!parameters) {
                     parameters = std::make_shared<Parameters>();
                 }
@@ -216,28 +290,153 @@ void Quillmark::ParseMethodComments(std::string& cComments, std::string& cMethod
                  ApostrophesToLineBreaks(author), ApostrophesToLineBreaks(version), {});
 }
 
-void Quillmark::GetFunctions(Methods& oMethods) {
-    const long count = Count();
-    for (long i = 1; i <= count; ++i) {
-        const std::string& line = Line(i);
-        const std::string lower = AsciiLower(line);
-        std::size_t pos = std::string::npos;
-        for (const char* phrase : kDeclarationPhrases) {
-            pos = lower.find(phrase);
-            if (pos != std::string::npos) {
-                break;
-            }
-        }
-        if (pos == std::string::npos) {
+std::size_t Quillmark::DeclarationPosition(std::string_view line) {
+    // The phrases are tested in their order, each anywhere in the line; the first that occurs
+    // decides, at its first occurrence. One pass finds the first occurrence of each.
+    std::size_t found[kDeclarationPhrases.size()];
+    std::fill(std::begin(found), std::end(found), std::string_view::npos);
+    for (std::size_t p = 0; p < line.size(); ++p) {
+        if ((line[p] | 0x20) != 'p') {
             continue;
         }
-        std::string declaration = line.substr(pos);
-        // A declaration continued on the last stored line simply ends there.
-        for (long last = i; last < count && !Line(last).empty() && Line(last).back() == '_';) {
-            ++last;
-            declaration += Line(last);
+        for (std::size_t k = 0; k < kDeclarationPhrases.size(); ++k) {
+            if (found[k] == std::string_view::npos &&
+                StartsWithLower(line, p, kDeclarationPhrases[k])) {
+                found[k] = p;
+                if (k == 0) {
+                    return p;  // nothing can come before the first phrase
+                }
+            }
         }
+    }
+    for (std::size_t pos : found) {
+        if (pos != std::string_view::npos) {
+            return pos;
+        }
+    }
+    return std::string_view::npos;
+}
+
+namespace {
+
+// The continuation lines of the declaration starting at line i, appended as stored. A
+// declaration continued on the last stored line simply ends there.
+template <typename Store>
+std::string DeclarationText(const Store& store, long i, std::size_t pos) {
+    std::string declaration(store.LineView(i).substr(pos));
+    const long count = store.Count();
+    for (long last = i; last < count;) {
+        const std::string_view line = store.LineView(last);
+        if (line.empty() || line.back() != '_') {
+            break;
+        }
+        ++last;
+        declaration += store.LineView(last);
+    }
+    return declaration;
+}
+
+}  // namespace
+
+void Quillmark::GetFunctionsByDeclaration(Methods& oMethods) {
+    const long count = Count();
+    for (long i = 1; i <= count; ++i) {
+        const std::size_t pos = DeclarationPosition(LineView(i));
+        if (pos == std::string_view::npos) {
+            continue;
+        }
+        std::string declaration = DeclarationText(*this, i, pos);
         std::string comments = GetFunctionComments(i);
+        ParseMethodComments(comments, declaration, oMethods);
+    }
+}
+
+void Quillmark::GetFunctions(Methods& oMethods) {
+    const long n = Count();
+    std::vector<std::pair<long, std::size_t>> declarations;
+    for (long i = 1; i <= n; ++i) {
+        const std::size_t pos = DeclarationPosition(LineView(i));
+        if (pos != std::string_view::npos) {
+            declarations.emplace_back(i, pos);
+        }
+    }
+    if (declarations.empty()) {
+        return;
+    }
+
+    // Each line as the upward walk (quotes removed) and the downward walk (quotes kept) see
+    // it, and running counts over them, so that the comment region of every declaration and
+    // whether it holds an entry marker are known without walking it.
+    struct Row {
+        unsigned char up = kBlank;
+        unsigned char down = kBlank;
+        long lastCodeUp = 0;      // the last upward code line at or above, 0 if none
+        long upComments = 0;      // upward comment lines from 1 to here
+        long upMarked = 0;        // ... of which hold a marker
+        long nextUpMarked = 0;    // the first upward comment line with a marker at or below
+        long nextCodeDown = 0;    // the first downward code line at or below, n + 1 if none
+        long downMarked = 0;      // downward comment lines with a marker from 1 to here
+        long nextDownMarked = 0;  // the first downward comment line with a marker at or below
+    };
+    std::vector<Row> rows(static_cast<std::size_t>(n) + 2);
+    for (long i = 1; i <= n; ++i) {
+        const std::string_view line = LineView(i);
+        Row& r = rows[static_cast<std::size_t>(i)];
+        const Row& above = rows[static_cast<std::size_t>(i - 1)];
+        r.up = Classify(line, true);
+        r.down = Classify(line, false);
+        // Cleaning never makes or breaks the two characters of a marker, so the raw line tells.
+        const bool marked =
+            (r.up == kComment || r.down == kComment) && line.find("'@") != std::string_view::npos;
+        r.lastCodeUp = r.up == kCode ? i : above.lastCodeUp;
+        r.upComments = above.upComments + (r.up == kComment ? 1 : 0);
+        r.upMarked = above.upMarked + (r.up == kComment && marked ? 1 : 0);
+        r.downMarked = above.downMarked + (r.down == kComment && marked ? 1 : 0);
+    }
+    rows[static_cast<std::size_t>(n) + 1].nextUpMarked = n + 1;
+    rows[static_cast<std::size_t>(n) + 1].nextCodeDown = n + 1;
+    rows[static_cast<std::size_t>(n) + 1].nextDownMarked = n + 1;
+    for (long i = n; i >= 1; --i) {
+        Row& r = rows[static_cast<std::size_t>(i)];
+        const Row& below = rows[static_cast<std::size_t>(i + 1)];
+        const bool upMarked = r.upMarked != rows[static_cast<std::size_t>(i - 1)].upMarked;
+        const bool downMarked = r.downMarked != rows[static_cast<std::size_t>(i - 1)].downMarked;
+        r.nextUpMarked = upMarked ? i : below.nextUpMarked;
+        r.nextCodeDown = r.down == kCode ? i : below.nextCodeDown;
+        r.nextDownMarked = downMarked ? i : below.nextDownMarked;
+    }
+    const auto row = [&rows](long i) -> const Row& { return rows[static_cast<std::size_t>(i)]; };
+
+    for (const auto& [k, pos] : declarations) {
+        std::string declaration = DeclarationText(*this, k, pos);
+        // The upward walk gathers the comment lines of [a, k-1], the downward one those of
+        // [k+1, b-1].
+        const long a = row(k - 1).lastCodeUp + 1;
+        const long b = row(k + 1).nextCodeDown;
+        const bool upMarked = row(k - 1).upMarked != row(a - 1).upMarked;
+        const bool downMarked = row(b - 1).downMarked != row(k).downMarked;
+        // The tag parser ignores everything before the first marker, so the gathered text is
+        // built from the line of that marker on; without any marker it is not built at all.
+        std::string comments;
+        if (upMarked) {
+            const long gathered = row(k - 1).upComments - row(a - 1).upComments;
+            for (long j = row(a).nextUpMarked; j < k; ++j) {
+                if (row(j).up == kComment) {
+                    AppendCleaned(comments, LineView(j), true);
+                    comments += ' ';
+                }
+            }
+            // Joined by single spaces, then as many spaces as lines gathered, plus one.
+            comments.append(static_cast<std::size_t>(gathered), ' ');
+        }
+        if (upMarked || downMarked) {
+            for (long j = upMarked ? k + 1 : row(k + 1).nextDownMarked; j < b; ++j) {
+                if (row(j).down == kComment) {
+                    AppendCleaned(comments, LineView(j), false);
+                    comments += ' ';
+                }
+            }
+        }
         ParseMethodComments(comments, declaration, oMethods);
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Methods.h"
@@ -15,11 +17,17 @@ namespace qm {
 // every later line starts with the LF of the pair before it. Text after the last pair is not
 // stored, and a lone CR or LF stays inside its line.
 class Quillmark {
-public:
+  public:
     explicit Quillmark(Prompts& prompts) : prompts_(prompts) {}
 
-    // Adds one Method per declaration line, in line order.
+    // Adds one Method per declaration line, in line order. Each line is classified and cleaned
+    // once, and a declaration whose comment lines hold no "'@" gets its empty Method without
+    // its comment text being gathered, so a file costs time in proportion to its size and its
+    // Methods even when every line of a long comment block is a declaration.
     void GetFunctions(Methods& oMethods);
+    // The same Methods, gathered declaration by declaration with GetFunctionComments and
+    // ParseMethodComments: the plain reading of the scan, kept to check GetFunctions against.
+    void GetFunctionsByDeclaration(Methods& oMethods);
     // Turns one gathered comment text into a Method appended to oMethods. Consumes cComments
     // and replaces the apostrophes of cMethodName in place.
     void ParseMethodComments(std::string& cComments, std::string& cMethodName, Methods& oMethods);
@@ -38,17 +46,25 @@ public:
     void ReadFileIntoCollection(const std::string& cFileName);
 
     // Replaces the stored lines with those of a text already in memory.
-    void ReadTextIntoCollection(const std::string& text);
+    void ReadTextIntoCollection(std::string text);
     // The lines of a text, exactly as the store keeps them.
     static std::vector<std::string> SplitLines(const std::string& text);
 
-    long Count() const { return static_cast<long>(colLines_.size()); }
-    // Line i, 1-based.
-    const std::string& Line(long i) const { return colLines_.at(static_cast<size_t>(i - 1)); }
+    long Count() const { return static_cast<long>(ends_.size()); }
+    // Line i, 1-based; throws std::out_of_range for a line the store does not hold.
+    std::string Line(long i) const { return std::string(LineView(i)); }
+    // Line i without a copy; valid until the store is filled again.
+    std::string_view LineView(long i) const;
 
-private:
+  private:
+    // The position in text_ where the declaration phrase of a line starts, or npos.
+    static std::size_t DeclarationPosition(std::string_view line);
+
     Prompts& prompts_;
-    std::vector<std::string> colLines_;
+    // The file's text, kept whole; line k runs from just after the CR of pair k-1 (from the
+    // start for line 1) up to the CR of pair k, whose position is ends_[k-1].
+    std::string text_;
+    std::vector<std::size_t> ends_;
 };
 
 }  // namespace qm

@@ -1,0 +1,218 @@
+// GetFunctions builds the Methods from lines classified once; GetFunctionsByDeclaration gathers
+// and parses the comment text of every declaration as it stands. Both must give the same
+// Methods, field for field, on every input.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "CaseName.h"
+#include "MethodView.h"
+#include "Quillmark.h"
+#include "RecordingPrompts.h"
+
+namespace qm {
+namespace {
+
+using test::MethodView;
+using test::RecordingPrompts;
+
+std::vector<MethodView> Views(const Methods& methods) {
+    std::vector<MethodView> views;
+    for (const Method& m : methods) {
+        views.push_back(test::ViewOf(m));
+    }
+    return views;
+}
+
+struct Scans {
+    std::vector<MethodView> fast;
+    std::vector<MethodView> plain;
+};
+
+Scans ScanBothWays(const std::string& text) {
+    RecordingPrompts prompts;
+    Quillmark q(prompts);
+    q.ReadTextIntoCollection(text);
+    Methods fast;
+    Methods plain;
+    q.GetFunctions(fast);
+    q.GetFunctionsByDeclaration(plain);
+    return {Views(fast), Views(plain)};
+}
+
+struct Case {
+    std::string name;
+    std::string text;
+    std::size_t methods;  // how many declarations the text holds
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ScanPaths : public testing::TestWithParam<Case> {};
+
+TEST_P(ScanPaths, FastScanGivesTheMethodsOfThePlainScan) {
+    const Case& c = GetParam();
+    const Scans s = ScanBothWays(c.text);
+    EXPECT_EQ(s.plain.size(), c.methods);
+    EXPECT_EQ(s.fast, s.plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TrickyInputs, ScanPaths,
+    testing::Values(
+        Case{"blank lines inside the block above and below",
+             "x\r\n'@desc One\r\n\r\n  \r\n' two\r\n\r\nPublic Sub A()\r\n\r\n'@return r\r\n"
+             "\r\n' more\r\ny = 1\r\n",
+             1},
+        Case{"quotes: a line of quotes is blank above and code below",
+             "x\r\n'@desc \"quoted\" word\r\n\" \"\r\nPublic Sub A()\r\n\"\"\r\n'@return r\r\n", 1},
+        Case{"a quote before the apostrophe makes a comment above but code below",
+             "x\r\n\"'@desc above\r\nPublic Sub A()\r\n\"'@return below\r\n'@since 2\r\n", 1},
+        Case{"marker split across lines is no marker",
+             "x\r\n'text '\r\n'@desc real '\r\n' @return not a tag\r\nPublic Sub A()\r\n"
+             "'\r\n'@usage u\r\n",
+             1},
+        Case{"marker in the declaration line itself is not gathered",
+             "x\r\n' plain\r\nPublic Sub A() '@desc in the line\r\n' below\r\n", 1},
+        Case{"continuation lines of a declaration end the downward walk",
+             "x\r\n'@desc Adds.\r\nPublic Function Add(a, _\r\n  b) ' sum\r\n'@return s\r\n", 1},
+        Case{"declarations inside a comment block, with and without markers",
+             "x\r\n'@desc top\r\n' public sub One\r\n' Private Function Two '@param p q\r\n"
+             "'@param a b\r\n' private sub Three\r\n'@return last\r\n' public function Four\r\n",
+             4},
+        Case{"comment lines only, none with a marker", "' public sub A\r\n' public sub B\r\n", 2},
+        Case{"an entry runs from the upward part into the downward part",
+             "x\r\n'@desc starts above\r\n' and goes on\r\nPublic Sub A()\r\n' and below\r\n"
+             "'@param p\r\n",
+             1},
+        Case{"markers only below the declaration, after plain comments",
+             "x\r\n' plain above\r\nPublic Sub A()\r\n' plain\r\n\t' tabbed\r\n'@desc d\r\n'\r\n",
+             1},
+        Case{"tabs, lone CR and lone LF inside comment lines",
+             "x\r\n\t'@desc\ta\rb\nc\t\r\n'@param\tn\td\r\nPublic Sub A()\r\n\t'@example\te\t\r\n",
+             1},
+        Case{"entries with no space, empty tags and unknown tags",
+             "x\r\n'@desc'@param\r\n'@\r\n'@see x\r\n'@Desc y\r\n'@param\r\nPublic Sub A()\r\n", 1},
+        Case{"declaration on the first and on the last line",
+             "'@desc first public sub A\r\n' middle\r\nprivate sub B '@desc x\r\n", 2},
+        Case{"a declaration continued on the last stored line",
+             "x\r\n'@desc d\r\nPublic Sub A(a, _\r\n", 1},
+        Case{
+            "code between blocks stops each walk",
+            "x\r\n'@desc one\r\nDim a\r\n'@desc two\r\nPublic Sub A()\r\nDim b\r\n'@desc three\r\n",
+            1},
+        Case{"several phrases in one line and in other letter case",
+             "x\r\n'@desc d\r\nPRIVATE SUB a: Public Function b\r\nPublic Sub c ' private sub\r\n",
+             2},
+        Case{"no CR LF at all gives no lines", "'@desc a\nPublic Sub A()\n", 0},
+        Case{"text after the last CR LF is not stored",
+             "'@desc a\r\nPublic Sub A()\r\nPublic Sub B()", 1}),
+    test::CaseName{});
+
+// Random sources built from the fragments that matter to the walks and the tag parser, in
+// every order: each seed is one file, compared Method for Method.
+class Fragments {
+  public:
+    explicit Fragments(std::uint64_t seed) : state_(seed) {}
+
+    std::string File() {
+        static const char* const kLines[] = {
+            "'@desc A description",
+            "' continued prose",
+            "'",
+            "'@param cName The name",
+            "'@param",
+            "'@return The value '@since 2",
+            "\t'@example\tx = 1",
+            "  '@usage \"quoted\"",
+            "\"'@author quoted start",
+            "\" \"",
+            "\"\"",
+            "",
+            "   ",
+            "\t",
+            "Dim x ' trailing",
+            "x = \"'@desc in a string\"",
+            "Public Sub Plain()",
+            "Private Function Cont(a, _",
+            "    b) As Long",
+            "' public sub InComment",
+            "' private function Tagged '@desc own",
+            "public sub '@param p q",
+            "'text '",
+            "@desc after a quote",
+            "'@desc'@version",
+            "'@Desc wrong case",
+            "Rem old",
+            "'a\rb",
+            "'a\nb",
+            "End Sub _",
+        };
+        std::string text;
+        const int lines = Below(14);
+        for (int i = 0; i < lines; ++i) {
+            text += kLines[Below(sizeof kLines / sizeof kLines[0])];
+            text += "\r\n";
+        }
+        if (Below(4) == 0) {
+            text += "tail without a break";
+        }
+        return text;
+    }
+
+  private:
+    int Below(std::size_t n) {
+        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int>((state_ >> 33) % n);
+    }
+    std::uint64_t state_;
+};
+
+TEST(ScanPaths, RandomSourcesGiveTheSameMethodsBothWays) {
+    for (std::uint64_t seed = 1; seed <= 4000; ++seed) {
+        const std::string text = Fragments(seed).File();
+        const Scans s = ScanBothWays(text);
+        ASSERT_EQ(s.fast, s.plain) << "seed " << seed;
+    }
+}
+
+TEST(ScanPaths, LineStoreHoldsTheLinesOfSplitLines) {
+    for (std::uint64_t seed = 1; seed <= 500; ++seed) {
+        const std::string text = Fragments(seed).File() + "\r\r\n\n\r";
+        RecordingPrompts prompts;
+        Quillmark q(prompts);
+        q.ReadTextIntoCollection(text);
+        std::vector<std::string> lines;
+        for (long i = 1; i <= q.Count(); ++i) {
+            lines.push_back(q.Line(i));
+        }
+        ASSERT_EQ(lines, Quillmark::SplitLines(text)) << "seed " << seed;
+    }
+}
+
+TEST(ScanPaths, LongBlockOfDeclarationsWithEntriesHereAndThere) {
+    // The shape that made the plain scan slow: every line a declaration inside one block.
+    std::string text;
+    for (int i = 1; i <= 300; ++i) {
+        text += "' public sub Step" + std::to_string(i);
+        if (i % 97 == 0) {
+            text += " '@desc every 97th";
+        }
+        if (i % 131 == 0) {
+            text += " '@param p" + std::to_string(i);
+        }
+        text += i % 50 == 0 ? "\r\n\r\n" : "\r\n";
+    }
+    const Scans s = ScanBothWays(text);
+    ASSERT_EQ(s.plain.size(), 300u);
+    EXPECT_EQ(s.fast, s.plain);
+}
+
+}  // namespace
+}  // namespace qm
