@@ -1,0 +1,109 @@
+#include "frmHelp.h"
+
+#include <QFile>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QTextBrowser>
+
+#include "RtfReader.h"
+
+// The guidelines document, or nothing when the resources were not built in. Outside any
+// namespace, as registering the resources asks.
+static QByteArray GuidelinesDocument() {
+#ifdef QM_HAVE_ICON_RESOURCE
+    // The resources live in a static library: they must be registered by hand.
+    Q_INIT_RESOURCE(quillmark);
+#endif
+    QFile file(QStringLiteral(":/guidelines.rtf"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+frmHelp::Layout frmHelp::Design() {
+    return {{120, 120, 8415, 5775}, {7560, 6000, 975, 375}};
+}
+
+frmHelp::Layout frmHelp::CloseTopStep(Layout layout, int /*innerWidth*/, int innerHeight) {
+    layout.cmdClose.top = innerHeight - layout.cmdClose.height - 120;
+    return layout;
+}
+
+frmHelp::Layout frmHelp::ViewHeightStep(Layout layout, int /*innerWidth*/, int /*innerHeight*/) {
+    if (const int h = layout.cmdClose.top - layout.RichTextBox1.top - 120; h >= 0) {
+        layout.RichTextBox1.height = h;
+    }
+    return layout;
+}
+
+frmHelp::Layout frmHelp::CloseLeftStep(Layout layout, int innerWidth, int /*innerHeight*/) {
+    layout.cmdClose.left = innerWidth - layout.cmdClose.width - 120;
+    return layout;
+}
+
+frmHelp::Layout frmHelp::ViewWidthStep(Layout layout, int innerWidth, int /*innerHeight*/) {
+    if (const int w = innerWidth - layout.RichTextBox1.left - 120; w >= 0) {
+        layout.RichTextBox1.width = w;
+    }
+    return layout;
+}
+
+frmHelp::Layout frmHelp::Resized(Layout layout, int innerWidth, int innerHeight) {
+    layout = CloseTopStep(layout, innerWidth, innerHeight);
+    layout = ViewHeightStep(layout, innerWidth, innerHeight);
+    layout = CloseLeftStep(layout, innerWidth, innerHeight);
+    return ViewWidthStep(layout, innerWidth, innerHeight);
+}
+
+frmHelp::frmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("frmHelp"));
+    setWindowTitle(QStringLiteral("Help"));
+    setWindowIcon(WindowServices::ProgramIcon());
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    RichTextBox1 = new QTextBrowser(this);
+    RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
+    RichTextBox1->setOpenLinks(false);
+    RichTextBox1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Indents are laid out in the view's own pixels, so they keep their size beside the text on
+    // any screen.
+    qm::RtfReader::Read(GuidelinesDocument(), *RichTextBox1->document(),
+                        RichTextBox1->logicalDpiX() / double(WindowServices::kTwipsPerInch));
+    WindowServices::Place(RichTextBox1, layout_.RichTextBox1);
+
+    cmdClose = new QPushButton(QStringLiteral("Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    WindowServices::Place(cmdClose, layout_.cmdClose);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    // The cancel button: Esc presses it from any control of the window.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, cmdClose, &QPushButton::click);
+
+    resize(WindowServices::SizeToPixels(kOuterWidth, kOuterHeight));
+}
+
+void frmHelp::showEvent(QShowEvent* event) {
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        // The design size is the outer one; the frame, when the desktop has told it by now,
+        // comes off the client area.
+        const QSize frame = frameGeometry().size() - size();
+        if (frame.width() > 0 || frame.height() > 0) {
+            resize(WindowServices::SizeToPixels(kOuterWidth, kOuterHeight) - frame);
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void frmHelp::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Resize();
+}
+
+void frmHelp::Resize() {
+    layout_ = Resized(layout_, WindowServices::PixelsToTwipsX(width()),
+                      WindowServices::PixelsToTwipsY(height()));
+    WindowServices::Place(RichTextBox1, layout_.RichTextBox1);
+    WindowServices::Place(cmdClose, layout_.cmdClose);
+}
