@@ -1,0 +1,93 @@
+// Google Benchmark suite for the three stages of a page, on one big generated module: the line
+// store, the scanner (and its plain reading for comparison), and the page builder.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "BenchSupport.h"
+#include "FileReport.h"
+#include "Quillmark.h"
+#include "SourceGen.h"
+
+namespace {
+
+const std::string& BigModule() {
+    static const std::string text = qm::bench::NormalSource(4L << 20, 7);
+    return text;
+}
+
+const std::string& PublicSubModule() {
+    static const std::string text = qm::bench::PublicSubSource(30000);
+    return text;
+}
+
+void BM_LineStore(benchmark::State& state) {
+    qm::bench::CountingPrompts prompts;
+    qm::Quillmark q(prompts);
+    for (auto _ : state) {
+        q.ReadTextIntoCollection(BigModule());
+        benchmark::DoNotOptimize(q.Count());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(BigModule().size()));
+}
+BENCHMARK(BM_LineStore)->Unit(benchmark::kMillisecond);
+
+template <bool kPlain>
+void Scan(benchmark::State& state, const std::string& text) {
+    qm::bench::CountingPrompts prompts;
+    qm::Quillmark q(prompts);
+    q.ReadTextIntoCollection(text);
+    for (auto _ : state) {
+        qm::Methods methods;
+        if (kPlain) {
+            q.GetFunctionsByDeclaration(methods);
+        } else {
+            q.GetFunctions(methods);
+        }
+        std::string name = "modLarge.bas";
+        qm::Methods fileMethods;
+        q.getFileComments(name, fileMethods);
+        benchmark::DoNotOptimize(methods.Count());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+void BM_Scanner(benchmark::State& state) {
+    Scan<false>(state, BigModule());
+}
+BENCHMARK(BM_Scanner)->Unit(benchmark::kMillisecond);
+
+void BM_ScannerByDeclaration(benchmark::State& state) {
+    Scan<true>(state, BigModule());
+}
+BENCHMARK(BM_ScannerByDeclaration)->Unit(benchmark::kMillisecond);
+
+void BM_ScannerPublicSub30000(benchmark::State& state) {
+    Scan<false>(state, PublicSubModule());
+}
+BENCHMARK(BM_ScannerPublicSub30000)->Unit(benchmark::kMillisecond);
+
+void BM_PageBuilder(benchmark::State& state) {
+    qm::bench::CountingPrompts prompts;
+    qm::Quillmark q(prompts);
+    q.ReadTextIntoCollection(BigModule());
+    qm::Methods methods;
+    q.GetFunctions(methods);
+    std::string name = "modLarge.bas";
+    qm::Methods fileMethods;
+    q.getFileComments(name, fileMethods);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string page =
+            qm::BuildFileReport("modLarge.bas", fileMethods.Item(1), methods, {}, {});
+        bytes = page.size();
+        benchmark::DoNotOptimize(page.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_PageBuilder)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
