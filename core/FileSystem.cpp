@@ -166,10 +166,10 @@ void TextStream::Close() {
     if (fd_ < 0) {
         return;
     }
-    // Errors of delayed writes show up here, while the file can still be written again.
-    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
-        throw FsError::FromErrno(errno, fserr::kDeviceIO);
-    }
+    // No flush to the disk: once close() succeeds the page is whole for every reader. Local
+    // file systems refuse a full disk at write(), and those that report write errors late
+    // (NFS, CIFS) report them here, while the file can still be written again. A flush per
+    // page made a project run several times slower than copying its sources.
     const int fd = std::exchange(fd_, -1);
     if (::close(fd) != 0 && errno != EINTR) {
         throw FsError::FromErrno(errno, fserr::kDeviceIO);
