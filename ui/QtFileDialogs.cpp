@@ -49,9 +49,14 @@ void QtFileDialogs::ReadOpenResult(const QFileDialog& dialog, OpenDialogState& s
     if (!files.isEmpty()) {
         state.fileName = files.first();
     }
-    const qsizetype index = dialog.nameFilters().indexOf(dialog.selectedNameFilter());
-    if (index >= 0) {
-        state.filterIndex = static_cast<int>(index) + 1;
+    // With the details hidden the dialog names the entry by its label alone.
+    const QString selected = dialog.selectedNameFilter();
+    const QStringList names = dialog.nameFilters();
+    for (qsizetype i = 0; i < state.filters.size(); ++i) {
+        if (selected == state.filters[i].label.simplified() || selected == names.value(i)) {
+            state.filterIndex = static_cast<int>(i) + 1;
+            break;
+        }
     }
 }
 

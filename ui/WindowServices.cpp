@@ -30,26 +30,30 @@ double DpiY() {
                                                                   : kFallbackDpi;
 }
 
-int Scale(int value, double numerator, double denominator) {
-    return static_cast<int>(std::lround(value * numerator / denominator));
-}
-
 }  // namespace
 
+int WindowServices::TwipsToPixels(int twips, double dotsPerInch) {
+    return static_cast<int>(std::lround(twips * dotsPerInch / kTwipsPerInch));
+}
+
+int WindowServices::PixelsToTwips(int pixels, double dotsPerInch) {
+    return static_cast<int>(std::lround(pixels * kTwipsPerInch / dotsPerInch));
+}
+
 int WindowServices::TwipsToPixelsX(int twips) {
-    return Scale(twips, DpiX(), kTwipsPerInch);
+    return TwipsToPixels(twips, DpiX());
 }
 
 int WindowServices::TwipsToPixelsY(int twips) {
-    return Scale(twips, DpiY(), kTwipsPerInch);
+    return TwipsToPixels(twips, DpiY());
 }
 
 int WindowServices::PixelsToTwipsX(int pixels) {
-    return Scale(pixels, kTwipsPerInch, DpiX());
+    return PixelsToTwips(pixels, DpiX());
 }
 
 int WindowServices::PixelsToTwipsY(int pixels) {
-    return Scale(pixels, kTwipsPerInch, DpiY());
+    return PixelsToTwips(pixels, DpiY());
 }
 
 QRect WindowServices::ToPixels(const TwipsRect& r) {
@@ -106,18 +110,18 @@ QIcon WindowServices::ProgramIcon() {
 
 void WindowServices::PrepareWebEngine() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (::geteuid() != 0) {
-        return;
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const QByteArray wanted = ChromiumFlags(flags, ::geteuid() == 0);
+    if (wanted != flags) {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", wanted);
     }
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (flags.split(' ').contains("--no-sandbox")) {
-        return;
+}
+
+QByteArray WindowServices::ChromiumFlags(const QByteArray& flags, bool root) {
+    if (!root || flags.split(' ').contains("--no-sandbox")) {
+        return flags;
     }
-    if (!flags.isEmpty()) {
-        flags += ' ';
-    }
-    flags += "--no-sandbox";
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    return flags.isEmpty() ? QByteArray("--no-sandbox") : flags + " --no-sandbox";
 }
 
 QString WindowServices::FromBytes(const std::string& bytes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QIcon>
 #include <QRect>
 #include <QSize>
@@ -27,6 +28,8 @@ class WindowServices {
 
     // Twips to pixels and back with the screen's logical resolution (15 twips per pixel at 96
     // dots per inch), horizontally and vertically.
+    static int TwipsToPixels(int twips, double dotsPerInch);
+    static int PixelsToTwips(int pixels, double dotsPerInch);
     static int TwipsToPixelsX(int twips);
     static int TwipsToPixelsY(int twips);
     static int PixelsToTwipsX(int pixels);
@@ -56,6 +59,8 @@ class WindowServices {
     // Must run before the QApplication exists: the web engine shares OpenGL contexts, and as
     // root the browser's sandbox cannot start, so it is switched off then (and only then).
     static void PrepareWebEngine();
+    // The browser's command-line flags with --no-sandbox added for root.
+    static QByteArray ChromiumFlags(const QByteArray& flags, bool root);
 
     // Paths and texts of the byte layers shown in, or taken from, a window.
     static QString FromBytes(const std::string& bytes);

@@ -1,0 +1,219 @@
+// The header and footer dialog: what it shows, what OK stores, and that nothing else stores.
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+#include "MemorySettings.h"
+#include "Settings.h"
+#include "UiTest.h"
+#include "WindowServices.h"
+#include "frmHeaderFooter.h"
+
+Q_DECLARE_METATYPE(std::string)
+
+using qm::test::MemorySettings;
+
+class tst_frmHeaderFooter : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void looksAsDesigned();
+    void opensWithTheStoredTexts_data();
+    void opensWithTheStoredTexts();
+    void okStoresBoth();
+    void closingOtherwiseStoresNothing_data();
+    void closingOtherwiseStoresNothing();
+    void enterAddsALineBreak();
+    void multiLineTextsRoundTripThroughTheStore_data();
+    void multiLineTextsRoundTripThroughTheStore();
+
+  private:
+    static QPlainTextEdit* Box(QDialog& d, const char* name) {
+        return d.findChild<QPlainTextEdit*>(QString::fromLatin1(name));
+    }
+    static QPushButton* Button(QDialog& d, const char* name) {
+        return d.findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+};
+
+void tst_frmHeaderFooter::looksAsDesigned() {
+    MemorySettings settings;
+    frmHeaderFooter dialog(settings);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Set Header and Footer"));
+    QVERIFY(dialog.isModal());
+    QCOMPARE(dialog.size(), WindowServices::SizeToPixels(6135, 3405));
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());  // not resizable
+    QVERIFY(!(dialog.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(dialog.windowFlags() & Qt::WindowMaximizeButtonHint));
+
+    const struct {
+        const char* name;
+        TwipsRect place;
+        const char* text;
+    } controls[] = {
+        {"Label1", {120, 240, 855, 255}, "Header:"},
+        {"txtHeader", {840, 240, 5175, 1125}, nullptr},
+        {"Label2", {120, 1560, 855, 255}, "Footer:"},
+        {"txtFooter", {840, 1560, 5175, 1125}, nullptr},
+        {"cmdOK", {3960, 2880, 975, 375}, "&OK"},
+        {"cmdCancel", {5040, 2880, 975, 375}, "&Cancel"},
+    };
+    for (const auto& c : controls) {
+        auto* w = dialog.findChild<QWidget*>(QString::fromLatin1(c.name));
+        QVERIFY2(w, c.name);
+        QCOMPARE(w->geometry(), WindowServices::ToPixels(c.place));
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            QCOMPARE(label->text(), QString::fromLatin1(c.text));
+        }
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
+            QCOMPARE(button->text(), QString::fromLatin1(c.text));
+            // No default button: Enter belongs to the text boxes.
+            QVERIFY(!button->isDefault());
+            QVERIFY(!button->autoDefault());
+        }
+        if (auto* box = qobject_cast<QPlainTextEdit*>(w)) {
+            QCOMPARE(box->lineWrapMode(), QPlainTextEdit::NoWrap);
+            QVERIFY(!box->isReadOnly());
+        }
+    }
+}
+
+void tst_frmHeaderFooter::opensWithTheStoredTexts_data() {
+    QTest::addColumn<std::string>("header");
+    QTest::addColumn<std::string>("footer");
+    QTest::addColumn<QString>("shownHeader");
+    QTest::addColumn<QString>("shownFooter");
+    QTest::newRow("nothing stored") << std::string() << std::string() << QString() << QString();
+    QTest::newRow("CR LF becomes the editor's line break")
+        << std::string("<p>\r\n<b>Shop</b>\r\n") << std::string("<i>end</i>")
+        << QStringLiteral("<p>\n<b>Shop</b>\n") << QStringLiteral("<i>end</i>");
+}
+
+void tst_frmHeaderFooter::opensWithTheStoredTexts() {
+    QFETCH(std::string, header);
+    QFETCH(std::string, footer);
+    QFETCH(QString, shownHeader);
+    QFETCH(QString, shownFooter);
+    MemorySettings settings;
+    if (!header.empty()) {
+        settings.SetHeader(header);
+        settings.SetFooter(footer);
+    }
+    frmHeaderFooter dialog(settings);
+    QCOMPARE(Box(dialog, "txtHeader")->toPlainText(), shownHeader);
+    QCOMPARE(Box(dialog, "txtFooter")->toPlainText(), shownFooter);
+}
+
+void tst_frmHeaderFooter::okStoresBoth() {
+    // Unchanged empty boxes still store two empty texts.
+    MemorySettings settings;
+    {
+        frmHeaderFooter dialog(settings);
+        dialog.show();
+        Button(dialog, "cmdOK")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.isVisible());
+    }
+    QCOMPARE(settings.Stored("Quillmark", "Config", "Header"), std::optional<std::string>(""));
+    QCOMPARE(settings.Stored("Quillmark", "Config", "Footer"), std::optional<std::string>(""));
+
+    frmHeaderFooter dialog(settings);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClicks(Box(dialog, "txtHeader"), QStringLiteral("<h1>Top</h1>"));
+    QTest::keyClicks(Box(dialog, "txtFooter"), QStringLiteral("<small>(c)</small>"));
+    QTest::keyClick(&dialog, Qt::Key_O, Qt::AltModifier);  // the access key of "&OK"
+    QTRY_VERIFY(!dialog.isVisible());  // an access key presses the button visibly first
+    QCOMPARE(settings.Header(), std::string("<h1>Top</h1>"));
+    QCOMPARE(settings.Footer(), std::string("<small>(c)</small>"));
+    QCOMPARE(settings.values.size(), size_t(2));
+}
+
+void tst_frmHeaderFooter::closingOtherwiseStoresNothing_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel") << "cancel";
+    QTest::newRow("Esc in a box") << "esc";
+    QTest::newRow("close box") << "close";
+}
+
+void tst_frmHeaderFooter::closingOtherwiseStoresNothing() {
+    QFETCH(QString, how);
+    MemorySettings settings;
+    settings.SetHeader("old header");
+    frmHeaderFooter dialog(settings);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClicks(Box(dialog, "txtHeader"), QStringLiteral(" edited"));
+    QTest::keyClicks(Box(dialog, "txtFooter"), QStringLiteral("edited"));
+    if (how == QLatin1String("cancel")) {
+        Button(dialog, "cmdCancel")->click();
+    } else if (how == QLatin1String("esc")) {
+        QTest::keyClick(Box(dialog, "txtFooter"), Qt::Key_Escape);
+    } else {
+        dialog.close();
+    }
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(settings.Header(), std::string("old header"));
+    QCOMPARE(settings.Stored("Quillmark", "Config", "Footer"), std::nullopt);
+
+    // The next opening shows the stored text, not the edit.
+    frmHeaderFooter next(settings);
+    QCOMPARE(Box(next, "txtHeader")->toPlainText(), QStringLiteral("old header"));
+}
+
+void tst_frmHeaderFooter::enterAddsALineBreak() {
+    MemorySettings settings;
+    frmHeaderFooter dialog(settings);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    for (const char* name : {"txtHeader", "txtFooter"}) {
+        QPlainTextEdit* box = Box(dialog, name);
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("<p>"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, QStringLiteral("text"));
+        QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(dialog.isVisible());
+    }
+    Button(dialog, "cmdOK")->click();
+    QCOMPARE(settings.Header(), std::string("<p>\r\ntext\r\n"));
+    QCOMPARE(settings.Footer(), std::string("<p>\r\ntext\r\n"));
+}
+
+void tst_frmHeaderFooter::multiLineTextsRoundTripThroughTheStore_data() {
+    QTest::addColumn<std::string>("text");
+    QTest::newRow("lines") << std::string("<table>\r\n<tr><td>Shop</td></tr>\r\n</table>");
+    QTest::newRow("blank lines and a final break") << std::string("\r\n\r\n<hr>\r\n");
+    QTest::newRow("tab, quotes, non-ASCII, no-break space") << std::string(
+        "<p class=\"x\">\tCaf\xc3\xa9\xc2\xa0"
+        "2.0.5</p>\r\n'single'");
+}
+
+void tst_frmHeaderFooter::multiLineTextsRoundTripThroughTheStore() {
+    QFETCH(std::string, text);
+    // The store of the desktop, in this test's own settings folder.
+    qm::SettingsStore store;
+    {
+        frmHeaderFooter dialog(store);
+        Box(dialog, "txtHeader")->setPlainText(frmHeaderFooter::ToEditor(text));
+        Box(dialog, "txtFooter")->setPlainText(frmHeaderFooter::ToEditor(text));
+        dialog.show();
+        Button(dialog, "cmdOK")->click();
+    }
+    QCOMPARE(store.Header(), text);
+    QCOMPARE(store.Footer(), text);
+
+    // Opened again and confirmed unchanged, the texts stay byte for byte.
+    frmHeaderFooter again(store);
+    again.show();
+    Button(again, "cmdOK")->click();
+    QCOMPARE(store.Header(), text);
+    QCOMPARE(store.Footer(), text);
+}
+
+QM_UI_TEST_MAIN(tst_frmHeaderFooter)
+#include "tst_frmHeaderFooter.moc"
