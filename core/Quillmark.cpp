@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -292,21 +293,42 @@ void Quillmark::ParseMethodComments(std::string& cComments, std::string& cMethod
 
 std::size_t Quillmark::DeclarationPosition(std::string_view line) {
     // The phrases are tested in their order, each anywhere in the line; the first that occurs
-    // decides, at its first occurrence. One pass finds the first occurrence of each.
+    // decides, at its first occurrence. One pass finds the first occurrence of each; it looks
+    // at the bytes that may start a phrase (p or P), eight bytes at a time.
     std::size_t found[kDeclarationPhrases.size()];
     std::fill(std::begin(found), std::end(found), std::string_view::npos);
-    for (std::size_t p = 0; p < line.size(); ++p) {
-        if ((line[p] | 0x20) != 'p') {
-            continue;
-        }
+    const auto at = [&](std::size_t p) {
         for (std::size_t k = 0; k < kDeclarationPhrases.size(); ++k) {
             if (found[k] == std::string_view::npos &&
                 StartsWithLower(line, p, kDeclarationPhrases[k])) {
                 found[k] = p;
                 if (k == 0) {
-                    return p;  // nothing can come before the first phrase
+                    return true;  // nothing can come before the first phrase
                 }
             }
+        }
+        return false;
+    };
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    std::size_t p = 0;
+    for (; p + 8 <= line.size(); p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, line.data() + p, 8);
+        // Bit 7 of a byte is set where the byte, lower-cased by setting bit 5, is 'p' (and
+        // possibly at bytes after one that is): each flagged byte is checked in full.
+        const std::uint64_t y = (word | (kOnes * 0x20)) ^ (kOnes * 'p');
+        std::uint64_t hits = (y - kOnes) & ~y & (kOnes * 0x80);
+        while (hits != 0) {
+            const std::size_t q = p + static_cast<std::size_t>(__builtin_ctzll(hits) / 8);
+            hits &= hits - 1;
+            if ((line[q] | 0x20) == 'p' && at(q)) {
+                return q;
+            }
+        }
+    }
+    for (; p < line.size(); ++p) {
+        if ((line[p] | 0x20) == 'p' && at(p)) {
+            return p;
         }
     }
     for (std::size_t pos : found) {
