@@ -23,6 +23,7 @@
 #include "TextFile.h"
 #include "WindowServices.h"
 #include "frmAbout.h"
+#include "frmFileList.h"
 #include "frmHeaderFooter.h"
 
 namespace {
@@ -159,9 +160,8 @@ void frmQuillmark::CreateMenus() {
     connect(mnuHelpGuidelines, &QAction::triggered, this, &frmQuillmark::Guidelines);
     connect(mnuHelpAbout, &QAction::triggered, this, &frmQuillmark::About);
 
-    // The project window and the guidelines window are not part of the program yet; their
-    // items are offered, disabled, until OpenProject and Guidelines open them.
-    mnuFileOpenProject->setEnabled(false);
+    // The guidelines window is not part of the program yet; its item is offered, disabled,
+    // until Guidelines opens it.
     mnuHelpGuidelines->setEnabled(false);
 }
 
@@ -313,8 +313,15 @@ void frmQuillmark::ReloadSource() {
 }
 
 void frmQuillmark::OpenProject() {
-    // Shows the project window; its item stays disabled until that window is part of the
-    // program.
+    // One project window at a time, beside this one and owned by none: it is destroyed when
+    // it is closed, and the next opening creates and loads it afresh.
+    if (projectWindow_ == nullptr) {
+        projectWindow_ = new frmFileList(prompts_, settings_, this);
+        projectWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    projectWindow_->show();
+    projectWindow_->raise();
+    projectWindow_->activateWindow();
 }
 
 void frmQuillmark::Guidelines() {

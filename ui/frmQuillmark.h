@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <string>
@@ -15,6 +16,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QWebEngineView;
+class frmFileList;
 
 namespace qm {
 class Prompts;
@@ -93,4 +95,7 @@ class frmQuillmark : public QMainWindow {
     QAction* mnuFileList = nullptr;
     QAction* mnuHelpGuidelines = nullptr;
     QAction* mnuHelpAbout = nullptr;
+
+    // The open project window, if any; it deletes itself when closed.
+    QPointer<frmFileList> projectWindow_;
 };

@@ -1,0 +1,366 @@
+#include "frmFileList.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QShowEvent>
+#include <QUrl>
+
+#include <cmath>
+#include <optional>
+
+#include "FileCollection.h"
+#include "FileSystem.h"
+#include "ProjectGenerator.h"
+#include "Prompts.h"
+#include "Settings.h"
+#include "TextFile.h"
+#include "WindowServices.h"
+#include "frmQuillmark.h"
+
+namespace {
+
+constexpr const char* kSection = "frmFileList";
+constexpr const char* kDropHint = "Drag and Drop the 'root' of your source code tree here.";
+constexpr const char* kRootTip = "Set this to the root of source code.";
+constexpr const char* kOutputTip = "This where the docs will be generated.";
+constexpr const char* kVisualBasic = "Visual Basic (*.frm, *.bas, *.cls, *.ctl)";
+constexpr const char* kAsp = "ASP (*.asp, *.inc)";
+
+// The window's size with its frame, before any size is stored.
+constexpr int kDesignWidth = 6840;
+constexpr int kDesignHeight = 7200;
+
+// Each entry keeps the exact bytes of its path; the text shown is only for reading.
+constexpr int kPathRole = Qt::UserRole;
+
+template <typename Control>
+Control* Make(QWidget* parent, const char* name, const TwipsRectF& place) {
+    auto* control = new Control(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    WindowServices::Place(control, place.Rounded());
+    return control;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, const TwipsRectF& place) {
+    auto* label = Make<QLabel>(parent, name, place);
+    label->setText(QString::fromLatin1(text));
+    return label;
+}
+
+// A stored size that reads as a usable number; nothing for anything else.
+std::optional<int> StoredTwips(const std::string& text) {
+    const std::optional<float> v = qm::SettingsStore::TextToSize(text);
+    if (!v || !std::isfinite(*v) || *v < 1 || *v > 1e7f) {
+        return std::nullopt;
+    }
+    return static_cast<int>(std::lround(*v));
+}
+
+}  // namespace
+
+frmFileList::frmFileList(qm::Prompts& prompts, qm::Settings& settings, frmQuillmark* mainWindow,
+                         QWidget* parent)
+    : QWidget(parent), prompts_(prompts), settings_(settings), mainWindow_(mainWindow) {
+    setObjectName(QStringLiteral("frmFileList"));
+    setWindowTitle(QStringLiteral("Project"));
+    setWindowIcon(WindowServices::ProgramIcon());
+    CreateControls();
+    SetOuterSize(WindowServices::SizeToPixels(kDesignWidth, kDesignHeight));
+    Load();
+}
+
+frmFileList::~frmFileList() = default;
+
+void frmFileList::CreateControls() {
+    const FileListLayout& d = layout_;
+
+    Label1 = MakeLabel(this, "Label1", kDropHint, d.Label1);
+
+    lstFiles = Make<QListWidget>(this, "lstFiles", d.lstFiles);
+    lstFiles->setToolTip(QString::fromLatin1(kDropHint));
+    lstFiles->setSortingEnabled(false);
+    lstFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Drops are taken before the list's own handling, which knows only its own items.
+    lstFiles->setAcceptDrops(true);
+    lstFiles->viewport()->setAcceptDrops(true);
+    lstFiles->installEventFilter(this);
+    lstFiles->viewport()->installEventFilter(this);
+
+    lblRootPath = MakeLabel(this, "lblRootPath", "Root Path:", d.lblRootPath);
+    lblRootPath->setToolTip(QString::fromLatin1(kRootTip));
+    txtRootPath = Make<QLineEdit>(this, "txtRootPath", d.txtRootPath);
+    txtRootPath->setToolTip(QString::fromLatin1(kRootTip));
+
+    lblOutputPath = MakeLabel(this, "lblOutputPath", "Output Path:", d.lblOutputPath);
+    lblOutputPath->setToolTip(QString::fromLatin1(kOutputTip));
+    txtOutputPath = Make<QLineEdit>(this, "txtOutputPath", d.txtOutputPath);
+    txtOutputPath->setToolTip(QString::fromLatin1(kOutputTip));
+
+    lblFileFilter = MakeLabel(this, "lblFileFilter", "File Filter:", d.lblFileFilter);
+    cboFileFilter = Make<QComboBox>(this, "cboFileFilter", d.cboFileFilter);
+    cboFileFilter->setEditable(false);
+
+    cmdClear = Make<QPushButton>(this, "cmdClear", d.cmdClear);
+    cmdClear->setText(QStringLiteral("&Clear"));
+    cmdGenerate = Make<QPushButton>(this, "cmdGenerate", d.cmdGenerate);
+    cmdGenerate->setText(QStringLiteral("&Generate"));
+
+    // A click selects before it is reported, so either signal finds the new selection; the
+    // handler is harmless when both report the same click.
+    connect(lstFiles, &QListWidget::itemClicked, this, &frmFileList::lstFiles_Click);
+    connect(lstFiles, &QListWidget::itemSelectionChanged, this, &frmFileList::lstFiles_Click);
+    connect(lstFiles, &QListWidget::itemDoubleClicked, this, &frmFileList::lstFiles_DblClick);
+    connect(cmdClear, &QPushButton::clicked, this, &frmFileList::cmdClear_Click);
+    connect(cmdGenerate, &QPushButton::clicked, this, &frmFileList::cmdGenerate_Click);
+}
+
+void frmFileList::Load() {
+    // The stored size, height first; a value that is missing or not a number keeps the
+    // design size.
+    const std::string app = WindowServices::ExecutableName();
+    QSize outer = wantedOuter_;
+    const auto stored = [&](const char* key) {
+        return StoredTwips(settings_.Read(app, kSection, key, {}));
+    };
+    if (const auto h = stored("Height")) {
+        outer.setHeight(WindowServices::TwipsToPixelsY(*h));
+    }
+    if (const auto w = stored("Width")) {
+        outer.setWidth(WindowServices::TwipsToPixelsX(*w));
+    }
+    SetOuterSize(outer);
+
+    cboFileFilter->addItem(QString::fromLatin1(kVisualBasic));
+    cboFileFilter->addItem(QString::fromLatin1(kAsp));
+    cboFileFilter->setCurrentIndex(0);
+
+    Layout();
+}
+
+void frmFileList::Layout() {
+    layout_ = layout_.Resized(static_cast<float>(WindowServices::PixelsToTwipsX(width())),
+                              static_cast<float>(WindowServices::PixelsToTwipsY(height())));
+    WindowServices::Place(Label1, layout_.Label1.Rounded());
+    WindowServices::Place(lstFiles, layout_.lstFiles.Rounded());
+    WindowServices::Place(lblRootPath, layout_.lblRootPath.Rounded());
+    WindowServices::Place(txtRootPath, layout_.txtRootPath.Rounded());
+    WindowServices::Place(lblOutputPath, layout_.lblOutputPath.Rounded());
+    WindowServices::Place(txtOutputPath, layout_.txtOutputPath.Rounded());
+    WindowServices::Place(lblFileFilter, layout_.lblFileFilter.Rounded());
+    WindowServices::Place(cboFileFilter, layout_.cboFileFilter.Rounded());
+    WindowServices::Place(cmdClear, layout_.cmdClear.Rounded());
+    WindowServices::Place(cmdGenerate, layout_.cmdGenerate.Rounded());
+}
+
+void frmFileList::Unload() {
+    const QSize outer = isVisible() ? frameGeometry().size() : size() + FrameExtra();
+    const std::string app = WindowServices::ExecutableName();
+    settings_.Write(app, kSection, "Height",
+                    qm::SettingsStore::SizeToText(
+                        static_cast<float>(WindowServices::PixelsToTwipsY(outer.height()))));
+    settings_.Write(app, kSection, "Width",
+                    qm::SettingsStore::SizeToText(
+                        static_cast<float>(WindowServices::PixelsToTwipsX(outer.width()))));
+}
+
+QSize frmFileList::FrameExtra() const {
+    const auto extra = [](const QWidget* w) { return w->frameGeometry().size() - w->size(); };
+    if (isVisible() && extra(this) != QSize(0, 0)) {
+        return extra(this);
+    }
+    // Not shown yet: the desktop frames this window as it frames the other windows.
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible() && w->windowType() == Qt::Window &&
+            extra(w) != QSize(0, 0)) {
+            return extra(w);
+        }
+    }
+    return {0, 0};
+}
+
+void frmFileList::SetOuterSize(QSize outer) {
+    wantedOuter_ = outer;
+    assumedFrame_ = FrameExtra();
+    resize((outer - assumedFrame_).expandedTo(QSize(1, 1)));
+}
+
+void frmFileList::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The first showing tells the real frame; the outer size asked for at load then holds.
+    if (wantedOuter_.isValid() && !event->spontaneous()) {
+        const QSize frame = frameGeometry().size() - size();
+        if (frame != assumedFrame_ && frame != QSize(0, 0)) {
+            resize((wantedOuter_ - frame).expandedTo(QSize(1, 1)));
+        }
+        wantedOuter_ = QSize();
+    }
+}
+
+void frmFileList::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Layout();
+}
+
+void frmFileList::closeEvent(QCloseEvent* event) {
+    try {
+        Unload();
+    } catch (const std::exception& e) {
+        prompts_.ShowMessage(WindowServices::DescribeFailure(e), qm::MessageIcon::Exclamation);
+    }
+    QWidget::closeEvent(event);
+}
+
+bool frmFileList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstFiles || watched == lstFiles->viewport()) {
+        switch (event->type()) {
+            case QEvent::DragEnter:
+            case QEvent::DragMove: {
+                auto* drag = static_cast<QDragMoveEvent*>(event);
+                if (drag->mimeData()->hasUrls()) {
+                    drag->setDropAction(Qt::CopyAction);
+                    drag->accept();
+                } else {
+                    drag->ignore();
+                }
+                return true;
+            }
+            case QEvent::Drop: {
+                auto* drop = static_cast<QDropEvent*>(event);
+                OLEDragDrop(drop->mimeData());
+                drop->setDropAction(Qt::CopyAction);
+                drop->accept();
+                return true;
+            }
+            default:
+                break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+std::vector<std::string> frmFileList::Entries() const {
+    std::vector<std::string> entries;
+    entries.reserve(static_cast<std::size_t>(lstFiles->count()));
+    for (int i = 0; i < lstFiles->count(); ++i) {
+        entries.push_back(EntryOf(lstFiles->item(i)));
+    }
+    return entries;
+}
+
+std::string frmFileList::EntryOf(const QListWidgetItem* item) {
+    return item->data(kPathRole).toByteArray().toStdString();
+}
+
+QListWidgetItem* frmFileList::SelectedItem() const {
+    QListWidgetItem* item = lstFiles->currentItem();
+    return item != nullptr && item->isSelected() ? item : nullptr;
+}
+
+void frmFileList::OLEDragDrop(const QMimeData* data) {
+    // Only the dropped file names count; a drop of anything else adds nothing.
+    std::vector<std::string> paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            paths.push_back(WindowServices::ToBytes(url.toLocalFile()));
+        }
+    }
+    WindowServices::SetHourglass(this, true);
+    std::vector<std::string> added;
+    qm::FileCollection collection(
+        added, [this] { return WindowServices::ToBytes(cboFileFilter->currentText()); });
+    try {
+        // Each item that fails ends only its own work, silently; what it found stays.
+        collection.AddDropped(paths);
+    } catch (const std::exception&) {
+        // Only running out of memory gets here; what was collected is still listed.
+    }
+    for (const std::string& path : added) {
+        auto* item = new QListWidgetItem(WindowServices::FromBytes(path));
+        item->setData(kPathRole, QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+        lstFiles->addItem(item);
+    }
+    WindowServices::SetHourglass(this, false);
+}
+
+void frmFileList::lstFiles_Click() {
+    const QListWidgetItem* item = SelectedItem();
+    if (item == nullptr) {
+        return;
+    }
+    try {
+        const qm::File file = qm::FileSystemObject().GetFile(EntryOf(item));
+        if (txtRootPath->text().isEmpty()) {
+            txtRootPath->setText(WindowServices::FromBytes(file.ParentFolder().Path()));
+        }
+    } catch (const std::exception&) {
+        // The file is gone: the root box stays as it is.
+    }
+}
+
+void frmFileList::lstFiles_DblClick() {
+    const QListWidgetItem* item = SelectedItem();
+    if (item == nullptr || mainWindow_ == nullptr) {
+        return;
+    }
+    const std::string entry = EntryOf(item);
+    mainWindow_->setFileNameText(WindowServices::FromBytes(entry));
+    const std::string text = qm::ReadTextFile(entry, prompts_);
+    if (mainWindow_ == nullptr) {
+        return;  // closed for good while the warning of a failed read was shown
+    }
+    // Every byte one character, as the main window keeps its own copy.
+    mainWindow_->setSourceText(
+        QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    // A main window closed by its close box is shown again: the file was handed to it.
+    if (!mainWindow_->isVisible()) {
+        mainWindow_->show();
+    }
+}
+
+void frmFileList::cmdClear_Click() {
+    lstFiles->clear();
+}
+
+void frmFileList::cmdGenerate_Click() {
+    std::string root = WindowServices::ToBytes(txtRootPath->text());
+    std::string output = WindowServices::ToBytes(txtOutputPath->text());
+    const std::string rootBefore = root;
+    const std::string outputBefore = output;
+
+    qm::GenerateHooks hooks;
+    hooks.busy = [this](bool on) { WindowServices::SetHourglass(this, on); };
+    qm::GenerateResult result;
+    try {
+        result = qm::Generate(Entries(), root, output, settings_, prompts_, hooks);
+    } catch (const std::exception& e) {
+        WindowServices::SetHourglass(this, false);
+        prompts_.ShowMessage(WindowServices::DescribeFailure(e), qm::MessageIcon::Exclamation);
+    }
+    // The boxes keep the texts as Generate shortened them.
+    if (root != rootBefore) {
+        txtRootPath->setText(WindowServices::FromBytes(root));
+    }
+    if (output != outputBefore) {
+        txtOutputPath->setText(WindowServices::FromBytes(output));
+    }
+    switch (result.focus) {
+        case qm::GenerateFocus::RootPath:
+            txtRootPath->setFocus();
+            break;
+        case qm::GenerateFocus::OutputPath:
+            txtOutputPath->setFocus();
+            break;
+        case qm::GenerateFocus::Unchanged:
+            break;
+    }
+}
