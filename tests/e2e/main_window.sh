@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The program as a person runs it. Started under an X server of its own with a file name
+# remembered from an earlier run, F6 parses that file: the caption names it and the preview
+# file holds its page byte for byte. Then File > Exit, by its access keys, ends the program.
+#
+# usage: main_window.sh PROGRAM FIXTURES_DIR
+set -euo pipefail
+
+program=$1
+fixtures=$2
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  # What the screen showed, for whoever reads the failure (in the test's working folder).
+  if [ -n "${DISPLAY:-}" ]; then import -window root "$PWD/e2e_main_window.png" 2>/dev/null || true; fi
+  if [ -s "$work/program.log" ]; then sed 's/^/  program: /' "$work/program.log" >&2; fi
+  exit 1
+}
+
+# wait_until SECONDS COMMAND...: runs COMMAND every fifth of a second until it succeeds.
+wait_until() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.2
+  done
+}
+
+# Running, and not only waiting to be reaped.
+running() { kill -0 "$app_pid" 2>/dev/null && [ "$(ps -o stat= -p "$app_pid" | cut -c1)" != Z ]; }
+stopped() { ! running; }
+
+# The settings of an earlier run: the main window remembers the file it showed.
+mkdir -p "$work/config/Quillmark" "$work/tmp" "$work/src"
+cp "$fixtures/Maths.bas" "$work/src/Maths.bas"
+printf '[frmQuillmark]\nFileName=%s\n' "$work/src/Maths.bas" >"$work/config/Quillmark/Quillmark.ini"
+
+# A display of our own; the server writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_until 30 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+XDG_CONFIG_HOME="$work/config" TMPDIR="$work/tmp" QT_QPA_PLATFORM=xcb \
+  "$program" >"$work/program.log" 2>&1 &
+app_pid=$!
+preview="$work/tmp/Quillmark$app_pid.htm"
+
+wid=
+find_window() {
+  running || fail "the program ended at start"
+  wid=$(xdotool search --name '^Quillmark 2\.0\.5$' 2>/dev/null | head -n1)
+  [ -n "$wid" ]
+}
+wait_until 60 find_window || fail "the main window did not appear"
+
+# At start the preview file exists and is empty; nothing is parsed.
+wait_until 30 test -e "$preview" || fail "no preview file $preview"
+[ ! -s "$preview" ] || fail "the preview file is not empty at start"
+
+title() { xdotool getwindowname "$wid" 2>/dev/null || true; }
+parsed() { [ "$(title)" = "Quillmark 2.0.5 - Maths.bas" ]; }
+# A key pressed before the window takes the focus is lost, so F6 is pressed again until the
+# caption changes (a second Parse of the same file does no harm).
+deadline=$((SECONDS + 90))
+until parsed; do
+  running || fail "the program ended before the parse"
+  [ "$SECONDS" -lt "$deadline" ] || fail "F6 did not parse; the caption is '$(title)'"
+  xdotool windowfocus "$wid" 2>/dev/null || true
+  xdotool key --clearmodifiers F6
+  wait_until 3 parsed || true
+done
+
+cmp "$fixtures/Maths.bas.htm" "$preview" || fail "the preview file does not hold the page"
+
+# The pane renders the page: the part of the window where the page's text lies is no longer
+# blank white.
+ink() {
+  import -window "$wid" png:- 2>/dev/null |
+    convert - -crop 280x180+16+110 +repage -colorspace Gray -threshold 50% -format '%[fx:1-mean]' info:
+}
+shows_text() { awk -v f="$(ink)" 'BEGIN { exit !(f > 0.005) }'; }
+wait_until 30 shows_text || fail "the pane shows no page (ink $(ink))"
+
+# File > Exit by the access keys: the program ends at once, with status 0.
+deadline=$((SECONDS + 60))
+while running; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "File > Exit did not end the program"
+  xdotool windowfocus "$wid" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+f
+  sleep 0.5
+  xdotool key --clearmodifiers x
+  wait_until 5 stopped || true
+done
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "PASS: caption, preview page and Exit"
