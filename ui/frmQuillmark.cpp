@@ -25,6 +25,7 @@
 #include "frmAbout.h"
 #include "frmFileList.h"
 #include "frmHeaderFooter.h"
+#include "frmHelp.h"
 
 namespace {
 
@@ -159,10 +160,6 @@ void frmQuillmark::CreateMenus() {
     connect(mnuHeaderFooter, &QAction::triggered, this, &frmQuillmark::HeaderFooter);
     connect(mnuHelpGuidelines, &QAction::triggered, this, &frmQuillmark::Guidelines);
     connect(mnuHelpAbout, &QAction::triggered, this, &frmQuillmark::About);
-
-    // The guidelines window is not part of the program yet; its item is offered, disabled,
-    // until Guidelines opens it.
-    mnuHelpGuidelines->setEnabled(false);
 }
 
 template <typename Command>
@@ -325,6 +322,14 @@ void frmQuillmark::OpenProject() {
 }
 
 void frmQuillmark::Guidelines() {
-    // Shows the guidelines window; its item stays disabled until that window is part of the
-    // program.
+    // One guidelines window at most, beside this one and owned by none. A closed one is on its
+    // way out (it deletes itself), so the command then creates it afresh, at the document's
+    // start; an open one, even minimized, comes forward.
+    if (helpWindow_ == nullptr || helpWindow_->isHidden()) {
+        helpWindow_ = new frmHelp();
+    }
+    helpWindow_->setWindowState(helpWindow_->windowState() & ~Qt::WindowMinimized);
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
 }

@@ -17,6 +17,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QWebEngineView;
 class frmFileList;
+class frmHelp;
 
 namespace qm {
 class Prompts;
@@ -98,4 +99,6 @@ class frmQuillmark : public QMainWindow {
 
     // The open project window, if any; it deletes itself when closed.
     QPointer<frmFileList> projectWindow_;
+    // The open guidelines window, if any; it deletes itself when closed.
+    QPointer<frmHelp> helpWindow_;
 };
