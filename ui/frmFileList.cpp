@@ -125,20 +125,27 @@ void frmFileList::CreateControls() {
 }
 
 void frmFileList::Load() {
-    // The stored size, height first; a value that is missing or not a number keeps the
-    // design size.
+    // The stored size, height first; a value that is missing or not a number, or a store that
+    // cannot be read, keeps the design size.
     const std::string app = WindowServices::ExecutableName();
-    QSize outer = wantedOuter_;
-    const auto stored = [&](const char* key) {
-        return StoredTwips(settings_.Read(app, kSection, key, {}));
+    const auto restore = [&](const char* key, bool height) {
+        try {
+            const std::optional<int> twips = StoredTwips(settings_.Read(app, kSection, key, {}));
+            if (!twips) {
+                return;
+            }
+            QSize outer = wantedOuter_;
+            if (height) {
+                outer.setHeight(WindowServices::TwipsToPixelsY(*twips));
+            } else {
+                outer.setWidth(WindowServices::TwipsToPixelsX(*twips));
+            }
+            SetOuterSize(outer);
+        } catch (const std::exception&) {
+        }
     };
-    if (const auto h = stored("Height")) {
-        outer.setHeight(WindowServices::TwipsToPixelsY(*h));
-    }
-    if (const auto w = stored("Width")) {
-        outer.setWidth(WindowServices::TwipsToPixelsX(*w));
-    }
-    SetOuterSize(outer);
+    restore("Height", true);
+    restore("Width", false);
 
     cboFileFilter->addItem(QString::fromLatin1(kVisualBasic));
     cboFileFilter->addItem(QString::fromLatin1(kAsp));

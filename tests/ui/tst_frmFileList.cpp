@@ -134,6 +134,7 @@ class tst_frmFileList : public QObject {
     void sizeIsStoredAtCloseAndRestoredAtLoad();
     void unusableStoredSizeKeepsTheDesignSize_data();
     void unusableStoredSizeKeepsTheDesignSize();
+    void brokenSettingsStore();
     void dropsFillTheList();
     void dragEnterAcceptsOnlyFiles();
     void clickFillsAnEmptyRootBox();
@@ -417,6 +418,25 @@ void tst_frmFileList::unusableStoredSizeKeepsTheDesignSize() {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.frameGeometry().size(), WindowServices::SizeToPixels(twips.width(), twips.height()));
+}
+
+void tst_frmFileList::brokenSettingsStore() {
+    qm::test::MemorySettings settings;
+    settings.failing = true;
+    RecordingPrompts prompts;
+    {
+        // Opens at the design size; closing tells the user the size was not stored, and still
+        // closes.
+        frmFileList w(prompts, settings, nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.frameGeometry().size(), WindowServices::SizeToPixels(6840, 7200));
+        QVERIFY(prompts.messages.empty());
+        QVERIFY(w.close());
+        QVERIFY(!w.isVisible());
+    }
+    QCOMPARE(prompts.messages.size(), 1u);
+    QCOMPARE(prompts.messages[0].icon, qm::MessageIcon::Exclamation);
 }
 
 void tst_frmFileList::dropsFillTheList() {
