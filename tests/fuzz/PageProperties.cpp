@@ -168,7 +168,37 @@ std::vector<long> DeclarationLines(const Quillmark& q) {
     return found;
 }
 
-std::string CheckProcedures(const Quillmark& q, const Methods& procedures) {
+// Field by field; the empty text when both are the same.
+std::string CompareMethods(const Method& a, const Method& b) {
+    const std::pair<const char*, bool> fields[] = {
+        {"MethodName", a.MethodName() == b.MethodName()},
+        {"Description", a.Description() == b.Description()},
+        {"Example", a.Example() == b.Example()},
+        {"ReturnValue", a.ReturnValue() == b.ReturnValue()},
+        {"Since", a.Since() == b.Since()},
+        {"Usage", a.Usage() == b.Usage()},
+        {"Author", a.Author() == b.Author()},
+        {"Version", a.Version() == b.Version()}};
+    for (const auto& [name, same] : fields) {
+        if (!same) {
+            return std::string(name) + " differs";
+        }
+    }
+    const auto& pa = *a.Parameters();
+    const auto& pb = *b.Parameters();
+    if (pa.Count() != pb.Count()) {
+        return "the number of parameters differs";
+    }
+    for (long i = 1; i <= pa.Count(); ++i) {
+        if (pa.Item(i).ParameterName() != pb.Item(i).ParameterName() ||
+            pa.Item(i).ParameterDescription() != pb.Item(i).ParameterDescription()) {
+            return "parameter " + std::to_string(i) + " differs";
+        }
+    }
+    return {};
+}
+
+std::string CheckProcedures(Quillmark& q, const Methods& procedures) {
     const std::vector<long> decl = DeclarationLines(q);
     if (static_cast<long>(decl.size()) != procedures.Count()) {
         return "found " + std::to_string(procedures.Count()) + " procedures for " +
@@ -196,6 +226,23 @@ std::string CheckProcedures(const Quillmark& q, const Methods& procedures) {
         }
         if (std::string e = CheckMethodFields(what, m); !e.empty()) {
             return e;
+        }
+
+        // The same Method as this declaration's own comment text parsed on its own: the
+        // comments gathered around the line, the text from the first phrase of the test order.
+        const std::string lower = Lower(q.Line(first));
+        std::size_t at = std::string::npos;
+        for (const char* p : kPhrases) {
+            if ((at = lower.find(p)) != std::string::npos) {
+                break;
+            }
+        }
+        std::string name = joined.substr(at);
+        std::string comments = q.GetFunctionComments(first);
+        Methods one;
+        q.ParseMethodComments(comments, name, one);
+        if (std::string e = CompareMethods(m, one.Item(1)); !e.empty()) {
+            return what + ": not the Method of its own comment text: " + e;
         }
     }
     return {};
@@ -258,6 +305,13 @@ Scan ScanAndBuild(const std::string& bytes, const std::string& path, const std::
         if (fileMethods.Count() != 1) {
             return {{},
                     "getFileComments added " + std::to_string(fileMethods.Count()) + " methods"};
+        }
+        std::string fileComments = q.GetNextComments(1, true);
+        std::string fileName2 = path;
+        Methods reference;
+        q.ParseMethodComments(fileComments, fileName2, reference);
+        if (std::string e = CompareMethods(fileMethods.Item(1), reference.Item(1)); !e.empty()) {
+            return {{}, "getFileComments is not its deep-search text parsed: " + e};
         }
         if (fileMethods.Item(1).MethodName() != ApostrophesToCrLf(path)) {
             return {{}, "the file-level method is not named after the path"};
