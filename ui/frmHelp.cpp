@@ -70,6 +70,8 @@ frmHelp::frmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
     // any screen.
     qm::RtfReader::Read(GuidelinesDocument(), *RichTextBox1->document(),
                         RichTextBox1->logicalDpiX() / double(WindowServices::kTwipsPerInch));
+    // Filling the document carried the view's cursor to the end; every window starts at the top.
+    RichTextBox1->moveCursor(QTextCursor::Start);
     WindowServices::Place(RichTextBox1, layout_.RichTextBox1);
 
     cmdClose = new QPushButton(QStringLiteral("Close"), this);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -172,6 +173,11 @@ void tst_frmHelp::windowFollowsItsSize() {
     QVERIFY(QTest::qWaitForWindowExposed(&help));
     auto* view = help.findChild<QTextBrowser*>(QStringLiteral("RichTextBox1"));
     auto* close = help.findChild<QPushButton*>(QStringLiteral("cmdClose"));
+
+    // The document from its start, longer than the view.
+    QCOMPARE(view->textCursor().position(), 0);
+    QCOMPARE(view->verticalScrollBar()->value(), 0);
+    QVERIFY(view->verticalScrollBar()->maximum() > 0);
 
     const auto Expect = [&](int widthPx, int heightPx) {
         return frmHelp::Resized(help.CurrentLayout(), WindowServices::PixelsToTwipsX(widthPx),
