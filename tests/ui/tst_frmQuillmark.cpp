@@ -281,7 +281,9 @@ void tst_frmQuillmark::resizeKeepsTheMargins() {
     auto* client = window_->centralWidget();
     const int margin = WindowServices::TwipsToPixelsX(120);
     const int bottom = WindowServices::TwipsToPixelsY(240);
-    for (const QSize size : {QSize(900, 700), QSize(500, 300), QSize(1200, 900)}) {
+    // The design size first, as the window opens, then sizes the user drags it to.
+    QCOMPARE(window_->size(), WindowServices::SizeToPixels(9360, 5490));
+    for (const QSize size : {window_->size(), QSize(900, 700), QSize(500, 300), QSize(1200, 900)}) {
         window_->resize(size);
         QTRY_COMPARE(window_->size(), size);
         // One pixel of rounding either way between twips and pixels.
