@@ -15,6 +15,7 @@
 #include "FileReport.h"
 #include "FileSystem.h"
 #include "FsError.h"
+#include "PageProducer.h"
 #include "ProjectGenerator.h"
 #include "TextFile.h"
 
@@ -171,6 +172,9 @@ int RunProject(const CommandLine& cl, Console& console) {
     };
     target(0);
     GenerateHooks hooks;
+    // No window waits on this run: the pages are built on every processor we may use, while
+    // the writes and messages stay in list order.
+    hooks.threads = UsableProcessors();
     hooks.busy = [&](bool busy) {
         if (busy) {
             console.Progress(0, entries.size());

@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "FileReport.h"
 #include "FileSystem.h"
+#include "PageProducer.h"
 #include "Quillmark.h"
 #include "TextFile.h"
 
@@ -46,19 +48,6 @@ std::string IndexHead(const std::string& header) {
     return s;
 }
 
-std::string FileDescription(const std::string& entry, Prompts& prompts) {
-    Quillmark scanner(prompts);
-    scanner.ReadFileIntoCollection(entry);
-    Methods methods;
-    std::string name = entry;
-    scanner.getFileComments(name, methods);
-    std::string description;
-    for (const Method& m : methods) {
-        description += m.Description();
-    }
-    return description;
-}
-
 std::string OutputFile(const std::string& folder, const std::string& name) {
     // The root folder is kept as "/"; joining it with another separator would give "//NAME",
     // which a browser reads as a host name. Any other text gets the separator appended as it
@@ -79,9 +68,13 @@ class SourceFiles {
             struct stat st {};
             if (::stat(entry.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
                 files_.emplace(std::make_pair(st.st_dev, st.st_ino), entry);
+            } else {
+                allFound_ = false;
             }
         }
     }
+    // Whether every entry named a regular file when the run started.
+    bool AllFound() const { return allFound_; }
     // The listed source that `path` leads to, or nullptr.
     const std::string* At(const std::string& path) const {
         struct stat st {};
@@ -94,6 +87,7 @@ class SourceFiles {
 
   private:
     std::map<std::pair<dev_t, ino_t>, std::string> files_;
+    bool allFound_ = true;
 };
 
 // WriteTextFile, unless the file is one of the sources.
@@ -130,6 +124,19 @@ class PageNamer {
 };
 
 }  // namespace
+
+std::string FileDescription(const std::string& entry, Prompts& prompts) {
+    Quillmark scanner(prompts);
+    scanner.ReadFileIntoCollection(entry);
+    Methods methods;
+    std::string name = entry;
+    scanner.getFileComments(name, methods);
+    std::string description;
+    for (const Method& m : methods) {
+        description += m.Description();
+    }
+    return description;
+}
 
 std::string LinkText(const std::string& entry, const std::string& root) {
     if (root.empty()) {
@@ -201,7 +208,8 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
     if (hooks.busy) {
         hooks.busy(true);
     }
-    std::string index = IndexHead(settings.Header());
+    const std::string header = settings.Header();
+    std::string index = IndexHead(header);
     // Names are given out as the entries are reached, so an entry that vanished takes none and
     // one that appeared while a message box paused the run still gets its own.
     PageNamer namer;
@@ -211,18 +219,32 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
     // every separator.
     const std::string linkRoot = rootPath.size() == 1 && rootPath[0] == kSep ? "" : rootPath;
 
+    // Pages may be built ahead only when nothing the run writes can change what it reads:
+    // every entry is a listed source now, and no page is written over a listed source.
+    std::optional<PageProducer> ahead;
+    if (hooks.threads > 1 && entries.size() > 1 && sources.AllFound()) {
+        ahead.emplace(entries, header, settings.Footer(), hooks.threads);
+    }
+
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::string& entry = entries[i];
+        std::optional<ProducedEntry> produced;
+        if (ahead) {
+            produced = ahead->Take(i);
+        }
         try {
-            const File file = FileSystemObject().GetFile(entry);
+            const File file = produced ? produced->TakeFile() : FileSystemObject().GetFile(entry);
             const std::string pagePath = OutputFile(outputPath, namer.Next(file));
-            if (WriteOutput(pagePath, CreateFileReport(entry, settings, prompts), sources,
-                            prompts)) {
+            if (WriteOutput(pagePath,
+                            produced ? produced->TakePage(prompts)
+                                     : CreateFileReport(entry, settings, prompts),
+                            sources, prompts)) {
                 ++result.pagesWritten;
             } else {
                 ++result.pagesFailed;
             }
-            const std::string description = FileDescription(entry, prompts);
+            const std::string description =
+                produced ? produced->TakeDescription(prompts) : FileDescription(entry, prompts);
             index += "<tr><td valign=\"top\"><a href=\"";
             index += pagePath;
             index += "\">";

@@ -1,0 +1,204 @@
+#include "PageProducer.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "AppInfo.h"
+#include "FileReport.h"
+#include "ProjectGenerator.h"
+#include "Settings.h"
+
+namespace qm {
+
+namespace {
+
+// The run's header and footer, as read once at its start.
+class RunSettings : public Settings {
+  public:
+    RunSettings(const std::string& header, const std::string& footer)
+        : header_(header), footer_(footer) {}
+
+    std::string Read(const std::string& application, const std::string& section,
+                     const std::string& key, const std::string& def) override {
+        if (application == app::kProductName && section == "Config") {
+            if (key == "Header") {
+                return header_;
+            }
+            if (key == "Footer") {
+                return footer_;
+            }
+        }
+        return def;
+    }
+    void Write(const std::string&, const std::string&, const std::string&,
+               const std::string&) override {
+        throw std::logic_error("the settings of a run are not written");
+    }
+
+  private:
+    const std::string& header_;
+    const std::string& footer_;
+};
+
+// Keeps the messages of a read, to be shown when the entry's turn comes.
+class BufferedPrompts : public Prompts {
+  public:
+    explicit BufferedPrompts(std::vector<ProducedEntry::Message>& messages) : messages_(messages) {}
+
+    void ShowMessage(const std::string& text, MessageIcon icon) override {
+        messages_.push_back({text, icon});
+    }
+    bool AskRetry(const std::string&) override {
+        // Only writes ask, and they all happen in turn on the caller's thread.
+        throw std::logic_error("a read asked to retry");
+    }
+
+  private:
+    std::vector<ProducedEntry::Message>& messages_;
+};
+
+void Replay(const std::vector<ProducedEntry::Message>& messages, Prompts& prompts) {
+    for (const auto& m : messages) {
+        prompts.ShowMessage(m.text, m.icon);
+    }
+}
+
+}  // namespace
+
+File ProducedEntry::TakeFile() const {
+    if (fileError) {
+        std::rethrow_exception(fileError);
+    }
+    return *file;
+}
+
+std::string ProducedEntry::TakePage(Prompts& prompts) {
+    Replay(pageMessages, prompts);
+    if (pageError) {
+        std::rethrow_exception(pageError);
+    }
+    return std::move(page);
+}
+
+std::string ProducedEntry::TakeDescription(Prompts& prompts) {
+    Replay(descriptionMessages, prompts);
+    if (descriptionError) {
+        std::rethrow_exception(descriptionError);
+    }
+    return std::move(description);
+}
+
+PageProducer::PageProducer(const std::vector<std::string>& entries, std::string header,
+                           std::string footer, unsigned threads)
+    : entries_(entries),
+      header_(std::move(header)),
+      footer_(std::move(footer)),
+      window_(std::max(1u, threads) * 4u),
+      slots_(window_) {
+    const unsigned count = std::max(1u, threads);
+    workers_.reserve(count);
+    for (unsigned t = 0; t < count; ++t) {
+        workers_.emplace_back([this] { Work(); });
+    }
+}
+
+PageProducer::~PageProducer() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    room_.notify_all();
+    for (std::thread& t : workers_) {
+        t.join();
+    }
+}
+
+ProducedEntry PageProducer::Produce(const std::string& entry) const {
+    ProducedEntry e;
+    try {
+        e.file = FileSystemObject().GetFile(entry);
+    } catch (...) {
+        e.fileError = std::current_exception();
+        return e;
+    }
+    RunSettings settings(header_, footer_);
+    {
+        BufferedPrompts prompts(e.pageMessages);
+        try {
+            e.page = CreateFileReport(entry, settings, prompts);
+        } catch (...) {
+            e.pageError = std::current_exception();
+            return e;
+        }
+    }
+    BufferedPrompts prompts(e.descriptionMessages);
+    try {
+        e.description = FileDescription(entry, prompts);
+    } catch (...) {
+        e.descriptionError = std::current_exception();
+    }
+    return e;
+}
+
+void PageProducer::Work() {
+    for (;;) {
+        std::size_t i;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            ++idle_;
+            room_.wait(lock, [this] {
+                return stop_ || next_ >= entries_.size() || next_ < taken_ + window_;
+            });
+            --idle_;
+            if (stop_ || next_ >= entries_.size()) {
+                return;
+            }
+            i = next_++;
+        }
+        ProducedEntry e = Produce(entries_[i]);
+        bool wanted;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            slots_[i % window_] = std::move(e);
+            wanted = wanted_ == i;
+        }
+        // Only the caller waits for entries, and only for one at a time.
+        if (wanted) {
+            ready_.notify_one();
+        }
+    }
+}
+
+ProducedEntry PageProducer::Take(std::size_t i) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    std::optional<ProducedEntry>& slot = slots_[i % window_];
+    if (!slot) {
+        wanted_ = i;
+        ready_.wait(lock, [&slot] { return slot.has_value(); });
+        wanted_ = kNone;
+    }
+    ProducedEntry e = std::move(*slot);
+    slot.reset();
+    taken_ = i + 1;
+    // One slot came free: one waiting worker may build one more entry.
+    const bool wake = idle_ > 0 && next_ < entries_.size();
+    lock.unlock();
+    if (wake) {
+        room_.notify_one();
+    }
+    return e;
+}
+
+unsigned UsableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace qm

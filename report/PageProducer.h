@@ -1,0 +1,84 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FileSystem.h"
+#include "Prompts.h"
+
+namespace qm {
+
+// What the reads of one project entry gave: the file lookup, the page with the messages its
+// read showed, and the file-level description with the messages of the second read. A step
+// that failed keeps its error, and the steps after it were not run, as when they run in turn.
+struct ProducedEntry {
+    struct Message {
+        std::string text;
+        MessageIcon icon;
+    };
+
+    // The file the entry names; throws the error of the lookup.
+    File TakeFile() const;
+    // Shows the messages of the page's read, then gives the page or throws its error.
+    std::string TakePage(Prompts& prompts);
+    // Shows the messages of the second read, then gives the description or throws its error.
+    std::string TakeDescription(Prompts& prompts);
+
+    std::optional<File> file;
+    std::exception_ptr fileError;
+    std::vector<Message> pageMessages;
+    std::string page;
+    std::exception_ptr pageError;
+    std::vector<Message> descriptionMessages;
+    std::string description;
+    std::exception_ptr descriptionError;
+};
+
+// Reads the entries of a project run and builds their pages ahead of their turn, on worker
+// threads, a bounded number of entries ahead of the caller. Only reads happen here: the caller
+// writes each page and shows each message in list order, so a run gives the same files and the
+// same messages in the same order as one that builds every page in its turn. The header and
+// footer are those of the run, read once.
+class PageProducer {
+  public:
+    PageProducer(const std::vector<std::string>& entries, std::string header, std::string footer,
+                 unsigned threads);
+    ~PageProducer();
+    PageProducer(const PageProducer&) = delete;
+    PageProducer& operator=(const PageProducer&) = delete;
+
+    // The reads of entry i, waiting for them when needed. Entries are taken in list order.
+    ProducedEntry Take(std::size_t i);
+
+  private:
+    void Work();
+    ProducedEntry Produce(const std::string& entry) const;
+
+    const std::vector<std::string>& entries_;
+    const std::string header_;
+    const std::string footer_;
+    const std::size_t window_;  // entries built ahead of the last one taken, at most
+
+    std::mutex mutex_;
+    std::condition_variable ready_;  // an entry was built
+    std::condition_variable room_;   // an entry was taken, or the producer stops
+    std::size_t next_ = 0;           // the next entry to build
+    std::size_t taken_ = 0;          // entries taken by the caller
+    bool stop_ = false;
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t wanted_ = kNone;                       // the entry the caller waits for
+    unsigned idle_ = 0;                                // workers waiting for room
+    std::vector<std::optional<ProducedEntry>> slots_;  // entry i in slot i % window_
+    std::vector<std::thread> workers_;
+};
+
+// The processors this process may run on (at least 1).
+unsigned UsableProcessors();
+
+}  // namespace qm

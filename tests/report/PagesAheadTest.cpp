@@ -1,0 +1,194 @@
+// Generate with pages built ahead on worker threads writes the same files, shows the same
+// messages and asks the same questions in the same order as a run that builds every page in
+// its turn.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "MemorySettings.h"
+#include "ProjectGenerator.h"
+#include "TempFolder.h"
+#include "TreeSnapshot.h"
+
+namespace qm {
+namespace {
+
+using test::TempFolder;
+using test::TreeSnapshot;
+
+// Every message and every retry question in one sequence, so that their order is compared.
+class LoggingPrompts : public Prompts {
+  public:
+    void ShowMessage(const std::string& text, MessageIcon icon) override {
+        log.push_back("message " + std::to_string(static_cast<int>(icon)) + " " + text);
+    }
+    bool AskRetry(const std::string& description) override {
+        log.push_back("retry? " + description);
+        // Retry a failed write once, then give it up.
+        return retries++ % 2 == 0;
+    }
+    std::vector<std::string> log;
+    int retries = 0;
+};
+
+struct Outcome {
+    std::vector<std::string> log;
+    std::vector<std::string> hooks;
+    int pagesWritten = 0;
+    int pagesFailed = 0;
+    int entriesSkipped = 0;
+    bool indexWritten = false;
+    std::string rootAfter;
+    std::string outputAfter;
+    bool threw = false;
+    std::map<std::string, std::string> output;
+};
+
+// prefix, the number, suffix (built by appending: g++ 12 warns falsely on "..." + temporary).
+std::string Numbered(std::string prefix, int i, const std::string& suffix = {}) {
+    prefix += std::to_string(i);
+    prefix += suffix;
+    return prefix;
+}
+
+std::string Module(const std::string& name, const std::string& desc, int procedures) {
+    std::string text = "Attribute VB_Name = \"" + name + "\"\r\n'@desc " + desc +
+                       "\r\n'@author Jo\r\nOption Explicit\r\n";
+    for (int i = 1; i <= procedures; ++i) {
+        text += "'@desc Step " + std::to_string(i) + " of " + name + ".\r\n'@param a The 'a'\r\n";
+        text += "Public Function Step" + std::to_string(i) + "(a)\r\n'@return \"" + desc +
+                "\"\r\nEnd Function\r\n\r\n";
+    }
+    return text;
+}
+
+class PagesAhead : public testing::Test {
+  protected:
+    // A project with every kind of entry a run treats differently.
+    void MakeProject() {
+        entries.clear();
+        const std::string main = tmp.Write("Src/Main.bas", Module("Main", "Entry module", 3));
+        entries.push_back(main);
+        entries.push_back(tmp.Write("Src/b/Main.bas", Module("Main2", "Same name", 2)));
+        entries.push_back(main);  // the same path twice: one page, two rows
+        const std::string broken = tmp.At("Src/broken.bas");
+        std::filesystem::create_symlink("/proc/self/mem", broken);  // opens, fails to read
+        entries.push_back(broken);
+        entries.push_back(tmp.Write("Src/blocked.bas", Module("Blocked", "No room", 1)));
+        entries.push_back(tmp.Write("Src/linked.bas", Module("Linked", "Page is a source", 1)));
+        for (int i = 0; i < 40; ++i) {
+            entries.push_back(tmp.Write(Numbered("Src/many/m", i, ".cls"),
+                                        Module(Numbered("m", i), "Many", i % 5)));
+        }
+        entries.push_back(tmp.Write("Src/empty.frm", ""));
+    }
+
+    // A fresh output folder where one page cannot be written (a folder stands in its place)
+    // and one page would lead to a listed source.
+    void MakeOutput() {
+        std::filesystem::remove_all(tmp.At("Docs"));
+        std::filesystem::create_directories(tmp.At("Docs/blocked.bas.htm"));
+        std::filesystem::create_symlink(tmp.At("Src/Main.bas"), tmp.At("Docs/linked.bas.htm"));
+    }
+
+    // stopAt: the progress hook throws after that many entries, ending the run.
+    Outcome Run(unsigned threads, std::size_t stopAt = 0) {
+        MakeOutput();
+        Outcome o;
+        LoggingPrompts prompts;
+        GenerateHooks hooks;
+        hooks.threads = threads;
+        hooks.busy = [&](bool b) { o.hooks.push_back(b ? "busy" : "idle"); };
+        hooks.progress = [&](std::size_t done, std::size_t total) {
+            o.hooks.push_back(std::to_string(done) + "/" + std::to_string(total));
+            if (done == stopAt) {
+                throw std::runtime_error("the window went away");
+            }
+        };
+        std::string root = tmp.At("Src/");
+        std::string output = tmp.At("Docs/");
+        try {
+            const GenerateResult r = Generate(entries, root, output, settings, prompts, hooks);
+            o.pagesWritten = r.pagesWritten;
+            o.pagesFailed = r.pagesFailed;
+            o.entriesSkipped = r.entriesSkipped;
+            o.indexWritten = r.indexWritten;
+        } catch (const std::runtime_error&) {
+            o.threw = true;
+        }
+        o.log = prompts.log;
+        o.rootAfter = root;
+        o.outputAfter = output;
+        o.output = TreeSnapshot(tmp.At("Docs")).Entries();
+        return o;
+    }
+
+    static void ExpectSame(const Outcome& ahead, const Outcome& inTurn) {
+        EXPECT_EQ(ahead.log, inTurn.log);
+        EXPECT_EQ(ahead.hooks, inTurn.hooks);
+        EXPECT_EQ(ahead.output, inTurn.output);
+        EXPECT_EQ(ahead.pagesWritten, inTurn.pagesWritten);
+        EXPECT_EQ(ahead.pagesFailed, inTurn.pagesFailed);
+        EXPECT_EQ(ahead.entriesSkipped, inTurn.entriesSkipped);
+        EXPECT_EQ(ahead.indexWritten, inTurn.indexWritten);
+        EXPECT_EQ(ahead.rootAfter, inTurn.rootAfter);
+        EXPECT_EQ(ahead.outputAfter, inTurn.outputAfter);
+        EXPECT_EQ(ahead.threw, inTurn.threw);
+    }
+
+    TempFolder tmp;
+    test::MemorySettings settings;
+    std::vector<std::string> entries;
+};
+
+TEST_F(PagesAhead, SameFilesMessagesQuestionsAndHooksAsPagesBuiltInTurn) {
+    settings.SetHeader("<p>head</p>\r\n");
+    settings.SetFooter("<p>foot</p>");
+    MakeProject();
+    const Outcome inTurn = Run(1);
+    // The project holds what makes a difference: two read warnings, a refused page, a write
+    // retried once and given up, and pages for everything else.
+    ASSERT_EQ(inTurn.pagesFailed, 2);
+    ASSERT_EQ(inTurn.pagesWritten, static_cast<int>(entries.size()) - 2);
+    ASSERT_NE(std::find(inTurn.log.begin(), inTurn.log.end(), "retry? Path/File access error"),
+              inTurn.log.end());
+    ASSERT_EQ(inTurn.output.count("Main.bas.2.htm"), 1u);
+    for (unsigned threads : {2u, 3u, 8u}) {
+        SCOPED_TRACE(threads);
+        ExpectSame(Run(threads), inTurn);
+    }
+}
+
+TEST_F(PagesAhead, ListMuchLongerThanTheEntriesBuiltAhead) {
+    for (int i = 0; i < 300; ++i) {
+        entries.push_back(tmp.Write(Numbered("Src/long/f", i, ".bas"),
+                                    Module(Numbered("f", i), "Long list", i % 3)));
+    }
+    ExpectSame(Run(2), Run(1));
+}
+
+TEST_F(PagesAhead, EntryMissingWhenTheRunStartsIsReportedInItsTurn) {
+    MakeProject();
+    entries.insert(entries.begin() + 2, tmp.At("Src/never.bas"));
+    const Outcome inTurn = Run(1);
+    ASSERT_EQ(inTurn.entriesSkipped, 1);
+    ExpectSame(Run(4), inTurn);
+}
+
+TEST_F(PagesAhead, ErrorThatEndsTheRunLeavesTheSamePagesBehind) {
+    MakeProject();
+    // Well inside the list, while later pages are already being built.
+    const Outcome inTurn = Run(1, 12);
+    ASSERT_TRUE(inTurn.threw);
+    ASSERT_LT(inTurn.output.size(), entries.size());
+    ExpectSame(Run(4, 12), inTurn);
+}
+
+}  // namespace
+}  // namespace qm
