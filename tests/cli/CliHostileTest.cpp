@@ -65,28 +65,41 @@ std::string Quoted(const std::string& s) {
     return q + "'";
 }
 
-// Runs quillmark-cli as the unprivileged user "nobody" (uid 65534), for whom file modes
-// count; as root they do not. Without root the test process already is such a user.
-// Returns false when neither way is open.
-bool RunUnprivileged(const std::vector<std::string>& args, const std::string& configHome,
-                     const std::string& scratch, CliProcess::Result& result) {
+// Runs quillmark-cli through the shell, for what CliProcess cannot set up: standard output
+// redirected (`stdoutTo`, a shell redirection; empty = into scratch/out), or the unprivileged
+// user "nobody" (uid 65534), for whom file modes count, as they do not for root. Without root
+// the test process already is such a user. Returns false when that user cannot be had.
+struct ShellRun {
+    std::string scratch;  // a folder for the captured output, writable by the child
+    std::string configHome;
+    bool unprivileged = false;
+    std::string stdoutTo;
+};
+
+bool RunThroughShell(const ShellRun& how, const std::vector<std::string>& args,
+                     CliProcess::Result& result) {
     std::string cmd;
-    if (::geteuid() == 0) {
+    if (how.unprivileged && ::geteuid() == 0) {
         if (std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true "
                         ">/dev/null 2>&1") != 0) {
             return false;
         }
         cmd = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
     }
-    cmd += "env XDG_CONFIG_HOME=" + Quoted(configHome) + " " + Quoted(QM_CLI_BINARY);
+    cmd += "env XDG_CONFIG_HOME=" + Quoted(how.configHome) + " " + Quoted(QM_CLI_BINARY);
     for (const std::string& a : args) {
         cmd += " " + Quoted(a);
     }
-    cmd += " </dev/null >" + Quoted(scratch + "/out") + " 2>" + Quoted(scratch + "/err");
+    const std::string outFile = how.scratch + "/out";
+    const std::string errFile = how.scratch + "/err";
+    std::error_code ec;
+    fs::remove(outFile, ec);
+    cmd += " </dev/null " + (how.stdoutTo.empty() ? ">" + Quoted(outFile) : how.stdoutTo) + " 2>" +
+           Quoted(errFile);
     const int status = std::system(("cd / && " + cmd).c_str());
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = TempFolder::Read(scratch + "/out");
-    result.err = TempFolder::Read(scratch + "/err");
+    result.out = TempFolder::Read(outFile);
+    result.err = TempFolder::Read(errFile);
     return true;
 }
 
@@ -174,8 +187,8 @@ TEST_F(CliHostile, ReportOfStrangeNames) {
     }
 }
 
-// The page cannot be written: a full disk, or a folder that cannot exist below a regular
-// file. Said once, exit status 1, the source untouched.
+// The page cannot be written: a full disk, a folder that cannot exist below a regular file,
+// standard output full or closed. Said once, exit status 1, the source untouched.
 TEST_F(CliHostile, ReportToAPageThatCannotBeWritten) {
     const std::string main = tree.Write("src/Main.bas", kModule);
     const std::string regular = tree.Write("out/regular", "keep");
@@ -195,6 +208,18 @@ TEST_F(CliHostile, ReportToAPageThatCannotBeWritten) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "quillmark-cli: " + c.said + "\n");
         EXPECT_EQ(r.out, "");
+    }
+    // Standard output on a full disk, or closed.
+    const std::string scratch = tree.Path() + "/scratch";
+    fs::create_directories(scratch);
+    for (const char* to : {">/dev/full", ">&-"}) {
+        SCOPED_TRACE(to);
+        CliProcess::Result r;
+        ASSERT_TRUE(
+            RunThroughShell({scratch, CliProcess::ConfigHome(), false, to}, {"report", main}, r));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.rfind("quillmark-cli: cannot write the page to standard output: ", 0), 0u)
+            << r.err;
     }
     EXPECT_TRUE(TreeSnapshot(root) == before);
     EXPECT_EQ(TempFolder::Read(regular), "keep");
@@ -357,8 +382,8 @@ TEST_F(CliHostile, ProjectOverAFolderThatCannotBeRead) {
     fs::permissions(scratch, fs::perms::all);
 
     CliProcess::Result r;
-    const bool ran = RunUnprivileged({"project", "--root", root, "--output", out, root, other},
-                                     scratch, scratch, r);
+    const bool ran = RunThroughShell({scratch, scratch, true, ""},
+                                     {"project", "--root", root, "--output", out, root, other}, r);
     fs::permissions(root + "/b locked", fs::perms::owner_all);
     if (!ran) {
         GTEST_SKIP() << "running as root and setpriv cannot switch to an unprivileged user";
@@ -424,7 +449,8 @@ TEST_F(CliHostile, SettingsFileThatIsCorruptOrUnreadableGivesTheDefaults) {
     fs::create_directories(scratch);
     fs::permissions(scratch, fs::perms::all);
     fs::permissions(locked, fs::perms::owner_read);
-    const bool ran = RunUnprivileged(args, home, scratch, r);
+    const ShellRun asNobody{scratch, home, true, ""};
+    const bool ran = RunThroughShell(asNobody, args, r);
     if (!ran) {
         GTEST_SKIP() << "running as root and setpriv cannot switch to an unprivileged user";
     }
@@ -432,7 +458,7 @@ TEST_F(CliHostile, SettingsFileThatIsCorruptOrUnreadableGivesTheDefaults) {
     EXPECT_EQ(r.out, defaultPage);
     EXPECT_EQ(TempFolder::Read(locked), text);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::others_read);
-    ASSERT_TRUE(RunUnprivileged(args, home, scratch, r));
+    ASSERT_TRUE(RunThroughShell(asNobody, args, r));
     EXPECT_EQ(r.out, CreateFileReport(main, stored, quiet)) << "the same file, readable";
 }
 
