@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PageProperties.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -51,10 +52,11 @@ TEST_P(FuzzReplay, KeepsEveryPageProperty) {
     ASSERT_TRUE(in) << GetParam();
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
 
-    const fs::path folder = fs::path(testing::TempDir()) / "quillmark-replay" / "it's here";
+    // The copy that CreateFileReport reads goes below a folder whose name has an apostrophe.
+    const qm::test::TempFolder tmp;
+    const std::string folder = tmp.At("it's here");
     fs::create_directories(folder);
-    EXPECT_EQ("", qm::fuzz::CheckPageProperties(bytes, folder.string())) << GetParam();
-    fs::remove_all(folder.parent_path());
+    EXPECT_EQ("", qm::fuzz::CheckPageProperties(bytes, folder)) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, FuzzReplay, testing::ValuesIn(Cases()), CaseName);
