@@ -14,7 +14,7 @@ namespace qm {
 // ("Visual Basic (...)" or "ASP (...)") is asked for afresh at every test, as the drop-down
 // may change between drops.
 class FileCollection {
-public:
+  public:
     FileCollection(std::vector<std::string>& list, std::function<std::string()> filterText)
         : list_(list), filterText_(std::move(filterText)) {}
 
@@ -32,7 +32,7 @@ public:
     // Whether the filter text admits the path (last three characters, upper-cased).
     static bool Admits(const std::string& filterText, const std::string& path);
 
-private:
+  private:
     void Walk(const Folder& folder, std::set<FolderId>& seen);
 
     std::vector<std::string>& list_;

@@ -13,7 +13,7 @@ class Folder;
 
 // A regular file, as the file system reports it.
 class File {
-public:
+  public:
     explicit File(std::string path) : path_(std::move(path)) {}
 
     // The file name with extension, without the folder.
@@ -23,7 +23,7 @@ public:
     // The containing folder.
     Folder ParentFolder() const;
 
-private:
+  private:
     std::string path_;
 };
 
@@ -37,7 +37,7 @@ struct FolderId {
 
 // An existing folder.
 class Folder {
-public:
+  public:
     explicit Folder(std::string path) : path_(std::move(path)) {}
 
     // The full path, without a trailing separator except for the root.
@@ -49,13 +49,13 @@ public:
     // Device and inode of the folder the path leads to.
     FolderId Id() const;
 
-private:
+  private:
     std::string path_;
 };
 
 // Open file for writing, created or emptied by CreateTextFile. Each step throws FsError.
 class TextStream {
-public:
+  public:
     TextStream() = default;
     explicit TextStream(int fd) : fd_(fd) {}
     TextStream(TextStream&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
@@ -70,14 +70,14 @@ public:
     // Flushes the text to the disk and closes the file; the file is complete afterwards.
     void Close();
 
-private:
+  private:
     int fd_ = -1;
     bool wrote_ = false;
 };
 
 // The operations of the file-system layer. Every failure throws FsError.
 class FileSystemObject {
-public:
+  public:
     // True only when the path names an existing regular file.
     bool FileExists(const std::string& path) const;
     // The last component of the path.

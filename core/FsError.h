@@ -17,7 +17,7 @@ constexpr int kPathNotFound = 76;
 
 // A failure of the file-system layer: a number and a description the user can read.
 class FsError : public std::runtime_error {
-public:
+  public:
     FsError(int number, const std::string& description);
 
     int Number() const { return number_; }
@@ -29,7 +29,7 @@ public:
     // The standard description of a number ("File not found" for 53).
     static std::string DescriptionOf(int number);
 
-private:
+  private:
     int number_;
     std::string description_;
 };

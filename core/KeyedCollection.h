@@ -11,7 +11,7 @@ namespace qm {
 // the order in which they were added, and references to them stay valid while items are added.
 template <typename T>
 class KeyedCollection {
-public:
+  public:
     using iterator = typename std::deque<T>::iterator;
     using const_iterator = typename std::deque<T>::const_iterator;
 
@@ -30,13 +30,14 @@ public:
     const_iterator begin() const { return items_.begin(); }
     const_iterator end() const { return items_.end(); }
 
-protected:
+  protected:
     T& Append(T item, const std::string& sKey) {
         if (!sKey.empty()) {
             for (const auto& k : keys_) {
                 if (k == sKey) {
-                    throw std::invalid_argument("This key is already associated with an element "
-                                                "of this collection");
+                    throw std::invalid_argument(
+                        "This key is already associated with an element "
+                        "of this collection");
                 }
             }
         }
@@ -45,7 +46,7 @@ protected:
         return items_.back();
     }
 
-private:
+  private:
     std::size_t PositionOf(long index) const {
         if (index < 1 || index > Count()) {
             throw std::out_of_range("Invalid procedure call or argument");

@@ -8,7 +8,7 @@
 namespace qm {
 
 class Parameters : public KeyedCollection<Parameter> {
-public:
+  public:
     Parameter& Add(const std::string& ParameterName, const std::string& ParameterDescription,
                    const std::string& sKey = {});
 };

@@ -9,7 +9,7 @@ enum class MessageIcon { None, Information, Exclamation };
 // How the code below the windows asks or tells the user something. The windows answer with
 // message boxes, the batch command with lines on stderr, tests with a recorder.
 class Prompts {
-public:
+  public:
     virtual ~Prompts() = default;
 
     // A message with an OK button.

@@ -50,7 +50,9 @@ void SettingsStore::Write(const std::string& application, const std::string& sec
 }
 
 std::string SettingsStore::SizeToText(float twips) {
-    return QLocale::system().toString(twips, 'g', 7).remove(QLocale::system().groupSeparator())
+    return QLocale::system()
+        .toString(twips, 'g', 7)
+        .remove(QLocale::system().groupSeparator())
         .toStdString();
 }
 

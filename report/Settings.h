@@ -7,7 +7,7 @@ namespace qm {
 
 // The per-user settings: text values addressed by application, section and key.
 class Settings {
-public:
+  public:
     virtual ~Settings() = default;
 
     // The stored text, or `def` when the application, section or key is absent.
@@ -27,7 +27,7 @@ public:
 // The settings store of the desktop: one INI file per application name under the user's
 // configuration folder ($XDG_CONFIG_HOME, else ~/.config), written through QSettings.
 class SettingsStore : public Settings {
-public:
+  public:
     std::string Read(const std::string& application, const std::string& section,
                      const std::string& key, const std::string& def) override;
     void Write(const std::string& application, const std::string& section, const std::string& key,

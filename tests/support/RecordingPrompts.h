@@ -10,7 +10,7 @@ namespace qm::test {
 
 // Records every message and answers retry questions from a script (Cancel when it runs out).
 class RecordingPrompts : public Prompts {
-public:
+  public:
     struct Shown {
         std::string text;
         MessageIcon icon;
