@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "FileReport.h"
@@ -198,6 +199,65 @@ std::string CompareMethods(const Method& a, const Method& b) {
     return {};
 }
 
+// The tag parser written out plainly, step by step as the comment convention defines it, as a
+// model for the scanner's own (which may take shortcuts).
+Method ReferenceParse(std::string remaining, std::string name) {
+    const auto trim = [](std::string t) {
+        const std::size_t first = t.find_first_not_of(' ');
+        if (first == std::string::npos) {
+            return std::string();
+        }
+        return t.substr(first, t.find_last_not_of(' ') - first + 1);
+    };
+    const auto clean = [&trim](std::string t) {
+        t = trim(t);
+        for (char& c : t) {
+            if (c == '\n' || c == '"' || c == '\t') {
+                c = ' ';
+            }
+        }
+        return trim(t);
+    };
+    std::string desc, example, ret, since, usage, author, version;
+    auto params = std::make_shared<Parameters>();
+    for (std::size_t s = remaining.find("'@"); s != std::string::npos; s = remaining.find("'@")) {
+        const std::size_t next = remaining.find("'@", s + 1);
+        const std::string entry = remaining.substr(s, next == std::string::npos ? next : next - s);
+        remaining.erase(0, s + 1);
+        const std::size_t space = entry.find(' ');
+        if (space == std::string::npos) {
+            continue;
+        }
+        const std::string tag = clean(entry.substr(0, space + 1)).substr(1);
+        const std::string text = trim(entry.substr(space));
+        std::string* field = tag == "@desc"      ? &desc
+                             : tag == "@example" ? &example
+                             : tag == "@return"  ? &ret
+                             : tag == "@since"   ? &since
+                             : tag == "@usage"   ? &usage
+                             : tag == "@author"  ? &author
+                             : tag == "@version" ? &version
+                                                 : nullptr;
+        if (field != nullptr) {
+            *field = text;
+        } else if (tag == "@param") {
+            std::string p = ApostrophesToCrLf(text);
+            for (char& c : p) {
+                if (c == '\t') {
+                    c = ' ';
+                }
+            }
+            const std::size_t split = p.find(' ');
+            params->Add(p.substr(0, split),
+                        split == std::string::npos ? std::string() : p.substr(split + 1));
+        }
+    }
+    Methods one;
+    return one.Add(ApostrophesToCrLf(name), ApostrophesToCrLf(desc), ApostrophesToCrLf(example),
+                   params, ApostrophesToCrLf(ret), ApostrophesToCrLf(since),
+                   ApostrophesToCrLf(usage), ApostrophesToCrLf(author), ApostrophesToCrLf(version));
+}
+
 std::string CheckProcedures(Quillmark& q, const Methods& procedures) {
     const std::vector<long> decl = DeclarationLines(q);
     if (static_cast<long>(decl.size()) != procedures.Count()) {
@@ -239,8 +299,12 @@ std::string CheckProcedures(Quillmark& q, const Methods& procedures) {
         }
         std::string name = joined.substr(at);
         std::string comments = q.GetFunctionComments(first);
+        const Method model = ReferenceParse(comments, name);
         Methods one;
         q.ParseMethodComments(comments, name, one);
+        if (std::string e = CompareMethods(one.Item(1), model); !e.empty()) {
+            return what + ": the tag parser and its plain model disagree: " + e;
+        }
         if (std::string e = CompareMethods(m, one.Item(1)); !e.empty()) {
             return what + ": not the Method of its own comment text: " + e;
         }
@@ -344,6 +408,10 @@ std::string CheckTagParser(const std::string& bytes) {
     }
     if (methods.Item(1).MethodName() != "Public Sub It\r\ns()" || name != "Public Sub It\r\ns()") {
         return "the tag parser did not turn the name's apostrophe into CR LF";
+    }
+    if (std::string e = CompareMethods(methods.Item(1), ReferenceParse(bytes, "Public Sub It's()"));
+        !e.empty()) {
+        return "the tag parser and its plain model disagree on the raw text: " + e;
     }
     return CheckMethodFields("parsed raw text", methods.Item(1), false);
 }

@@ -13,6 +13,8 @@ namespace qm::fuzz {
 //   apostrophes turned into CR LF, and begins with a declaration phrase;
 // - every procedure, and the file-level block, is the Method that the tag parser makes of the
 //   comment text gathered around its line on its own (GetFunctions may take shortcuts);
+// - the tag parser gives what a plain model of it gives, for the gathered texts and for the
+//   raw bytes taken as one comment text;
 // - the tag parser's texts have no apostrophe left and no space at either end;
 // - the page begins with "<html>" and the title, and ends with "<hr>", the footer, "</html>";
 // - the same bytes give the same page, in memory and from the file.
