@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "Parameters.h"
 
@@ -9,28 +10,28 @@ namespace qm {
 
 // One documented procedure, or the comment block of a whole file.
 class Method {
-public:
+  public:
     const std::string& Version() const { return version_; }
-    void SetVersion(const std::string& vData) { version_ = vData; }
+    void SetVersion(std::string vData) { version_ = std::move(vData); }
     const std::string& Author() const { return author_; }
-    void SetAuthor(const std::string& vData) { author_ = vData; }
+    void SetAuthor(std::string vData) { author_ = std::move(vData); }
     const std::string& Usage() const { return usage_; }
-    void SetUsage(const std::string& vData) { usage_ = vData; }
+    void SetUsage(std::string vData) { usage_ = std::move(vData); }
     const std::string& Since() const { return since_; }
-    void SetSince(const std::string& vData) { since_ = vData; }
+    void SetSince(std::string vData) { since_ = std::move(vData); }
     const std::string& ReturnValue() const { return return_value_; }
-    void SetReturnValue(const std::string& vData) { return_value_ = vData; }
+    void SetReturnValue(std::string vData) { return_value_ = std::move(vData); }
     // The collection is shared with whoever set it, not copied; null until set.
     const std::shared_ptr<qm::Parameters>& Parameters() const { return parameters_; }
     void SetParameters(std::shared_ptr<qm::Parameters> vData) { parameters_ = std::move(vData); }
     const std::string& Example() const { return example_; }
-    void SetExample(const std::string& vData) { example_ = vData; }
+    void SetExample(std::string vData) { example_ = std::move(vData); }
     const std::string& Description() const { return description_; }
-    void SetDescription(const std::string& vData) { description_ = vData; }
+    void SetDescription(std::string vData) { description_ = std::move(vData); }
     const std::string& MethodName() const { return method_name_; }
-    void SetMethodName(const std::string& vData) { method_name_ = vData; }
+    void SetMethodName(std::string vData) { method_name_ = std::move(vData); }
 
-private:
+  private:
     std::string method_name_;
     std::string description_;
     std::string example_;

@@ -28,21 +28,32 @@ void ReplaceChar(std::string& s, char from, char to) {
     std::replace(s.begin(), s.end(), from, to);
 }
 
-// Every apostrophe becomes a CR LF pair.
-std::string ApostrophesToLineBreaks(const std::string& s) {
-    if (s.find('\'') == std::string::npos) {
-        return s;
-    }
+// The text with every apostrophe turned into a CR LF pair.
+std::string WithLineBreaks(std::string_view s) {
     std::string out;
-    out.reserve(s.size() + 16);
-    for (char c : s) {
-        if (c == '\'') {
-            out += "\r\n";
-        } else {
-            out += c;
-        }
+    std::size_t at = s.find('\'');
+    if (at == std::string_view::npos) {
+        out.assign(s);
+        return out;
     }
+    out.reserve(s.size() + 16);
+    std::size_t from = 0;
+    for (; at != std::string_view::npos; at = s.find('\'', from)) {
+        out.append(s.substr(from, at - from));
+        out += "\r\n";
+        from = at + 1;
+    }
+    out.append(s.substr(from));
     return out;
+}
+
+// The text without the spaces (and only those) at its ends.
+std::string_view TrimmedSpaces(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 // The cleaning of the downward walk: like RemoveSpecialChars, but double quotes stay.
@@ -83,6 +94,45 @@ bool CleanedAway(char c, bool up) {
     return c == ' ' || c == '\n' || c == '\t' || (up && c == '"');
 }
 
+// The tags of the parser's table: the seven single-valued ones, then @param.
+enum : int {
+    kDescTag,
+    kExampleTag,
+    kReturnTag,
+    kSinceTag,
+    kUsageTag,
+    kAuthorTag,
+    kVersionTag,
+    kParamTag,
+    kOtherTag
+};
+
+// The tag of an entry, from its text through its first space: RemoveSpecialChars, then the
+// apostrophe dropped. A name left with a tab, quote or line feed inside would hold a space
+// after cleaning, and so, like the raw one, matches no tag: the raw view can be compared.
+int TagOf(std::string_view entry) {
+    std::size_t b = 0;
+    std::size_t e = entry.size();
+    while (b < e && CleanedAway(entry[b], true)) {
+        ++b;
+    }
+    while (e > b && CleanedAway(entry[e - 1], true)) {
+        --e;
+    }
+    if (e - b < 2) {
+        return kOtherTag;
+    }
+    const std::string_view name = entry.substr(b + 1, e - b - 1);
+    static constexpr std::string_view kNames[] = {"@desc",  "@example", "@return",  "@since",
+                                                  "@usage", "@author",  "@version", "@param"};
+    for (int i = 0; i <= kParamTag; ++i) {
+        if (name == kNames[i]) {
+            return i;
+        }
+    }
+    return kOtherTag;
+}
+
 unsigned char Classify(std::string_view line, bool up) {
     for (char c : line) {
         if (!CleanedAway(c, up)) {
@@ -104,9 +154,18 @@ void AppendCleaned(std::string& out, std::string_view line, bool up) {
     }
     const std::size_t at = out.size();
     out.append(line.substr(b, e - b));
-    for (std::size_t i = at; i < out.size(); ++i) {
-        if (CleanedAway(out[i], up)) {
-            out[i] = ' ';
+    char* const p = out.data() + at;
+    const std::size_t n = e - b;
+    // Written without branches on the direction inside, so that they run as vector code.
+    if (up) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const char c = p[i];
+            p[i] = c == '\n' || c == '\t' || c == '"' ? ' ' : c;
+        }
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            const char c = p[i];
+            p[i] = c == '\n' || c == '\t' ? ' ' : c;
         }
     }
 }
@@ -234,61 +293,51 @@ void Quillmark::getFileComments(std::string& cFileName, Methods& oFileMethods) {
 
 void Quillmark::ParseMethodComments(std::string& cComments, std::string& cMethodName,
                                     Methods& oMethods) {
-    std::string description, example, returnValue, since, usage, author, version;
-    std::shared_ptr<Parameters> parameters;
+    // The entries and their texts are looked at in place; only the values kept are copied.
+    const std::string_view comments(cComments);
+    std::string_view fields[kParamTag];  // the last text of each single-valued tag
+    auto parameters = std::make_shared<Parameters>();
 
     // Entries run from one "'@" marker to the next; text before the first belongs to none.
-    std::size_t start = cComments.find("'@");
-    while (start != std::string::npos) {
-        const std::size_t next = cComments.find("'@", start + 1);
-        const std::size_t end = next == std::string::npos ? cComments.size() : next;
-        const std::size_t space = cComments.find(' ', start);
-        if (space != std::string::npos && space < end) {
-            std::string tag = cComments.substr(start, space - start + 1);
-            RemoveSpecialChars(tag);
-            tag.erase(0, 1);
-            std::string text = cComments.substr(space, end - space);
-            TrimSpaces(text);
-
-            if (tag == "@desc") {
-                description = std::move(text);
-            } else if (tag == "@example") {
-                example = std::move(text);
-            } else if (tag == "@return") {
-                returnValue = std::move(text);
-            } else if (tag == "@since") {
-                since = std::move(text);
-            } else if (tag == "@usage") {
-                usage = std::move(text);
-            } else if (tag == "@author") {
-                author = std::move(text);
-            } else if (tag == "@version") {
-                version = std::move(text);
-            } else if (tag == "@param") {
-                std::string param = ApostrophesToLineBreaks(text);
+    std::size_t start = comments.find("'@");
+    while (start != std::string_view::npos) {
+        const std::size_t next = comments.find("'@", start + 1);
+        const std::size_t end = next == std::string_view::npos ? comments.size() : next;
+        const std::size_t space = comments.find(' ', start);
+        if (space != std::string_view::npos && space < end) {
+            const int tag = TagOf(comments.substr(start, space - start + 1));
+            const std::string_view text = TrimmedSpaces(comments.substr(space, end - space));
+            if (tag < kParamTag) {
+                fields[tag] = text;
+            } else if (tag == kParamTag) {
+                std::string param = WithLineBreaks(text);
                 ReplaceChar(param, '\t', ' ');
                 const std::size_t split = param.find(' ');
-                std::string name = split == std::string::npos ? param : param.substr(0, split);
-                std::string desc =
-                    split == std::string::npos ? std::string() : param.substr(split + 1);
-                if (!parameters) {
-                    parameters = std::make_shared<Parameters>();
+                if (split == std::string::npos) {
+                    parameters->Add(param, {}, {});
+                } else {
+                    parameters->Add(param.substr(0, split), param.substr(split + 1), {});
                 }
-                parameters->Add(name, desc, {});
             }
         }
         start = next;
     }
-    cComments.clear();
 
-    cMethodName = ApostrophesToLineBreaks(cMethodName);
-    if (!parameters) {
-        parameters = std::make_shared<Parameters>();
+    if (cMethodName.find('\'') != std::string::npos) {
+        cMethodName = WithLineBreaks(cMethodName);
     }
-    oMethods.Add(cMethodName, ApostrophesToLineBreaks(description),
-                 ApostrophesToLineBreaks(example), parameters, ApostrophesToLineBreaks(returnValue),
-                 ApostrophesToLineBreaks(since), ApostrophesToLineBreaks(usage),
-                 ApostrophesToLineBreaks(author), ApostrophesToLineBreaks(version), {});
+    Method m;
+    m.SetMethodName(cMethodName);
+    m.SetDescription(WithLineBreaks(fields[kDescTag]));
+    m.SetExample(WithLineBreaks(fields[kExampleTag]));
+    m.SetParameters(std::move(parameters));
+    m.SetReturnValue(WithLineBreaks(fields[kReturnTag]));
+    m.SetSince(WithLineBreaks(fields[kSinceTag]));
+    m.SetUsage(WithLineBreaks(fields[kUsageTag]));
+    m.SetAuthor(WithLineBreaks(fields[kAuthorTag]));
+    m.SetVersion(WithLineBreaks(fields[kVersionTag]));
+    cComments.clear();
+    oMethods.Add(std::move(m));
 }
 
 std::size_t Quillmark::DeclarationPosition(std::string_view line) {
@@ -373,87 +422,176 @@ void Quillmark::GetFunctionsByDeclaration(Methods& oMethods) {
     }
 }
 
-void Quillmark::GetFunctions(Methods& oMethods) {
-    const long n = Count();
-    std::vector<std::pair<long, std::size_t>> declarations;
-    for (long i = 1; i <= n; ++i) {
-        const std::size_t pos = DeclarationPosition(LineView(i));
-        if (pos != std::string_view::npos) {
-            declarations.emplace_back(i, pos);
+std::vector<std::pair<long, std::size_t>> Quillmark::FindDeclarations() const {
+    // One pass over the whole text looks at the bytes that may start a phrase (p or P), eight
+    // at a time; a phrase holds no CR or LF, so a match lies inside one line, found by a
+    // cursor over the line ends. Per line the first phrase of the test order that occurs
+    // decides, at its first occurrence, as DeclarationPosition does for one line.
+    std::vector<std::pair<long, std::size_t>> found;
+    if (ends_.empty()) {
+        return found;
+    }
+    const char* const data = text_.data();
+    const std::size_t limit = ends_.back();  // text after the last CR LF is in no line
+    const std::string_view text(data, limit);
+    long line = 0;  // the line of the matches in `first`, 0 before any
+    std::size_t first[kDeclarationPhrases.size()];
+    const auto flush = [&] {
+        for (std::size_t pos : first) {
+            if (pos != std::string_view::npos) {
+                const std::size_t start =
+                    line == 1 ? 0 : ends_[static_cast<std::size_t>(line - 2)] + 1;
+                found.emplace_back(line, pos - start);
+                return;
+            }
+        }
+    };
+    const auto at = [&](std::size_t p) {
+        for (std::size_t k = 0; k < kDeclarationPhrases.size(); ++k) {
+            if (!StartsWithLower(text, p, kDeclarationPhrases[k])) {
+                continue;
+            }
+            long l = line == 0 ? 1 : line;
+            while (ends_[static_cast<std::size_t>(l - 1)] < p) {
+                ++l;
+            }
+            if (l != line) {
+                if (line != 0) {
+                    flush();
+                }
+                line = l;
+                std::fill(std::begin(first), std::end(first), std::string_view::npos);
+            }
+            if (first[k] == std::string_view::npos) {
+                first[k] = p;
+            }
+            return;  // no two phrases start alike
+        }
+    };
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    std::size_t p = 0;
+    for (; p + 8 <= limit; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + p, 8);
+        const std::uint64_t y = (word | (kOnes * 0x20)) ^ (kOnes * 'p');
+        std::uint64_t hits = (y - kOnes) & ~y & (kOnes * 0x80);
+        while (hits != 0) {
+            const std::size_t q = p + static_cast<std::size_t>(__builtin_ctzll(hits) / 8);
+            hits &= hits - 1;
+            if ((data[q] | 0x20) == 'p') {
+                at(q);
+            }
         }
     }
-    if (declarations.empty()) {
-        return;
+    for (; p < limit; ++p) {
+        if ((data[p] | 0x20) == 'p') {
+            at(p);
+        }
     }
+    if (line != 0) {
+        flush();
+    }
+    return found;
+}
 
-    // Each line as the upward walk (quotes removed) and the downward walk (quotes kept) see
-    // it, and running counts over them, so that the comment region of every declaration and
-    // whether it holds an entry marker are known without walking it.
-    struct Row {
-        unsigned char up = kBlank;
-        unsigned char down = kBlank;
-        long lastCodeUp = 0;      // the last upward code line at or above, 0 if none
-        long upComments = 0;      // upward comment lines from 1 to here
-        long upMarked = 0;        // ... of which hold a marker
-        long nextUpMarked = 0;    // the first upward comment line with a marker at or below
-        long nextCodeDown = 0;    // the first downward code line at or below, n + 1 if none
-        long downMarked = 0;      // downward comment lines with a marker from 1 to here
-        long nextDownMarked = 0;  // the first downward comment line with a marker at or below
-    };
-    std::vector<Row> rows(static_cast<std::size_t>(n) + 2);
-    for (long i = 1; i <= n; ++i) {
-        const std::string_view line = LineView(i);
-        Row& r = rows[static_cast<std::size_t>(i)];
-        const Row& above = rows[static_cast<std::size_t>(i - 1)];
-        r.up = Classify(line, true);
-        r.down = Classify(line, false);
-        // Cleaning never makes or breaks the two characters of a marker, so the raw line tells.
-        const bool marked =
-            (r.up == kComment || r.down == kComment) && line.find("'@") != std::string_view::npos;
-        r.lastCodeUp = r.up == kCode ? i : above.lastCodeUp;
-        r.upComments = above.upComments + (r.up == kComment ? 1 : 0);
-        r.upMarked = above.upMarked + (r.up == kComment && marked ? 1 : 0);
-        r.downMarked = above.downMarked + (r.down == kComment && marked ? 1 : 0);
-    }
-    rows[static_cast<std::size_t>(n) + 1].nextUpMarked = n + 1;
-    rows[static_cast<std::size_t>(n) + 1].nextCodeDown = n + 1;
-    rows[static_cast<std::size_t>(n) + 1].nextDownMarked = n + 1;
-    for (long i = n; i >= 1; --i) {
-        Row& r = rows[static_cast<std::size_t>(i)];
-        const Row& below = rows[static_cast<std::size_t>(i + 1)];
-        const bool upMarked = r.upMarked != rows[static_cast<std::size_t>(i - 1)].upMarked;
-        const bool downMarked = r.downMarked != rows[static_cast<std::size_t>(i - 1)].downMarked;
-        r.nextUpMarked = upMarked ? i : below.nextUpMarked;
-        r.nextCodeDown = r.down == kCode ? i : below.nextCodeDown;
-        r.nextDownMarked = downMarked ? i : below.nextDownMarked;
-    }
-    const auto row = [&rows](long i) -> const Row& { return rows[static_cast<std::size_t>(i)]; };
+void Quillmark::GetFunctions(Methods& oMethods) {
+    const long n = Count();
+    const auto up = [this](long i) { return Classify(LineView(i), true); };
+    const auto down = [this](long i) { return Classify(LineView(i), false); };
+    // Cleaning never makes or breaks the two characters of a marker, so the raw line tells.
+    const auto marked = [this](long i) { return LineView(i).find("'@") != std::string_view::npos; };
 
-    for (const auto& [k, pos] : declarations) {
+    // The upward walk of a declaration that reaches the line of the previous declaration,
+    // which is then no code line, goes on exactly as that one's walk did: its result is
+    // reused, so every line is walked upward once however long the comment block is.
+    long previous = 0;        // the line of the previous declaration
+    long previousTop = 0;     // the first line of its upward region
+    long previousCount = 0;   // the comment lines in it
+    long previousMarked = 0;  // the first of them with a marker, 0 if none
+    // Likewise the downward region last walked, (downFrom, downTo): a declaration inside it
+    // has the same end, and the marked lines after it.
+    long downFrom = 0;
+    long downTo = 0;
+    std::vector<long> downMarks;
+    std::size_t downNext = 0;
+
+    for (const auto& [k, pos] : FindDeclarations()) {
         std::string declaration = DeclarationText(*this, k, pos);
-        // The upward walk gathers the comment lines of [a, k-1], the downward one those of
-        // [k+1, b-1].
-        const long a = row(k - 1).lastCodeUp + 1;
-        const long b = row(k + 1).nextCodeDown;
-        const bool upMarked = row(k - 1).upMarked != row(a - 1).upMarked;
-        const bool downMarked = row(b - 1).downMarked != row(k).downMarked;
+
+        long top = k;  // the upward region is [top, k-1]
+        long count = 0;
+        long firstMarked = 0;
+        for (long j = k - 1; j >= 1; --j) {
+            const unsigned char c = up(j);
+            if (c == kCode) {
+                break;
+            }
+            top = j;
+            if (c == kComment) {
+                ++count;
+                if (marked(j)) {
+                    firstMarked = j;
+                }
+            }
+            if (j == previous) {
+                top = previousTop;
+                count += previousCount;
+                if (previousMarked != 0) {
+                    firstMarked = previousMarked;
+                }
+                break;
+            }
+        }
+        previous = k;
+        previousTop = top;
+        previousCount = count;
+        previousMarked = firstMarked;
+
+        if (!(k > downFrom && k < downTo)) {
+            downFrom = k;
+            downMarks.clear();
+            downNext = 0;
+            long j = k + 1;
+            for (; j <= n; ++j) {
+                const unsigned char c = down(j);
+                if (c == kCode) {
+                    break;
+                }
+                if (c == kComment && marked(j)) {
+                    downMarks.push_back(j);
+                }
+            }
+            downTo = j;
+        }
+        while (downNext < downMarks.size() && downMarks[downNext] <= k) {
+            ++downNext;
+        }
+        const long firstDownMarked = downNext < downMarks.size() ? downMarks[downNext] : 0;
+
         // The tag parser ignores everything before the first marker, so the gathered text is
         // built from the line of that marker on; without any marker it is not built at all.
         std::string comments;
-        if (upMarked) {
-            const long gathered = row(k - 1).upComments - row(a - 1).upComments;
-            for (long j = row(a).nextUpMarked; j < k; ++j) {
-                if (row(j).up == kComment) {
+        if (firstMarked != 0 || firstDownMarked != 0) {
+            // At most the raw bytes of its lines, and the spaces after the upward part.
+            const long from = firstMarked != 0 ? firstMarked : firstDownMarked;
+            const std::string_view last = LineView(downTo - 1);
+            comments.reserve(
+                static_cast<std::size_t>(last.data() + last.size() - LineView(from).data()) +
+                static_cast<std::size_t>(count) + 2);
+        }
+        if (firstMarked != 0) {
+            for (long j = firstMarked; j < k; ++j) {
+                if (up(j) == kComment) {
                     AppendCleaned(comments, LineView(j), true);
                     comments += ' ';
                 }
             }
             // Joined by single spaces, then as many spaces as lines gathered, plus one.
-            comments.append(static_cast<std::size_t>(gathered), ' ');
+            comments.append(static_cast<std::size_t>(count), ' ');
         }
-        if (upMarked || downMarked) {
-            for (long j = upMarked ? k + 1 : row(k + 1).nextDownMarked; j < b; ++j) {
-                if (row(j).down == kComment) {
+        if (firstMarked != 0 || firstDownMarked != 0) {
+            for (long j = firstMarked != 0 ? k + 1 : firstDownMarked; j < downTo; ++j) {
+                if (down(j) == kComment) {
                     AppendCleaned(comments, LineView(j), false);
                     comments += ' ';
                 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Methods.h"
@@ -57,8 +58,10 @@ class Quillmark {
     std::string_view LineView(long i) const;
 
   private:
-    // The position in text_ where the declaration phrase of a line starts, or npos.
+    // The position in the line where its declaration phrase starts, or npos.
     static std::size_t DeclarationPosition(std::string_view line);
+    // Every declaration line with that position, in line order, from one pass over the text.
+    std::vector<std::pair<long, std::size_t>> FindDeclarations() const;
 
     Prompts& prompts_;
     // The file's text, kept whole; line k runs from just after the CR of pair k-1 (from the

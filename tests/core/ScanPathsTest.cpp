@@ -11,6 +11,7 @@
 
 #include "CaseName.h"
 #include "MethodView.h"
+#include "PlainTagParser.h"
 #include "Quillmark.h"
 #include "RecordingPrompts.h"
 
@@ -110,6 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"several phrases in one line and in other letter case",
              "x\r\n'@desc d\r\nPRIVATE SUB a: Public Function b\r\nPublic Sub c ' private sub\r\n",
              2},
+        Case{"a phrase twice in one line: the first occurrence, by the order of the phrases",
+             "x\r\nPublic Sub A() ' calls Public Sub B\r\nprivate sub a public sub b private sub c "
+             "public function d\r\n",
+             2},
         Case{"no CR LF at all gives no lines", "'@desc a\nPublic Sub A()\n", 0},
         Case{"text after the last CR LF is not stored",
              "'@desc a\r\nPublic Sub A()\r\nPublic Sub B()", 1}),
@@ -177,6 +182,82 @@ class Fragments {
 TEST(ScanPaths, RandomSourcesGiveTheSameMethodsBothWays) {
     for (std::uint64_t seed = 1; seed <= 4000; ++seed) {
         const std::string text = Fragments(seed).File();
+        const Scans s = ScanBothWays(text);
+        ASSERT_EQ(s.fast, s.plain) << "seed " << seed;
+    }
+}
+
+// Comment texts and names made of the pieces the tag parser reacts to, in every order.
+std::string ParserText(std::uint64_t seed, int pieces) {
+    static const char* const kPieces[] = {
+        "'@desc ",    "'@param ",  "'@return", "'@since ", "'@usage ", "'@author ", "'@version ",
+        "'@example ", "'@see ",    "'@Desc ",  "'@",       "'",        "@",         " ",
+        "  ",         "\t",        "\"",       "\n",       "\r",       "name ",     "text",
+        "'@desc\t",   "'@param\"", "' @desc ", "'@@desc ", "x'y",
+    };
+    std::string text;
+    for (int i = 0; i < pieces; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        text += kPieces[(seed >> 33) % (sizeof kPieces / sizeof kPieces[0])];
+    }
+    return text;
+}
+
+TEST(ScanPaths, TagParserGivesTheMethodOfThePlainParser) {
+    for (std::uint64_t seed = 1; seed <= 20000; ++seed) {
+        std::string comments = ParserText(seed, static_cast<int>(seed % 17));
+        std::string name = ParserText(seed * 7 + 3, static_cast<int>(seed % 4));
+        const std::string nameBefore = name;
+        Methods plain;
+        test::PlainParseMethodComments(comments, name, plain);
+        RecordingPrompts prompts;
+        Quillmark q(prompts);
+        Methods fast;
+        q.ParseMethodComments(comments, name, fast);
+        ASSERT_EQ(fast.Count(), 1);
+        ASSERT_EQ(test::ViewOf(fast.Item(1)), test::ViewOf(plain.Item(1)))
+            << "seed " << seed << " comments \"" << ParserText(seed, static_cast<int>(seed % 17))
+            << "\"";
+        ASSERT_EQ(name, test::PlainLineBreaks(nameBefore)) << "seed " << seed;
+        ASSERT_NE(fast.Item(1).Parameters(), nullptr);
+    }
+}
+
+TEST(ScanPaths, DeclarationsFoundInTheWholeTextAreThoseOfEachLine) {
+    // Lines made of the pieces of the four phrases, in every case and order, some cut by a
+    // lone CR or LF, some running into the text after the last CR LF.
+    static const char* const kPieces[] = {"public",
+                                          "PUBLIC",
+                                          "Public",
+                                          "private",
+                                          "PRIVATE",
+                                          " ",
+                                          "  ",
+                                          "\t",
+                                          "function",
+                                          "Function",
+                                          "sub",
+                                          "SUB",
+                                          "p",
+                                          "P",
+                                          "x",
+                                          "\r",
+                                          "\n",
+                                          "\r\n",
+                                          "'",
+                                          "_",
+                                          "public sub",
+                                          "Private Function",
+                                          "PUBLIC FUNCTION",
+                                          "private sub"};
+    for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
+        std::string text;
+        std::uint64_t state = seed;
+        const int pieces = static_cast<int>(seed % 60);
+        for (int i = 0; i < pieces; ++i) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            text += kPieces[(state >> 33) % (sizeof kPieces / sizeof kPieces[0])];
+        }
         const Scans s = ScanBothWays(text);
         ASSERT_EQ(s.fast, s.plain) << "seed " << seed;
     }
