@@ -99,6 +99,15 @@ std::string WindowServices::ExecutableName() {
     return qm::app::ExecutableName();
 }
 
+QFont WindowServices::ControlFont() {
+    // Liberation Sans has the metrics of the face the places were designed with; any sans
+    // serif stands in when it is missing.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    return font;
+}
+
 QIcon WindowServices::ProgramIcon() {
 #ifdef QM_HAVE_ICON_RESOURCE
     // The resources live in a static library: they must be registered by hand.

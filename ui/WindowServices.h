@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFont>
 #include <QIcon>
 #include <QRect>
 #include <QSize>
@@ -55,6 +56,9 @@ class WindowServices {
     static std::string ExecutableName();
     // The program's icon; a null icon when the resource is missing.
     static QIcon ProgramIcon();
+    // The face the windows' design places were measured for: a small sans serif of about
+    // 8 pt, so that labels sized for it show their whole caption.
+    static QFont ControlFont();
 
     // Must run before the QApplication exists: the web engine shares OpenGL contexts, and as
     // root the browser's sandbox cannot start, so it is switched off then (and only then).

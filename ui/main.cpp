@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     WindowServices::PrepareWebEngine();
     QApplication app(argc, argv);
     app.setWindowIcon(WindowServices::ProgramIcon());
+    app.setFont(WindowServices::ControlFont());
 
     qm::SettingsStore settings;
     QtPrompts prompts;
