@@ -17,7 +17,42 @@ namespace {
 constexpr char kSep = '/';
 
 // Absolute, lexically tidy, and without a trailing separator (the root stays "/").
+// Whether the path is absolute and already in the form FullPath gives: no empty, "." or ".."
+// component and no trailing separator. Such paths (every path a folder walk hands out) are
+// returned as they are, without the cost of taking them apart.
+bool IsFullPath(const std::string& path) {
+    if (path.empty() || path[0] != kSep) {
+        return false;
+    }
+    if (path.size() == 1) {
+        return true;
+    }
+    if (path.back() == kSep) {
+        return false;
+    }
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] != kSep) {
+            continue;
+        }
+        const std::size_t next = i + 1;
+        if (next < path.size() && path[next] == kSep) {
+            return false;
+        }
+        std::size_t dots = 0;
+        while (next + dots < path.size() && path[next + dots] == '.') {
+            ++dots;
+        }
+        if ((dots == 1 || dots == 2) && (next + dots == path.size() || path[next + dots] == kSep)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string FullPath(const std::string& path) {
+    if (IsFullPath(path)) {
+        return path;
+    }
     std::error_code ec;
     std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(path), ec);
     if (ec) {
@@ -216,10 +251,6 @@ TextStream FileSystemObject::CreateTextFile(const std::string& path, bool overwr
     if (path.empty()) {
         throw FsError(fserr::kPathNotFound, FsError::DescriptionOf(fserr::kPathNotFound));
     }
-    struct stat st {};
-    if (StatPath(path, st) && S_ISDIR(st.st_mode)) {
-        throw FsError(fserr::kPathFileAccess, FsError::DescriptionOf(fserr::kPathFileAccess));
-    }
     int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
     if (!overwrite) {
         flags |= O_EXCL;
@@ -229,10 +260,17 @@ TextStream FileSystemObject::CreateTextFile(const std::string& path, bool overwr
         fd = ::open(path.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        if (errno == EEXIST) {
+        const int err = errno;
+        // A folder in the file's place is told apart only here, when the open failed, so
+        // that a page costs no look-up of its own.
+        struct stat st {};
+        if (StatPath(path, st) && S_ISDIR(st.st_mode)) {
+            throw FsError(fserr::kPathFileAccess, FsError::DescriptionOf(fserr::kPathFileAccess));
+        }
+        if (err == EEXIST) {
             throw FsError(58, "File already exists");
         }
-        throw FsError::FromErrno(errno, fserr::kPathFileAccess);
+        throw FsError::FromErrno(err, fserr::kPathFileAccess);
     }
     return TextStream(fd);
 }

@@ -1,0 +1,91 @@
+// Paths handed out by the file-system layer: a path already in full form is kept as it is,
+// every other one is made absolute and tidy, so both roads give the same text. And creating
+// a file where a folder stands is told from the other failures without a look-up beforehand.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FileSystem.h"
+#include "TempFolder.h"
+
+namespace qm {
+namespace {
+
+using test::TempFolder;
+
+// What the layer gives for any path: absolute, lexically normal, no trailing separator.
+std::string Expected(const std::string& path) {
+    std::string s = std::filesystem::absolute(path).lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/') {
+        s.pop_back();
+    }
+    return s;
+}
+
+TEST(FullPath, EveryFormOfAPathGivesTheTidyAbsolutePath) {
+    TempFolder tmp;
+    tmp.Write("a/f.bas", "x");
+    tmp.Write("a/.../f.bas", "x");
+    tmp.Write("a/.hidden/f.bas", "x");
+    tmp.Write("a/b../f.bas", "x");
+    tmp.Write("a/..c/f.bas", "x");
+    const std::string t = tmp.Path();
+    const std::vector<std::string> files = {
+        t + "/a/f.bas",     t + "/a/./f.bas",          t + "/a//f.bas",        t + "/a/../a/f.bas",
+        t + "/./a/f.bas",   t + "/a/.../f.bas",        t + "/a/.hidden/f.bas", t + "/a/b../f.bas",
+        t + "/a/..c/f.bas", t + "/a/.hidden/../f.bas",
+    };
+    FileSystemObject fso;
+    for (const std::string& path : files) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(fso.GetFile(path).Path(), Expected(path));
+    }
+    const std::vector<std::string> folders = {
+        t + "/a", t + "/a/", t + "/a/.", t + "/a/..", t + "/a/...", t + "/a//", "/", "//",
+    };
+    for (const std::string& path : folders) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(fso.GetFolder(path).Path(), Expected(path));
+    }
+    // A relative path is taken from the working folder.
+    const std::string here = std::filesystem::current_path().string();
+    ASSERT_EQ(::chdir(t.c_str()), 0);
+    const std::string relative = fso.GetFile("a/./f.bas").Path();
+    ASSERT_EQ(::chdir(here.c_str()), 0);
+    EXPECT_EQ(relative, t + "/a/f.bas");
+}
+
+TEST(CreateTextFile, FolderInThePlaceOfTheFileIsAnAccessErrorWhateverTheMode) {
+    TempFolder tmp;
+    std::filesystem::create_directory(tmp.At("folder"));
+    std::filesystem::create_directory_symlink(tmp.At("folder"), tmp.At("link"));
+    const std::string existing = tmp.Write("existing.htm", "keep");
+    struct Case {
+        std::string path;
+        bool overwrite;
+        int number;
+    };
+    const std::vector<Case> cases = {
+        {tmp.At("folder"), true, 75}, {tmp.At("folder"), false, 75},
+        {tmp.At("link"), true, 75},   {tmp.At("link"), false, 75},
+        {existing, false, 58},        {tmp.At("none/x.htm"), true, 76},
+    };
+    FileSystemObject fso;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + (c.overwrite ? " overwrite" : " keep"));
+        try {
+            fso.CreateTextFile(c.path, c.overwrite);
+            ADD_FAILURE() << "created";
+        } catch (const FsError& e) {
+            EXPECT_EQ(e.Number(), c.number);
+        }
+    }
+    EXPECT_EQ(TempFolder::Read(existing), "keep");
+}
+
+}  // namespace
+}  // namespace qm
