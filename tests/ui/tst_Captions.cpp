@@ -1,0 +1,88 @@
+// Every label and button of every window, in the program's face, shows its whole caption
+// inside its design place.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+
+#include "MemorySettings.h"
+#include "RecordingPrompts.h"
+#include "ScriptedFileDialogs.h"
+#include "UiTest.h"
+#include "WindowServices.h"
+#include "frmAbout.h"
+#include "frmFileList.h"
+#include "frmHeaderFooter.h"
+#include "frmHelp.h"
+#include "frmQuillmark.h"
+
+class tst_Captions : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void captionsFit_data();
+    void captionsFit();
+
+  private:
+    qm::test::RecordingPrompts prompts_;
+    qm::test::ScriptedFileDialogs dialogs_;
+    qm::test::MemorySettings settings_;
+};
+
+void tst_Captions::initTestCase() {
+    QApplication::setFont(WindowServices::ControlFont());
+}
+
+void tst_Captions::captionsFit_data() {
+    QTest::addColumn<QString>("window");
+    for (const char* name :
+         {"frmQuillmark", "frmFileList", "frmHeaderFooter", "frmAbout", "frmHelp"}) {
+        QTest::newRow(name) << QString::fromLatin1(name);
+    }
+}
+
+void tst_Captions::captionsFit() {
+    QFETCH(QString, window);
+    frmQuillmark main(prompts_, dialogs_, settings_);
+    std::unique_ptr<QWidget> w;
+    if (window == QLatin1String("frmQuillmark")) {
+        w = std::make_unique<QWidget>();  // the main window itself is checked below
+    } else if (window == QLatin1String("frmFileList")) {
+        w = std::make_unique<frmFileList>(prompts_, settings_, &main);
+    } else if (window == QLatin1String("frmHeaderFooter")) {
+        w = std::make_unique<frmHeaderFooter>(settings_);
+    } else if (window == QLatin1String("frmAbout")) {
+        w = std::make_unique<frmAbout>();
+    } else {
+        w = std::make_unique<frmHelp>();
+    }
+    QWidget* checked = window == QLatin1String("frmQuillmark") ? &main : w.get();
+
+    int seen = 0;
+    for (QLabel* label : checked->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || label->wordWrap()) {
+            continue;
+        }
+        ++seen;
+        const QString text = QString(label->text()).remove(QLatin1Char('&'));
+        const int needed = QFontMetrics(label->font()).horizontalAdvance(text);
+        QVERIFY2(needed <= label->width(), qPrintable(label->objectName() + ": " + text));
+    }
+    for (QAbstractButton* button : checked->findChildren<QAbstractButton*>()) {
+        if (button->text().isEmpty() || !button->objectName().startsWith(QLatin1String("cmd"))) {
+            continue;
+        }
+        ++seen;
+        const QString text = QString(button->text()).remove(QLatin1Char('&'));
+        const int needed = QFontMetrics(button->font()).horizontalAdvance(text);
+        QVERIFY2(needed < button->width(), qPrintable(button->objectName() + ": " + text));
+    }
+    QVERIFY(seen > 0);
+}
+
+QM_UI_TEST_MAIN(tst_Captions)
+#include "tst_Captions.moc"
