@@ -80,10 +80,13 @@ void FileCollection::Walk(const Folder& folder, std::set<FolderId>& seen) {
     if (!seen.insert(folder.Id()).second) {
         return;
     }
-    for (const File& file : folder.Files()) {
+    std::vector<File> files;
+    std::vector<Folder> subfolders;
+    folder.List(files, subfolders);
+    for (const File& file : files) {
         AddFilteredFile(file);
     }
-    for (const Folder& sub : folder.SubFolders()) {
+    for (const Folder& sub : subfolders) {
         Walk(sub, seen);
     }
 }

@@ -83,11 +83,22 @@ void ListFolder(const std::string& path, std::vector<std::string>* files,
     if (dir == nullptr) {
         throw FsError::FromErrno(errno, fserr::kPathNotFound);
     }
-    std::vector<std::string> names;
+    // Each entry is looked up relative to the open folder (links followed), which spares the
+    // walk of the whole path for every one.
+    struct Entry {
+        std::string name;
+        bool folder;
+    };
+    std::vector<Entry> entries;
     errno = 0;
     while (dirent* e = ::readdir(dir)) {
         if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
-            names.emplace_back(e->d_name);
+            struct stat st {};
+            // A dangling link, or an entry that vanished meanwhile, is left out.
+            if (::fstatat(::dirfd(dir), e->d_name, &st, 0) == 0 &&
+                (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode))) {
+                entries.push_back({e->d_name, S_ISDIR(st.st_mode)});
+            }
         }
         errno = 0;
     }
@@ -96,21 +107,12 @@ void ListFolder(const std::string& path, std::vector<std::string>* files,
     if (err != 0) {
         throw FsError::FromErrno(err, fserr::kDeviceIO);
     }
-    std::sort(names.begin(), names.end());
-    for (const auto& name : names) {
-        const std::string full = Join(path, name);
-        struct stat st {};
-        if (!StatPath(full, st)) {
-            continue;  // a dangling link, or an entry that vanished meanwhile
-        }
-        if (S_ISDIR(st.st_mode)) {
-            if (folders != nullptr) {
-                folders->push_back(full);
-            }
-        } else if (S_ISREG(st.st_mode)) {
-            if (files != nullptr) {
-                files->push_back(full);
-            }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    for (const Entry& entry : entries) {
+        std::vector<std::string>* to = entry.folder ? folders : files;
+        if (to != nullptr) {
+            to->push_back(Join(path, entry.name));
         }
     }
 }
@@ -136,6 +138,20 @@ std::vector<File> Folder::Files() const {
     std::vector<std::string> names;
     ListFolder(path_, &names, nullptr);
     return {names.begin(), names.end()};
+}
+
+void Folder::List(std::vector<File>& files, std::vector<Folder>& folders) const {
+    std::vector<std::string> fileNames;
+    std::vector<std::string> folderNames;
+    ListFolder(path_, &fileNames, &folderNames);
+    files.clear();
+    for (std::string& name : fileNames) {
+        files.emplace_back(std::move(name));
+    }
+    folders.clear();
+    for (std::string& name : folderNames) {
+        folders.emplace_back(std::move(name));
+    }
 }
 
 std::vector<Folder> Folder::SubFolders() const {

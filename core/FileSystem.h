@@ -46,6 +46,8 @@ class Folder {
     std::vector<File> Files() const;
     // The direct subfolders, in byte order of their names.
     std::vector<Folder> SubFolders() const;
+    // Both, from one reading of the folder.
+    void List(std::vector<File>& files, std::vector<Folder>& folders) const;
     // Device and inode of the folder the path leads to.
     FolderId Id() const;
 

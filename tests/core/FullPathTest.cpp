@@ -3,6 +3,7 @@
 // a file where a folder stands is told from the other failures without a look-up beforehand.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -57,6 +58,49 @@ TEST(FullPath, EveryFormOfAPathGivesTheTidyAbsolutePath) {
     const std::string relative = fso.GetFile("a/./f.bas").Path();
     ASSERT_EQ(::chdir(here.c_str()), 0);
     EXPECT_EQ(relative, t + "/a/f.bas");
+}
+
+std::vector<std::string> PathsOf(const std::vector<File>& files) {
+    std::vector<std::string> paths;
+    for (const File& f : files) {
+        paths.push_back(f.Path());
+    }
+    return paths;
+}
+
+std::vector<std::string> PathsOf(const std::vector<Folder>& folders) {
+    std::vector<std::string> paths;
+    for (const Folder& f : folders) {
+        paths.push_back(f.Path());
+    }
+    return paths;
+}
+
+TEST(FolderListing, OneReadingGivesTheFilesAndSubfoldersInByteOrder) {
+    TempFolder tmp;
+    tmp.Write("top/b.bas", "x");
+    tmp.Write("top/B.bas", "x");
+    tmp.Write("top/.hidden.bas", "x");
+    tmp.Write("top/sub/deep.bas", "x");
+    tmp.Write("top/Zed/z.bas", "x");
+    namespace fs = std::filesystem;
+    fs::create_symlink(tmp.At("top/b.bas"), tmp.At("top/link-to-file.bas"));
+    fs::create_directory_symlink(tmp.At("top/sub"), tmp.At("top/link-to-folder"));
+    fs::create_symlink(tmp.At("top/none"), tmp.At("top/dangling.bas"));
+    ASSERT_EQ(::mkfifo(tmp.At("top/pipe.bas").c_str(), 0600), 0);
+    const Folder top = FileSystemObject().GetFolder(tmp.At("top"));
+
+    std::vector<File> files;
+    std::vector<Folder> folders;
+    top.List(files, folders);
+
+    const std::string t = tmp.At("top/");
+    EXPECT_EQ(PathsOf(files), (std::vector<std::string>{t + ".hidden.bas", t + "B.bas", t + "b.bas",
+                                                        t + "link-to-file.bas"}));
+    EXPECT_EQ(PathsOf(folders),
+              (std::vector<std::string>{t + "Zed", t + "link-to-folder", t + "sub"}));
+    EXPECT_EQ(PathsOf(files), PathsOf(top.Files()));
+    EXPECT_EQ(PathsOf(folders), PathsOf(top.SubFolders()));
 }
 
 TEST(CreateTextFile, FolderInThePlaceOfTheFileIsAnAccessErrorWhateverTheMode) {
