@@ -91,6 +91,7 @@ class tst_frmQuillmark : public QObject {
 
     void saveReport_data();
     void saveReport();
+    void saveReportThatCannotBeWrittenIsReported();
     void openDialogIsSetUpAndRemembersTheEntry();
     void openCancelled();
 
@@ -460,6 +461,30 @@ void tst_frmQuillmark::saveReport() {
     QCOMPARE(dialogs_->saveShown, 1);
     QCOMPARE(ReadBytes(target), expected);
     QVERIFY(prompts_->messages.empty());
+}
+
+// A target that cannot be created: the failure is shown with Retry and Cancel, Retry tries
+// the same step again, Cancel gives the write up, and the window stays usable.
+void tst_frmQuillmark::saveReportThatCannotBeWrittenIsReported() {
+    OpenWindow();
+    window_->setFileNameText(SourcePath());
+    RunAndWaitForPage(Item("mnuEditParse"));
+    const QString regular = dir_->filePath(QStringLiteral("regular"));
+    QVERIFY(WriteBytes(regular, "not a folder"));
+    const QString target = regular + QStringLiteral("/report.htm");
+    dialogs_->saveAnswers.push_back(target);
+    prompts_->answers = {true, false};  // Retry, then Cancel
+    Item("mnuFileSaveReport")->trigger();
+    QCOMPARE(prompts_->retries, (std::vector<std::string>{"Path not found", "Path not found"}));
+    QCOMPARE(ReadBytes(regular), std::string("not a folder"));
+    QVERIFY(prompts_->messages.empty());
+
+    // A full disk fails at the write step instead, with its own description.
+    prompts_->retries.clear();
+    dialogs_->saveAnswers.push_back(QStringLiteral("/dev/full"));
+    Item("mnuFileSaveReport")->trigger();
+    QCOMPARE(prompts_->retries, (std::vector<std::string>{"Disk full"}));
+    QVERIFY(window_->isVisible());
 }
 
 void tst_frmQuillmark::openDialogIsSetUpAndRemembersTheEntry() {
