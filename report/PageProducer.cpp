@@ -97,6 +97,7 @@ PageProducer::PageProducer(const std::vector<std::string>& entries, std::string 
       header_(std::move(header)),
       footer_(std::move(footer)),
       window_(std::max(1u, threads) * 4u),
+      room_ahead_(std::max<std::size_t>(1, window_ / 4)),
       slots_(window_) {
     const unsigned count = std::max(1u, threads);
     workers_.reserve(count);
@@ -183,11 +184,13 @@ ProducedEntry PageProducer::Take(std::size_t i) {
     ProducedEntry e = std::move(*slot);
     slot.reset();
     taken_ = i + 1;
-    // One slot came free: one waiting worker may build one more entry.
-    const bool wake = idle_ > 0 && next_ < entries_.size();
+    // Workers wait only when they are a whole window ahead; they are woken when a quarter of
+    // it has come free, each for a few entries, rather than one at a time for each.
+    const bool wake =
+        idle_ > 0 && next_ < entries_.size() && taken_ + window_ >= next_ + room_ahead_;
     lock.unlock();
     if (wake) {
-        room_.notify_one();
+        room_.notify_all();
     }
     return e;
 }

@@ -63,7 +63,8 @@ class PageProducer {
     const std::vector<std::string>& entries_;
     const std::string header_;
     const std::string footer_;
-    const std::size_t window_;  // entries built ahead of the last one taken, at most
+    const std::size_t window_;      // entries built ahead of the last one taken, at most
+    const std::size_t room_ahead_;  // free slots that wake the waiting workers
 
     std::mutex mutex_;
     std::condition_variable ready_;  // an entry was built
