@@ -17,68 +17,10 @@
 namespace qm::test {
 namespace {
 
-std::string JoinCrLf(const std::vector<std::string>& lines) {
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        text += lines[i];
-        if (i + 1 < lines.size()) {
-            text += "\r\n";
-        }
-    }
-    return text;
-}
-
-// A small module with one documented function; every line ends in CR LF.
-const std::string kMathsBas = JoinCrLf({
-                                  "Option Explicit",
-                                  "'@desc Small arithmetic routines.",
-                                  "'@author A. Writer",
-                                  "'@version 1.0",
-                                  "Option Base 0",
-                                  "",
-                                  "'@desc Adds two numbers.",
-                                  "'@param a First number",
-                                  "'@param b Second number",
-                                  "'@return The sum",
-                                  "'@since 1.0",
-                                  "Public Function Add(a As Long, b As Long) As Long",
-                                  "Add = a + b",
-                                  "End Function",
-                              }) +
-                              "\r\n";
-
-// Its page with no header and no footer: 23 lines, the last without CR LF.
-const std::string kMathsPage = JoinCrLf({
-    "<html><head><title>Maths.bas</title><style type=\"text/css\"><!--h2 {  font-family: "
-    "Verdana, Arial, Helvetica, sans-serif; font-size: 14pt}p {  font-family: Verdana, Arial, "
-    "Helvetica, sans-serif; font-size: 10pt}tr {  font-family: Verdana, Arial, Helvetica, "
-    "sans-serif; font-size: 10pt}body {  font-family: Verdana, Arial, Helvetica, sans-serif; "
-    "font-size: 10pt}--></style></head><br>",
-    "<h2>Maths.bas</h2><br>",
-    "Small arithmetic routines.<br>",
-    "<h4>Parameters</h4> None<br>",
-    "<strong>Return Value</strong>&nbsp;<br>",
-    "<strong>Author</strong>&nbsp;A. Writer<br>",
-    "<strong>Version</strong>&nbsp;1.0<br>",
-    "<strong>Example</strong><br>",
-    "<br>",
-    "<br>",
-    "<br>",
-    "<h3>Method: Public Function Add(a As Long, b As Long) As Long</h3><br>",
-    "Adds two numbers.<br>",
-    "<h4>Parameters</h4><br>",
-    "<table border= 1 width=100%><tr><td bgcolor=\"#CCCCCC\"><strong>Parameter</strong></td><td "
-    "bgcolor=\"#CCCCCC\"><strong>Description</strong></td></tr><tr><td>a</td><td>First "
-    "number</td></tr><tr><td>b</td><td>Second number</td></tr></table><br>",
-    "<strong>Return Value</strong>&nbsp;The sum<br>",
-    "<strong>Since</strong>&nbsp;1.0<br>",
-    "<strong>Usage</strong>&nbsp;<br>",
-    "<strong>Example</strong><br>",
-    "<br>",
-    "<br>",
-    "<br>",
-    "<hr></html>",
-});
+// A small module with one documented function, and its page with no header and no footer:
+// the fixtures the window tests show too.
+const std::string kMathsBas = TempFolder::Read(QM_FIXTURES "/ui/Maths.bas");
+const std::string kMathsPage = TempFolder::Read(QM_FIXTURES "/ui/Maths.bas.htm");
 
 // The page with a header and a footer put where they belong: the header right after the
 // head's line break, the footer between "<hr>" and "</html>".

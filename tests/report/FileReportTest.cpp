@@ -108,6 +108,9 @@ TEST(FileReport, MathsModulePage) {
     EXPECT_EQ(settings.reads,
               (std::vector<std::string>{"Quillmark/Config/Header", "Quillmark/Config/Footer"}));
     EXPECT_TRUE(prompts.messages.empty());
+    // The window and command-line tests use the same example from the fixture files.
+    EXPECT_EQ(TempFolder::Read(QM_FIXTURES "/ui/Maths.bas"), kMathsSource);
+    EXPECT_EQ(TempFolder::Read(QM_FIXTURES "/ui/Maths.bas.htm"), kMathsPage);
 }
 
 // The title and heading show the file's own name, whatever its folders are called.
