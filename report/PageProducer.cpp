@@ -1,6 +1,7 @@
 #include "PageProducer.h"
 
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "FileReport.h"
 #include "ProjectGenerator.h"
 #include "Settings.h"
+#include "TextFile.h"
 
 namespace qm {
 
@@ -60,6 +62,30 @@ class BufferedPrompts : public Prompts {
     std::vector<ProducedEntry::Message>& messages_;
 };
 
+// Writes the page to a new file at the path. Nothing is asked: a file that exists already, or
+// any failure, leaves the write to the entry's turn, and a file left half written is removed.
+void WriteAhead(ProducedEntry& e, const std::string& path) {
+    if (path.empty()) {
+        return;
+    }
+    FileSystemObject fso;
+    TextStream stream;
+    try {
+        stream = fso.CreateTextFile(path, false);
+    } catch (const FsError&) {
+        return;
+    }
+    try {
+        stream.Write(e.page);
+        stream.Close();
+    } catch (const FsError&) {
+        stream = TextStream();
+        ::unlink(path.c_str());
+        return;
+    }
+    e.written = path;
+}
+
 void Replay(const std::vector<ProducedEntry::Message>& messages, Prompts& prompts) {
     for (const auto& m : messages) {
         prompts.ShowMessage(m.text, m.icon);
@@ -67,6 +93,51 @@ void Replay(const std::vector<ProducedEntry::Message>& messages, Prompts& prompt
 }
 
 }  // namespace
+
+ProducedEntry::ProducedEntry(ProducedEntry&& other) noexcept
+    : file(std::move(other.file)),
+      fileError(std::move(other.fileError)),
+      pageMessages(std::move(other.pageMessages)),
+      page(std::move(other.page)),
+      pageError(std::move(other.pageError)),
+      written(std::exchange(other.written, {})),
+      descriptionMessages(std::move(other.descriptionMessages)),
+      description(std::move(other.description)),
+      descriptionError(std::move(other.descriptionError)) {}
+
+ProducedEntry& ProducedEntry::operator=(ProducedEntry&& other) noexcept {
+    if (this != &other) {
+        if (!written.empty()) {
+            ::unlink(written.c_str());
+        }
+        file = std::move(other.file);
+        fileError = std::move(other.fileError);
+        pageMessages = std::move(other.pageMessages);
+        page = std::move(other.page);
+        pageError = std::move(other.pageError);
+        written = std::exchange(other.written, {});
+        descriptionMessages = std::move(other.descriptionMessages);
+        description = std::move(other.description);
+        descriptionError = std::move(other.descriptionError);
+    }
+    return *this;
+}
+
+ProducedEntry::~ProducedEntry() {
+    // A page written ahead for an entry whose turn never came, or that its turn did not keep:
+    // the file did not exist before, so removing it leaves the folder as the run found it.
+    if (!written.empty()) {
+        ::unlink(written.c_str());
+    }
+}
+
+bool ProducedEntry::KeepWritten(const std::string& pagePath) {
+    if (written.empty() || written != pagePath) {
+        return false;
+    }
+    written.clear();
+    return true;
+}
 
 File ProducedEntry::TakeFile() const {
     if (fileError) {
@@ -92,10 +163,12 @@ std::string ProducedEntry::TakeDescription(Prompts& prompts) {
 }
 
 PageProducer::PageProducer(const std::vector<std::string>& entries, std::string header,
-                           std::string footer, unsigned threads)
+                           std::string footer, unsigned threads,
+                           std::function<std::string(const File&)> aheadPath)
     : entries_(entries),
       header_(std::move(header)),
       footer_(std::move(footer)),
+      aheadPath_(std::move(aheadPath)),
       window_(std::max(1u, threads) * 4u),
       room_ahead_(std::max<std::size_t>(1, window_ / 4)),
       slots_(window_) {
@@ -134,6 +207,9 @@ ProducedEntry PageProducer::Produce(const std::string& entry) const {
             e.pageError = std::current_exception();
             return e;
         }
+    }
+    if (aheadPath_) {
+        WriteAhead(e, aheadPath_(*e.file));
     }
     BufferedPrompts prompts(e.descriptionMessages);
     try {

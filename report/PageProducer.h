@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -17,16 +18,25 @@ namespace qm {
 // What the reads of one project entry gave: the file lookup, the page with the messages its
 // read showed, and the file-level description with the messages of the second read. A step
 // that failed keeps its error, and the steps after it were not run, as when they run in turn.
+// A page may already be written, to a file the run created: that file is removed again
+// unless its entry's turn comes and the run keeps it.
 struct ProducedEntry {
     struct Message {
         std::string text;
         MessageIcon icon;
     };
 
+    ProducedEntry() = default;
+    ProducedEntry(ProducedEntry&& other) noexcept;
+    ProducedEntry& operator=(ProducedEntry&& other) noexcept;
+    ~ProducedEntry();
+
     // The file the entry names; throws the error of the lookup.
     File TakeFile() const;
     // Shows the messages of the page's read, then gives the page or throws its error.
     std::string TakePage(Prompts& prompts);
+    // Whether the page was written ahead to exactly this file; the file is kept then.
+    bool KeepWritten(const std::string& pagePath);
     // Shows the messages of the second read, then gives the description or throws its error.
     std::string TakeDescription(Prompts& prompts);
 
@@ -35,20 +45,25 @@ struct ProducedEntry {
     std::vector<Message> pageMessages;
     std::string page;
     std::exception_ptr pageError;
+    std::string written;  // the file the page was written to ahead of its turn, if any
     std::vector<Message> descriptionMessages;
     std::string description;
     std::exception_ptr descriptionError;
 };
 
 // Reads the entries of a project run and builds their pages ahead of their turn, on worker
-// threads, a bounded number of entries ahead of the caller. Only reads happen here: the caller
-// writes each page and shows each message in list order, so a run gives the same files and the
-// same messages in the same order as one that builds every page in its turn. The header and
-// footer are those of the run, read once.
+// threads, a bounded number of entries ahead of the caller. The caller shows each message and
+// asks each question in list order. A page whose file is certain and does not exist yet is
+// created and written here, as a new file only; any other page, and any page whose writing
+// fails, the caller writes in its turn, so a run gives the same files and the same messages in
+// the same order as one that builds every page in its turn. The header and footer are those of
+// the run, read once.
 class PageProducer {
   public:
+    // aheadPath gives, for the file of an entry, the page file that may be written ahead of
+    // its turn, or the empty text; it is called on the worker threads.
     PageProducer(const std::vector<std::string>& entries, std::string header, std::string footer,
-                 unsigned threads);
+                 unsigned threads, std::function<std::string(const File&)> aheadPath = nullptr);
     ~PageProducer();
     PageProducer(const PageProducer&) = delete;
     PageProducer& operator=(const PageProducer&) = delete;
@@ -63,6 +78,7 @@ class PageProducer {
     const std::vector<std::string>& entries_;
     const std::string header_;
     const std::string footer_;
+    const std::function<std::string(const File&)> aheadPath_;
     const std::size_t window_;      // entries built ahead of the last one taken, at most
     const std::size_t room_ahead_;  // free slots that wake the waiting workers
 

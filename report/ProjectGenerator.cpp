@@ -222,8 +222,21 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
     // Pages may be built ahead only when nothing the run writes can change what it reads:
     // every entry is a listed source now, and no page is written over a listed source.
     std::optional<PageProducer> ahead;
+    std::map<std::string, int> nameCounts;
     if (hooks.threads > 1 && entries.size() > 1 && sources.AllFound()) {
-        ahead.emplace(entries, header, settings.Footer(), hooks.threads);
+        // The page of a file whose name no other entry has is NAME.htm whatever happens
+        // before its turn, so it may be written ahead, to a file that does not exist yet.
+        for (const std::string& entry : entries) {
+            ++nameCounts[FileSystemObject().GetFileName(entry)];
+        }
+        ahead.emplace(entries, header, settings.Footer(), hooks.threads,
+                      [&nameCounts, &outputPath](const File& file) {
+                          const std::string name = file.Name();
+                          const auto it = nameCounts.find(name);
+                          return it != nameCounts.end() && it->second == 1
+                                     ? OutputFile(outputPath, name + ".htm")
+                                     : std::string();
+                      });
     }
 
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -235,10 +248,16 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
         try {
             const File file = produced ? produced->TakeFile() : FileSystemObject().GetFile(entry);
             const std::string pagePath = OutputFile(outputPath, namer.Next(file));
-            if (WriteOutput(pagePath,
-                            produced ? produced->TakePage(prompts)
-                                     : CreateFileReport(entry, settings, prompts),
-                            sources, prompts)) {
+            bool written;
+            if (produced) {
+                std::string page = produced->TakePage(prompts);
+                written = produced->KeepWritten(pagePath) ||
+                          WriteOutput(pagePath, page, sources, prompts);
+            } else {
+                written = WriteOutput(pagePath, CreateFileReport(entry, settings, prompts), sources,
+                                      prompts);
+            }
+            if (written) {
                 ++result.pagesWritten;
             } else {
                 ++result.pagesFailed;

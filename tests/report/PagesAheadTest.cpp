@@ -27,6 +27,10 @@ class LoggingPrompts : public Prompts {
   public:
     void ShowMessage(const std::string& text, MessageIcon icon) override {
         log.push_back("message " + std::to_string(static_cast<int>(icon)) + " " + text);
+        if (!throwOn.empty() && text.find(throwOn) != std::string::npos) {
+            throwOn.clear();
+            throw std::runtime_error("the message box went away");
+        }
     }
     bool AskRetry(const std::string& description) override {
         log.push_back("retry? " + description);
@@ -34,6 +38,7 @@ class LoggingPrompts : public Prompts {
         return retries++ % 2 == 0;
     }
     std::vector<std::string> log;
+    std::string throwOn;  // the first message holding this text throws
     int retries = 0;
 };
 
@@ -98,10 +103,17 @@ class PagesAhead : public testing::Test {
     }
 
     // stopAt: the progress hook throws after that many entries, ending the run.
-    Outcome Run(unsigned threads, std::size_t stopAt = 0) {
+    Outcome Run(unsigned threads, std::size_t stopAt = 0, const std::string& throwOn = {}) {
         MakeOutput();
+        if (stale) {
+            // Pages of an earlier run, with other content, in every page's place.
+            for (const std::string& name : staleNames) {
+                tmp.Write("Docs/" + name, "old page");
+            }
+        }
         Outcome o;
         LoggingPrompts prompts;
+        prompts.throwOn = throwOn;
         GenerateHooks hooks;
         hooks.threads = threads;
         hooks.busy = [&](bool b) { o.hooks.push_back(b ? "busy" : "idle"); };
@@ -145,6 +157,8 @@ class PagesAhead : public testing::Test {
     TempFolder tmp;
     test::MemorySettings settings;
     std::vector<std::string> entries;
+    bool stale = false;
+    std::vector<std::string> staleNames;
 };
 
 TEST_F(PagesAhead, SameFilesMessagesQuestionsAndHooksAsPagesBuiltInTurn) {
@@ -163,6 +177,30 @@ TEST_F(PagesAhead, SameFilesMessagesQuestionsAndHooksAsPagesBuiltInTurn) {
         SCOPED_TRACE(threads);
         ExpectSame(Run(threads), inTurn);
     }
+}
+
+TEST_F(PagesAhead, OutputHoldingThePagesOfAnEarlierRunIsWrittenInTurn) {
+    MakeProject();
+    const Outcome fresh = Run(1);
+    for (const auto& [name, what] : fresh.output) {
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".htm" &&
+            name != "blocked.bas.htm" && name != "linked.bas.htm") {
+            staleNames.push_back(name);
+        }
+    }
+    stale = true;
+    const Outcome inTurn = Run(1);
+    ASSERT_EQ(inTurn.output, fresh.output);
+    ExpectSame(Run(4), inTurn);
+}
+
+TEST_F(PagesAhead, MessageThatFailsWhileItsPageIsWrittenAheadLeavesNoPage) {
+    // The read warning of the unreadable file comes while its page, built from no lines, may
+    // already be written; the box failing ends that entry before its page in turn.
+    MakeProject();
+    const Outcome inTurn = Run(1, 0, "Device I/O error");
+    ASSERT_EQ(inTurn.output.count("broken.bas.htm"), 0u);
+    ExpectSame(Run(4, 0, "Device I/O error"), inTurn);
 }
 
 TEST_F(PagesAhead, ListMuchLongerThanTheEntriesBuiltAhead) {
