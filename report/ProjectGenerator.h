@@ -28,8 +28,9 @@ struct GenerateHooks {
     // Called after each entry with the number done so far and the total.
     std::function<void(std::size_t, std::size_t)> progress;
     // Threads that read the entries and build their pages ahead of their turn; 1 builds each
-    // page in its turn. Writes, messages and hooks stay on the calling thread in list order,
-    // and the files written are the same. The header and footer are then read once per run.
+    // page in its turn. Messages, questions and hooks stay on the calling thread in list
+    // order; only a page that is certain to go to a new file is written ahead. The files
+    // written are the same. The header and footer are then read once per run.
     unsigned threads = 1;
 };
 
