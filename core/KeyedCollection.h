@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qm {
 
@@ -15,20 +18,34 @@ class KeyedCollection {
     using iterator = typename std::deque<T>::iterator;
     using const_iterator = typename std::deque<T>::const_iterator;
 
-    long Count() const { return static_cast<long>(items_.size()); }
+    KeyedCollection() = default;
+    KeyedCollection(const KeyedCollection& other)
+        : items_(other.items_ ? std::make_unique<std::deque<T>>(*other.items_) : nullptr),
+          keys_(other.keys_) {}
+    KeyedCollection& operator=(const KeyedCollection& other) {
+        if (this != &other) {
+            KeyedCollection copy(other);
+            *this = std::move(copy);
+        }
+        return *this;
+    }
+    KeyedCollection(KeyedCollection&&) noexcept = default;
+    KeyedCollection& operator=(KeyedCollection&&) noexcept = default;
 
-    T& Item(long index) { return items_.at(PositionOf(index)); }
-    const T& Item(long index) const { return items_.at(PositionOf(index)); }
-    T& Item(const std::string& key) { return items_[PositionOf(key)]; }
-    const T& Item(const std::string& key) const { return items_[PositionOf(key)]; }
+    long Count() const { return items_ ? static_cast<long>(items_->size()) : 0; }
+
+    T& Item(long index) { return (*items_)[PositionOf(index)]; }
+    const T& Item(long index) const { return (*items_)[PositionOf(index)]; }
+    T& Item(const std::string& key) { return (*items_)[PositionOf(key)]; }
+    const T& Item(const std::string& key) const { return (*items_)[PositionOf(key)]; }
 
     void Remove(long index) { Erase(PositionOf(index)); }
     void Remove(const std::string& key) { Erase(PositionOf(key)); }
 
-    iterator begin() { return items_.begin(); }
-    iterator end() { return items_.end(); }
-    const_iterator begin() const { return items_.begin(); }
-    const_iterator end() const { return items_.end(); }
+    iterator begin() { return Items().begin(); }
+    iterator end() { return Items().end(); }
+    const_iterator begin() const { return Items().begin(); }
+    const_iterator end() const { return Items().end(); }
 
   protected:
     T& Append(T item, const std::string& sKey) {
@@ -41,9 +58,12 @@ class KeyedCollection {
                 }
             }
         }
-        items_.push_back(std::move(item));
+        if (!items_) {
+            items_ = std::make_unique<std::deque<T>>();
+        }
+        items_->push_back(std::move(item));
         keys_.push_back(sKey);
-        return items_.back();
+        return items_->back();
     }
 
   private:
@@ -62,12 +82,20 @@ class KeyedCollection {
         throw std::out_of_range("Invalid procedure call or argument");
     }
     void Erase(std::size_t pos) {
-        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(pos));
+        items_->erase(items_->begin() + static_cast<std::ptrdiff_t>(pos));
         keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(pos));
     }
+    // Most collections stay empty (a procedure without parameters), and an empty deque
+    // already allocates: the items are given storage with the first one.
+    std::deque<T>& Items() { return items_ ? *items_ : Empty(); }
+    const std::deque<T>& Items() const { return items_ ? *items_ : Empty(); }
+    static std::deque<T>& Empty() {
+        static std::deque<T> empty;
+        return empty;
+    }
 
-    std::deque<T> items_;
-    std::deque<std::string> keys_;
+    std::unique_ptr<std::deque<T>> items_;
+    std::vector<std::string> keys_;
 };
 
 }  // namespace qm
