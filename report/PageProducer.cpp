@@ -271,6 +271,19 @@ ProducedEntry PageProducer::Take(std::size_t i) {
     return e;
 }
 
+std::string AheadNameKey(const std::string& name) {
+    std::string key = name;
+    for (char& c : key) {
+        if (static_cast<unsigned char>(c) > 127 || c == '~') {
+            return {};
+        }
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return key;
+}
+
 unsigned UsableProcessors() {
     cpu_set_t set;
     CPU_ZERO(&set);

@@ -95,6 +95,12 @@ class PageProducer {
     std::vector<std::thread> workers_;
 };
 
+// A file name as the check for pages written ahead compares names: ASCII letters in lower
+// case, as a file system that ignores letter case sees them. A name with a byte above 127 or a
+// tilde, which such a file system might fold in ways of its own, gets the empty key, which is
+// never taken as unique.
+std::string AheadNameKey(const std::string& name);
+
 // The processors this process may run on (at least 1).
 unsigned UsableProcessors();
 

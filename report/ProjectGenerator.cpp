@@ -1,5 +1,7 @@
 #include "ProjectGenerator.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <map>
@@ -100,6 +102,29 @@ bool WriteOutput(const std::string& path, const std::string& text, const SourceF
         return false;
     }
     return WriteTextFile(path, text, prompts);
+}
+
+// Whether the folder holds a symbolic link, or cannot be read to tell.
+bool HoldsLinks(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return true;
+    }
+    bool links = false;
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_type == DT_LNK) {
+            links = true;
+        } else if (e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            links = ::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+                    S_ISLNK(st.st_mode);
+        }
+        if (links) {
+            break;
+        }
+    }
+    ::closedir(dir);
+    return links;
 }
 
 // Hands out page names for the entries of one run, in list order.
@@ -226,15 +251,22 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
     if (hooks.threads > 1 && entries.size() > 1 && sources.AllFound()) {
         // The page of a file whose name no other entry has is NAME.htm whatever happens
         // before its turn, so it may be written ahead, to a file that does not exist yet.
+        // Names are told apart as a file system that ignores letter case would, and a name
+        // that such a one might fold otherwise (bytes above 127, short-name tildes) is left
+        // to its turn: two pages must never be one file.
         for (const std::string& entry : entries) {
-            ++nameCounts[FileSystemObject().GetFileName(entry)];
+            ++nameCounts[AheadNameKey(FileSystemObject().GetFileName(entry))];
         }
+        // A link in the output folder could make a page written in its turn land in a file
+        // written ahead for a later entry; with one there, every page waits for its turn.
+        const bool writeAhead = !HoldsLinks(outputPath);
         ahead.emplace(entries, header, settings.Footer(), hooks.threads,
-                      [&nameCounts, &outputPath](const File& file) {
-                          const std::string name = file.Name();
-                          const auto it = nameCounts.find(name);
-                          return it != nameCounts.end() && it->second == 1
-                                     ? OutputFile(outputPath, name + ".htm")
+                      [&nameCounts, &outputPath, writeAhead](const File& file) {
+                          const std::string key = AheadNameKey(file.Name());
+                          const auto it = nameCounts.find(key);
+                          return writeAhead && !key.empty() && it != nameCounts.end() &&
+                                         it->second == 1
+                                     ? OutputFile(outputPath, file.Name() + ".htm")
                                      : std::string();
                       });
     }

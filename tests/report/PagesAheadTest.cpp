@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MemorySettings.h"
+#include "PageProducer.h"
 #include "ProjectGenerator.h"
 #include "TempFolder.h"
 #include "TreeSnapshot.h"
@@ -87,6 +88,8 @@ class PagesAhead : public testing::Test {
         entries.push_back(broken);
         entries.push_back(tmp.Write("Src/blocked.bas", Module("Blocked", "No room", 1)));
         entries.push_back(tmp.Write("Src/linked.bas", Module("Linked", "Page is a source", 1)));
+        entries.push_back(tmp.Write("Src/early.bas", Module("Early", "Page is a link", 1)));
+        entries.push_back(tmp.Write("Src/late.bas", Module("Late", "Page behind a link", 2)));
         for (int i = 0; i < 40; ++i) {
             entries.push_back(tmp.Write(Numbered("Src/many/m", i, ".cls"),
                                         Module(Numbered("m", i), "Many", i % 5)));
@@ -95,11 +98,16 @@ class PagesAhead : public testing::Test {
     }
 
     // A fresh output folder where one page cannot be written (a folder stands in its place)
-    // and one page would lead to a listed source.
+    // and, with links, one page would lead to a listed source and one page is a link to the
+    // file of a later entry's page, which does not exist yet.
     void MakeOutput() {
         std::filesystem::remove_all(tmp.At("Docs"));
         std::filesystem::create_directories(tmp.At("Docs/blocked.bas.htm"));
-        std::filesystem::create_symlink(tmp.At("Src/Main.bas"), tmp.At("Docs/linked.bas.htm"));
+        if (links) {
+            std::filesystem::create_symlink(tmp.At("Src/Main.bas"), tmp.At("Docs/linked.bas.htm"));
+            std::filesystem::create_symlink(tmp.At("Docs/late.bas.htm"),
+                                            tmp.At("Docs/early.bas.htm"));
+        }
     }
 
     // stopAt: the progress hook throws after that many entries, ending the run.
@@ -158,6 +166,7 @@ class PagesAhead : public testing::Test {
     test::MemorySettings settings;
     std::vector<std::string> entries;
     bool stale = false;
+    bool links = false;
     std::vector<std::string> staleNames;
 };
 
@@ -166,14 +175,28 @@ TEST_F(PagesAhead, SameFilesMessagesQuestionsAndHooksAsPagesBuiltInTurn) {
     settings.SetFooter("<p>foot</p>");
     MakeProject();
     const Outcome inTurn = Run(1);
-    // The project holds what makes a difference: two read warnings, a refused page, a write
-    // retried once and given up, and pages for everything else.
-    ASSERT_EQ(inTurn.pagesFailed, 2);
-    ASSERT_EQ(inTurn.pagesWritten, static_cast<int>(entries.size()) - 2);
+    // The project holds what makes a difference: two read warnings, a write retried once
+    // and given up, same names in two folders, and pages for everything else.
+    ASSERT_EQ(inTurn.pagesFailed, 1);
+    ASSERT_EQ(inTurn.pagesWritten, static_cast<int>(entries.size()) - 1);
     ASSERT_NE(std::find(inTurn.log.begin(), inTurn.log.end(), "retry? Path/File access error"),
               inTurn.log.end());
     ASSERT_EQ(inTurn.output.count("Main.bas.2.htm"), 1u);
     for (unsigned threads : {2u, 3u, 8u}) {
+        SCOPED_TRACE(threads);
+        ExpectSame(Run(threads), inTurn);
+    }
+}
+
+TEST_F(PagesAhead, LinksInTheOutputFolderGiveTheSameFilesAsInTurn) {
+    // A page that leads to a listed source is refused; a page that is a link to where a later
+    // page goes is written through the link, and the later page then replaces it.
+    links = true;
+    MakeProject();
+    const Outcome inTurn = Run(1);
+    ASSERT_EQ(inTurn.pagesFailed, 2);
+    ASSERT_EQ(inTurn.output.count("late.bas.htm"), 1u);
+    for (unsigned threads : {2u, 8u}) {
         SCOPED_TRACE(threads);
         ExpectSame(Run(threads), inTurn);
     }
@@ -184,7 +207,7 @@ TEST_F(PagesAhead, OutputHoldingThePagesOfAnEarlierRunIsWrittenInTurn) {
     const Outcome fresh = Run(1);
     for (const auto& [name, what] : fresh.output) {
         if (name.size() > 4 && name.substr(name.size() - 4) == ".htm" &&
-            name != "blocked.bas.htm" && name != "linked.bas.htm") {
+            name != "blocked.bas.htm") {
             staleNames.push_back(name);
         }
     }
@@ -226,6 +249,16 @@ TEST_F(PagesAhead, ErrorThatEndsTheRunLeavesTheSamePagesBehind) {
     ASSERT_TRUE(inTurn.threw);
     ASSERT_LT(inTurn.output.size(), entries.size());
     ExpectSame(Run(4, 12), inTurn);
+}
+
+TEST(AheadNameKey, NamesThatOneFileCouldHoldShareAKey) {
+    EXPECT_EQ(AheadNameKey("Main.bas"), AheadNameKey("MAIN.BAS"));
+    EXPECT_EQ(AheadNameKey("Main.bas"), "main.bas");
+    EXPECT_NE(AheadNameKey("Main.bas"), AheadNameKey("Main.cls"));
+    for (const char* folded : {"\xc3\x84.bas", "caf\xc3\xa9.asp", "LONGNA~1.BAS", ""}) {
+        SCOPED_TRACE(folded);
+        EXPECT_EQ(AheadNameKey(folded), "");
+    }
 }
 
 }  // namespace
