@@ -251,15 +251,16 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
     if (hooks.threads > 1 && entries.size() > 1 && sources.AllFound()) {
         // The page of a file whose name no other entry has is NAME.htm whatever happens
         // before its turn, so it may be written ahead, to a file that does not exist yet.
-        // Names are told apart as a file system that ignores letter case would, and a name
-        // that such a one might fold otherwise (bytes above 127, short-name tildes) is left
-        // to its turn: two pages must never be one file.
+        // Names are told apart as a file system that ignores letter case would: two pages must
+        // never be one file.
         for (const std::string& entry : entries) {
             ++nameCounts[AheadNameKey(FileSystemObject().GetFileName(entry))];
         }
         // A link in the output folder could make a page written in its turn land in a file
         // written ahead for a later entry; with one there, every page waits for its turn.
-        const bool writeAhead = !HoldsLinks(outputPath);
+        // So could a name that a file system might fold in a way of its own: with one in the
+        // list, too.
+        const bool writeAhead = !HoldsLinks(outputPath) && nameCounts.count("") == 0;
         ahead.emplace(entries, header, settings.Footer(), hooks.threads,
                       [&nameCounts, &outputPath, writeAhead](const File& file) {
                           const std::string key = AheadNameKey(file.Name());
