@@ -246,8 +246,9 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
 
     // Pages may be built ahead only when nothing the run writes can change what it reads:
     // every entry is a listed source now, and no page is written over a listed source.
-    std::optional<PageProducer> ahead;
+    // The names outlive the producer, whose threads may still use them while it stops.
     std::map<std::string, int> nameCounts;
+    std::optional<PageProducer> ahead;
     if (hooks.threads > 1 && entries.size() > 1 && sources.AllFound()) {
         // The page of a file whose name no other entry has is NAME.htm whatever happens
         // before its turn, so it may be written ahead, to a file that does not exist yet.
