@@ -34,10 +34,11 @@ class KeyedCollection {
 
     long Count() const { return items_ ? static_cast<long>(items_->size()) : 0; }
 
-    T& Item(long index) { return (*items_)[PositionOf(index)]; }
-    const T& Item(long index) const { return (*items_)[PositionOf(index)]; }
-    T& Item(const std::string& key) { return (*items_)[PositionOf(key)]; }
-    const T& Item(const std::string& key) const { return (*items_)[PositionOf(key)]; }
+    // The position is found first: it throws for every index or key an empty collection has.
+    T& Item(long index) { return At(PositionOf(index)); }
+    const T& Item(long index) const { return At(PositionOf(index)); }
+    T& Item(const std::string& key) { return At(PositionOf(key)); }
+    const T& Item(const std::string& key) const { return At(PositionOf(key)); }
 
     void Remove(long index) { Erase(PositionOf(index)); }
     void Remove(const std::string& key) { Erase(PositionOf(key)); }
@@ -87,6 +88,8 @@ class KeyedCollection {
     }
     // Most collections stay empty (a procedure without parameters), and an empty deque
     // already allocates: the items are given storage with the first one.
+    T& At(std::size_t pos) { return (*items_)[pos]; }
+    const T& At(std::size_t pos) const { return (*items_)[pos]; }
     std::deque<T>& Items() { return items_ ? *items_ : Empty(); }
     const std::deque<T>& Items() const { return items_ ? *items_ : Empty(); }
     static std::deque<T>& Empty() {
