@@ -81,11 +81,6 @@ std::string Absolute(const std::string& path) {
     return ec ? path : abs.lexically_normal().string();
 }
 
-// A file in the output folder, named as Generate names it: "/" stays the root folder.
-std::string Join(const std::string& folder, const std::string& name) {
-    return folder == "/" ? folder + name : folder + "/" + name;
-}
-
 int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
     SettingsStore store;
     CliSettings settings(store);
@@ -158,19 +153,7 @@ int RunProject(const CommandLine& cl, Console& console) {
     std::string root = Absolute(*cl.root);
     std::string output = Absolute(*cl.output);
 
-    // Generate names no file when a write fails; follow its progress to name the page it is
-    // writing: entry by entry, then index.htm. It drops one trailing separator first.
-    std::string folder = output;
-    if (folder.size() > 1 && folder.back() == '/') {
-        folder.pop_back();
-    }
-    const std::vector<std::string> pageNames = PageNames(entries);
     CliPrompts prompts(console);
-    const auto target = [&](std::size_t next) {
-        prompts.SetWriteTarget(next < pageNames.size() ? Join(folder, pageNames[next])
-                                                       : Join(folder, "index.htm"));
-    };
-    target(0);
     GenerateHooks hooks;
     // No window waits on this run: the pages are built on every processor we may use, while
     // the writes and messages stay in list order.
@@ -182,10 +165,9 @@ int RunProject(const CommandLine& cl, Console& console) {
             console.EndProgress();
         }
     };
-    hooks.progress = [&](std::size_t done, std::size_t total) {
-        target(done);
-        console.Progress(done, total);
-    };
+    hooks.progress = [&](std::size_t done, std::size_t total) { console.Progress(done, total); };
+    // A failed write names its file.
+    hooks.writing = [&](const std::string& path) { prompts.SetWriteTarget(path); };
 
     GenerateResult result;
     try {

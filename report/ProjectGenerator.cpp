@@ -94,12 +94,15 @@ class SourceFiles {
 
 // WriteTextFile, unless the file is one of the sources.
 bool WriteOutput(const std::string& path, const std::string& text, const SourceFiles& sources,
-                 Prompts& prompts) {
+                 Prompts& prompts, const GenerateHooks& hooks) {
     if (const std::string* source = sources.At(path)) {
         prompts.ShowMessage(path + "\r\nThis page would replace the source file " + *source +
                                 "; it is not written.",
                             MessageIcon::Exclamation);
         return false;
+    }
+    if (hooks.writing) {
+        hooks.writing(path);
     }
     return WriteTextFile(path, text, prompts);
 }
@@ -179,19 +182,6 @@ std::string LinkText(const std::string& entry, const std::string& root) {
         out.append(entry, from, at - from);
         from = at + root.size();
     }
-}
-
-std::vector<std::string> PageNames(const std::vector<std::string>& entries) {
-    FileSystemObject fso;
-    PageNamer namer;
-    std::vector<std::string> names(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        try {
-            names[i] = namer.Next(fso.GetFile(entries[i]));
-        } catch (const FsError&) {
-        }
-    }
-    return names;
 }
 
 GenerateResult Generate(const std::vector<std::string>& entries, std::string& rootPath,
@@ -286,10 +276,10 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
             if (produced) {
                 std::string page = produced->TakePage(prompts);
                 written = produced->KeepWritten(pagePath) ||
-                          WriteOutput(pagePath, page, sources, prompts);
+                          WriteOutput(pagePath, page, sources, prompts, hooks);
             } else {
                 written = WriteOutput(pagePath, CreateFileReport(entry, settings, prompts), sources,
-                                      prompts);
+                                      prompts, hooks);
             }
             if (written) {
                 ++result.pagesWritten;
@@ -321,7 +311,8 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
 
     index += "</table>";
     index += settings.Footer();
-    result.indexWritten = WriteOutput(OutputFile(outputPath, "index.htm"), index, sources, prompts);
+    result.indexWritten =
+        WriteOutput(OutputFile(outputPath, "index.htm"), index, sources, prompts, hooks);
 
     if (hooks.busy) {
         hooks.busy(false);

@@ -27,6 +27,9 @@ struct GenerateHooks {
     std::function<void(bool)> busy;
     // Called after each entry with the number done so far and the total.
     std::function<void(std::size_t, std::size_t)> progress;
+    // Called with the path of a page, or of the index, right before the calling thread writes
+    // it, so a caller can name the file that a failed write was for.
+    std::function<void(const std::string&)> writing;
     // Threads that read the entries and build their pages ahead of their turn; 1 builds each
     // page in its turn. Messages, questions and hooks stay on the calling thread in list
     // order; only a page that is certain to go to a new file is written ahead. The files
@@ -39,11 +42,6 @@ struct GenerateHooks {
 GenerateResult Generate(const std::vector<std::string>& entries, std::string& rootPath,
                         std::string& outputPath, Settings& settings, Prompts& prompts,
                         const GenerateHooks& hooks = {});
-
-// The page name of each entry: NAME.htm for the first path with a given file name, NAME.2.htm,
-// NAME.3.htm ... for later different paths with the same name; the same path keeps its name.
-// Entries that name no file get an empty text.
-std::vector<std::string> PageNames(const std::vector<std::string>& entries);
 
 // The description of the entry's file-level block, from a read of its own.
 std::string FileDescription(const std::string& entry, Prompts& prompts);
