@@ -11,9 +11,9 @@
 
 #include "CaseName.h"
 #include "MethodView.h"
-#include "PlainTagParser.h"
 #include "Quillmark.h"
 #include "RecordingPrompts.h"
+#include "ReferenceTagParser.h"
 
 namespace qm {
 namespace {
@@ -208,17 +208,16 @@ TEST(ScanPaths, TagParserGivesTheMethodOfThePlainParser) {
         std::string comments = ParserText(seed, static_cast<int>(seed % 17));
         std::string name = ParserText(seed * 7 + 3, static_cast<int>(seed % 4));
         const std::string nameBefore = name;
-        Methods plain;
-        test::PlainParseMethodComments(comments, name, plain);
+        const Method plain = test::ReferenceParse(comments, name);
         RecordingPrompts prompts;
         Quillmark q(prompts);
         Methods fast;
         q.ParseMethodComments(comments, name, fast);
         ASSERT_EQ(fast.Count(), 1);
-        ASSERT_EQ(test::ViewOf(fast.Item(1)), test::ViewOf(plain.Item(1)))
+        ASSERT_EQ(test::ViewOf(fast.Item(1)), test::ViewOf(plain))
             << "seed " << seed << " comments \"" << ParserText(seed, static_cast<int>(seed % 17))
             << "\"";
-        ASSERT_EQ(name, test::PlainLineBreaks(nameBefore)) << "seed " << seed;
+        ASSERT_EQ(name, test::ApostrophesToCrLf(nameBefore)) << "seed " << seed;
         ASSERT_NE(fast.Item(1).Parameters(), nullptr);
     }
 }
