@@ -173,14 +173,22 @@ void AppendCleaned(std::string& out, std::string_view line, bool up) {
 }  // namespace
 
 std::vector<std::string> Quillmark::SplitLines(const std::string& text) {
+    // The plain reading of the rule: the text with every lone LF made CR LF, cut at CR LF.
+    std::string twin;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+            twin += '\r';
+        }
+        twin += text[i];
+    }
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t cr = text.find("\r\n", start);
+        const std::size_t cr = twin.find("\r\n", start);
         if (cr == std::string::npos) {
             break;
         }
-        lines.emplace_back(text, start, cr - start);
+        lines.emplace_back(twin, start, cr - start);
         start = cr + 1;  // the next line begins with the LF of this pair
     }
     return lines;
@@ -192,24 +200,31 @@ void Quillmark::ReadFileIntoCollection(const std::string& cFileName) {
 
 void Quillmark::ReadTextIntoCollection(std::string text) {
     text_ = std::move(text);
-    ends_.clear();
-    ends_.reserve(text_.size() / 32 + 1);
+    breaks_.clear();
+    breaks_.reserve(text_.size() / 32 + 1);
     const char* const data = text_.data();
     const std::size_t size = text_.size();
+    // Every LF ends a line, with the CR before it when there is one; a lone CR stays inside
+    // its line.
     std::size_t from = 0;
     while (from < size) {
-        const void* hit = std::memchr(data + from, '\r', size - from);
+        const void* hit = std::memchr(data + from, '\n', size - from);
         if (hit == nullptr) {
             break;
         }
-        const std::size_t cr = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
-        if (cr + 1 < size && data[cr + 1] == '\n') {
-            ends_.push_back(cr);
-            from = cr + 2;
-        } else {
-            from = cr + 1;  // a lone CR stays inside its line
-        }
+        const std::size_t lf = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+        breaks_.push_back(lf);
+        from = lf + 1;
     }
+}
+
+std::size_t Quillmark::LineStart(std::size_t k) const {
+    return k == 0 ? 0 : breaks_[k - 1];
+}
+
+std::size_t Quillmark::LineEnd(std::size_t k) const {
+    const std::size_t lf = breaks_[k];
+    return lf > LineStart(k) && text_[lf - 1] == '\r' ? lf - 1 : lf;
 }
 
 std::string_view Quillmark::LineView(long i) const {
@@ -217,8 +232,8 @@ std::string_view Quillmark::LineView(long i) const {
         throw std::out_of_range("Invalid procedure call or argument");
     }
     const std::size_t k = static_cast<std::size_t>(i - 1);
-    const std::size_t start = k == 0 ? 0 : ends_[k - 1] + 1;
-    return std::string_view(text_.data() + start, ends_[k] - start);
+    const std::size_t start = LineStart(k);
+    return std::string_view(text_.data() + start, LineEnd(k) - start);
 }
 
 std::string Quillmark::RemoveSpecialChars(std::string& cString) {
@@ -425,23 +440,21 @@ void Quillmark::GetFunctionsByDeclaration(Methods& oMethods) {
 std::vector<std::pair<long, std::size_t>> Quillmark::FindDeclarations() const {
     // One pass over the whole text looks at the bytes that may start a phrase (p or P), eight
     // at a time; a phrase holds no CR or LF, so a match lies inside one line, found by a
-    // cursor over the line ends. Per line the first phrase of the test order that occurs
+    // cursor over the line breaks. Per line the first phrase of the test order that occurs
     // decides, at its first occurrence, as DeclarationPosition does for one line.
     std::vector<std::pair<long, std::size_t>> found;
-    if (ends_.empty()) {
+    if (breaks_.empty()) {
         return found;
     }
     const char* const data = text_.data();
-    const std::size_t limit = ends_.back();  // text after the last CR LF is in no line
+    const std::size_t limit = breaks_.back();  // text after the last line break is in no line
     const std::string_view text(data, limit);
     long line = 0;  // the line of the matches in `first`, 0 before any
     std::size_t first[kDeclarationPhrases.size()];
     const auto flush = [&] {
         for (std::size_t pos : first) {
             if (pos != std::string_view::npos) {
-                const std::size_t start =
-                    line == 1 ? 0 : ends_[static_cast<std::size_t>(line - 2)] + 1;
-                found.emplace_back(line, pos - start);
+                found.emplace_back(line, pos - LineStart(static_cast<std::size_t>(line - 1)));
                 return;
             }
         }
@@ -452,7 +465,7 @@ std::vector<std::pair<long, std::size_t>> Quillmark::FindDeclarations() const {
                 continue;
             }
             long l = line == 0 ? 1 : line;
-            while (ends_[static_cast<std::size_t>(l - 1)] < p) {
+            while (breaks_[static_cast<std::size_t>(l - 1)] < p) {
                 ++l;
             }
             if (l != line) {

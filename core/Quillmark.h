@@ -14,9 +14,10 @@ namespace qm {
 // The scanner of one source file: holds the file's numbered lines and extracts its documented
 // procedures and its file-level comment block.
 //
-// Line format: the text is cut at every CR LF pair. Line 1 is the text before the first pair;
-// every later line starts with the LF of the pair before it. Text after the last pair is not
-// stored, and a lone CR or LF stays inside its line.
+// Line format: the text is cut at every line break, a CR LF pair or an LF alone, so a file with
+// LF line breaks reads exactly as the same file with CR LF ones. Line 1 is the text before the
+// first break; every later line starts with the LF of the break before it (the CR of a pair is
+// dropped). Text after the last break is not stored, and a lone CR stays inside its line.
 class Quillmark {
   public:
     explicit Quillmark(Prompts& prompts) : prompts_(prompts) {}
@@ -51,7 +52,7 @@ class Quillmark {
     // The lines of a text, exactly as the store keeps them.
     static std::vector<std::string> SplitLines(const std::string& text);
 
-    long Count() const { return static_cast<long>(ends_.size()); }
+    long Count() const { return static_cast<long>(breaks_.size()); }
     // Line i, 1-based; throws std::out_of_range for a line the store does not hold.
     std::string Line(long i) const { return std::string(LineView(i)); }
     // Line i without a copy; valid until the store is filled again.
@@ -64,10 +65,14 @@ class Quillmark {
     std::vector<std::pair<long, std::size_t>> FindDeclarations() const;
 
     Prompts& prompts_;
-    // The file's text, kept whole; line k runs from just after the CR of pair k-1 (from the
-    // start for line 1) up to the CR of pair k, whose position is ends_[k-1].
+    // Where line k + 1 (0-based k) starts and ends in text_.
+    std::size_t LineStart(std::size_t k) const;
+    std::size_t LineEnd(std::size_t k) const;
+
+    // The file's text, kept whole; line k + 1 runs from the LF of break k (from the start for
+    // line 1) up to break k + 1, whose LF is at breaks_[k], less the CR before that LF if any.
     std::string text_;
-    std::vector<std::size_t> ends_;
+    std::vector<std::size_t> breaks_;
 };
 
 }  // namespace qm

@@ -139,7 +139,7 @@ TEST_F(CliHostile, ReportOfOddSourcesIsThePageOfTheReportCode) {
         {"binary data with NUL bytes", Binary(256 * 1024, 11), -1},
         {"50 MB on one line without a line break", "Public Sub Big(" + big + ")", 0},
         {"50 MB on one line with CR LF", "Public Sub Big(" + big + ")\r\n", 1},
-        {"LF-only line breaks", "'x\n'@desc LF\nPublic Sub A()\nEnd Sub\n", 0},
+        {"LF-only line breaks", "'x\n'@desc LF\nPublic Sub A()\nEnd Sub\n", 1},
         {"CR-only line breaks", "'x\r'@desc CR\rPublic Sub A()\rEnd Sub\r", 0},
     };
     for (const Case& c : cases) {

@@ -86,5 +86,40 @@ TEST(Examples, ProjectDocumentsEveryFileAndEveryProcedure) {
     EXPECT_EQ(std::distance(fs::directory_iterator(out.Path()), fs::directory_iterator()), 6);
 }
 
+// The same sources as a checkout on Linux has them, every line ended by LF alone: the same pages.
+TEST(Examples, LfCheckoutGivesTheSamePages) {
+    CliProcess::ConfigHome();
+    SettingsStore store;
+    store.SetHeader("");
+    store.SetFooter("");
+    TempFolder lf;
+    for (const std::string& name : kSources) {
+        std::string text = TempFolder::Read(std::string(QM_EXAMPLES) + "/" + name);
+        for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) {
+            text.erase(at, 1);
+        }
+        lf.Write("src/" + name, text);
+    }
+    TempFolder out;
+    for (const std::string& name : kSources) {
+        SCOPED_TRACE(name);
+        const auto fromCrLf = CliProcess::Run({"report", std::string(QM_EXAMPLES) + "/" + name});
+        const auto fromLf = CliProcess::Run({"report", lf.At("src/" + name)});
+        ASSERT_EQ(fromLf.status, 0) << fromLf.err;
+        EXPECT_NE(fromLf.out.find("<h3>Method: "), std::string::npos);
+        EXPECT_TRUE(fromLf.out == fromCrLf.out);
+    }
+    const auto r =
+        CliProcess::Run({"project", "--root", lf.At("src"), "--output", out.Path(), "--filter",
+                         "vb", lf.At("src"), "--filter", "asp", lf.At("src")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string& name : kSources) {
+        const std::string file = fs::path(name).filename().string();
+        EXPECT_TRUE(TempFolder::Read(out.At(file + ".htm")) ==
+                    CliProcess::Run({"report", lf.At("src/" + name)}).out)
+            << file;
+    }
+}
+
 }  // namespace
 }  // namespace qm::test

@@ -1,11 +1,13 @@
 // Source files that are not what a VB or ASP source looks like: NUL bytes, binary data, other
-// line breaks, a line of 50 MB. They are read whole, cut only at CR LF pairs, and scanned
-// without a message or a limit.
+// line breaks, a line of 50 MB. They are read whole, cut at CR LF pairs and lone LFs only, and
+// scanned without a message or a limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 
+#include "CrLfTwin.h"
 #include "Quillmark.h"
 #include "RecordingPrompts.h"
 #include "TempFolder.h"
@@ -35,13 +37,8 @@ std::string Binary(std::size_t size, unsigned seed) {
     return bytes;
 }
 
-std::size_t CountPairs(const std::string& bytes) {
-    std::size_t n = 0;
-    for (std::size_t at = bytes.find("\r\n"); at != std::string::npos;
-         at = bytes.find("\r\n", at + 2)) {
-        ++n;
-    }
-    return n;
+std::size_t CountBreaks(const std::string& bytes) {
+    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
 }
 
 // What a scan of the file gives, and that the store's lines are the text up to the last pair.
@@ -73,7 +70,7 @@ Scanned Scan(const std::string& path, RecordingPrompts& prompts) {
     return s;
 }
 
-TEST(HostileInput, AnyBytesAreReadWholeAndCutOnlyAtCrLfPairs) {
+TEST(HostileInput, AnyBytesAreReadWholeAndCutOnlyAtLineBreaks) {
     struct Case {
         const char* name;
         std::string bytes;
@@ -85,8 +82,8 @@ TEST(HostileInput, AnyBytesAreReadWholeAndCutOnlyAtCrLfPairs) {
     const std::vector<Case> cases = {
         {"NUL bytes inside lines and comments", "\0\r\n'@desc a\0b\r\nPublic Sub A\0()\r\n\0"s, 3,
          1, "a\0b"s},
-        {"binary data", binary, static_cast<long>(CountPairs(binary)), -1, std::nullopt},
-        {"LF-only breaks", "Option Explicit\n'@desc LF\nPublic Sub A()\nEnd Sub\n", 0, 0, ""},
+        {"binary data", binary, static_cast<long>(CountBreaks(binary)), -1, std::nullopt},
+        {"LF-only breaks", "Option Explicit\n'@desc LF\nPublic Sub A()\nEnd Sub\n", 4, 1, "LF"},
         {"CR-only breaks", "Option Explicit\r'@desc CR\rPublic Sub A()\rEnd Sub\r", 0, 0, ""},
         {"bytes that are not UTF-8", "x\r\n'@desc caf\xe9 \xff\xfe\xc3\r\nPublic Sub \x80()\r\n", 3,
          1, "caf\xe9 \xff\xfe\xc3"},
@@ -100,8 +97,10 @@ TEST(HostileInput, AnyBytesAreReadWholeAndCutOnlyAtCrLfPairs) {
 
         const Scanned s = Scan(path, prompts);
         EXPECT_EQ(s.lines, c.lines);
-        const std::size_t lastPair = c.bytes.rfind("\r\n");
-        EXPECT_EQ(s.rejoined, lastPair == std::string::npos ? "" : c.bytes.substr(0, lastPair + 2));
+        // The lines are those of the text with every lone LF made CR LF, up to its last pair.
+        const std::string twin = test::CrLfTwin(c.bytes);
+        const std::size_t lastPair = twin.rfind("\r\n");
+        EXPECT_EQ(s.rejoined, lastPair == std::string::npos ? "" : twin.substr(0, lastPair + 2));
         if (c.procedures >= 0) {
             EXPECT_EQ(s.procedures, c.procedures);
         }

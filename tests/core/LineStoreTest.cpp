@@ -34,28 +34,35 @@ void PrintTo(const LineCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-// Only CR LF pairs cut; each later line keeps the LF of the pair before it, and whatever
-// follows the last pair is not stored.
+// A CR LF pair or an LF alone cuts; each later line keeps the LF of the break before it, and
+// whatever follows the last break is not stored.
 const LineCase kLineCases[] = {
     {"last line without break is dropped", "X\r\nY\r\nZ", {"X", "\nY"}},
     {"empty line after the first is a lone LF", "\r\n\r\n", {"", "\n"}},
     {"final CR LF adds no empty line", "a\r\nb\r\n", {"a", "\nb"}},
     {"blank line in the middle", "a\r\n\r\nb\r\n", {"a", "\n", "\nb"}},
-    {"LF-only breaks give no lines", "a\nb\n", {}},
     {"CR-only breaks give no lines", "a\rb\r", {}},
     {"text without any break gives no lines", "Option Explicit", {}},
     {"empty file gives no lines", "", {}},
     {"lone CR stays inside its line", "a\rb\r\nc\r\n", {"a\rb", "\nc"}},
-    {"lone LF stays inside its line", "a\nb\r\nc\r\n", {"a\nb", "\nc"}},
     {"CR before the pair belongs to the line", "a\r\r\nb\r\n", {"a\r", "\nb"}},
-    {"LF before the pair belongs to the line", "a\n\r\n", {"a\n"}},
-    {"LF CR is no pair", "a\n\rb\r\n", {"a\n\rb"}},
     {"tabs and spaces kept", " \ta \r\n\t\r\n", {" \ta ", "\n\t"}},
+    // LF alone, as sources checked out of git on Linux break their lines.
+    {"LF breaks like CR LF", "a\nb\n", {"a", "\nb"}},
+    {"LF: last line without break is dropped", "X\nY\nZ", {"X", "\nY"}},
+    {"LF: empty line after the first is a lone LF", "\n\n", {"", "\n"}},
+    {"LF: blank line in the middle", "a\n\nb\n", {"a", "\n", "\nb"}},
+    {"LF at the very end of the text", "a\r\nb\n", {"a", "\nb"}},
+    {"mixed breaks", "a\nb\r\nc\nd", {"a", "\nb", "\nc"}},
+    {"CR LF then LF", "a\r\n\nb\n", {"a", "\n", "\nb"}},
+    {"LF CR: the CR begins the next line", "a\n\rb\r\n", {"a", "\n\rb"}},
+    {"lone CR stays inside an LF line", "a\rb\nc\n", {"a\rb", "\nc"}},
+    {"CR CR LF keeps one CR", "a\r\r\n", {"a\r"}},
 };
 
 class LineStore : public ::testing::TestWithParam<LineCase> {};
 
-TEST_P(LineStore, CutsAtCrLfPairs) {
+TEST_P(LineStore, CutsAtLineBreaks) {
     const LineCase& c = GetParam();
     TempFolder tmp;
     RecordingPrompts prompts;

@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
              "x\r\nPublic Sub A() ' calls Public Sub B\r\nprivate sub a public sub b private sub c "
              "public function d\r\n",
              2},
-        Case{"no CR LF at all gives no lines", "'@desc a\nPublic Sub A()\n", 0},
+        Case{"LF breaks lines as CR LF does", "'@desc a\nPublic Sub A()\n", 1},
+        Case{"no line break at all gives no lines", "'@desc a\rPublic Sub A()", 0},
         Case{"text after the last CR LF is not stored",
              "'@desc a\r\nPublic Sub A()\r\nPublic Sub B()", 1}),
     test::CaseName{});

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "CrLfTwin.h"
 #include "FileReport.h"
 #include "Methods.h"
 #include "Prompts.h"
@@ -135,8 +136,10 @@ std::string CheckLines(const std::string& bytes, const std::vector<std::string>&
         joined += lines[i];
         joined += '\r';
     }
-    const std::size_t last = bytes.rfind("\r\n");
-    const std::string expected = last == std::string::npos ? "" : bytes.substr(0, last + 2);
+    // The lines read as those of the CR LF twin: up to its last pair, joined by CR LF again.
+    const std::string twin = test::CrLfTwin(bytes);
+    const std::size_t last = twin.rfind("\r\n");
+    const std::string expected = last == std::string::npos ? "" : twin.substr(0, last + 2);
     if (!lines.empty()) {
         joined += '\n';
     }
@@ -389,6 +392,9 @@ std::string CheckPageProperties(const std::string& bytes, const std::string& fol
     }
     if (ScanAndBuild(bytes, path, fileName, header, footer, false).page != page) {
         return "the same bytes gave another page the second time";
+    }
+    if (ScanAndBuild(test::CrLfTwin(bytes), path, fileName, header, footer, false).page != page) {
+        return "the page differs from the page of the bytes with every lone LF made CR LF";
     }
     if (std::string e = CheckTagParser(bytes); !e.empty()) {
         return e;

@@ -83,6 +83,7 @@ class tst_frmQuillmark : public QObject {
 
     void parseShowsThePageInThePane();
     void parseAfterTheFileChangedShowsTheNewText();
+    void parseOfAnLfSourceShowsThePageOfItsCrLfTwin();
     void parseOfAMissingFileChangesNothing_data();
     void parseOfAMissingFileChangesNothing();
     void failedParseKeepsThePreviousReport();
@@ -348,6 +349,22 @@ void tst_frmQuillmark::parseAfterTheFileChangedShowsTheNewText() {
     RunAndWaitForPage(Item("mnuEditParse"));
     QVERIFY(PageText(Pane()).contains(QStringLiteral("Small arithmetic routines.")));
     QCOMPARE(ReadBytes(PreviewFile()), kMathsPage);
+}
+
+void tst_frmQuillmark::parseOfAnLfSourceShowsThePageOfItsCrLfTwin() {
+    // The same module as a checkout on Linux has it: every line ended by LF alone.
+    std::string lf = kMaths;
+    for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;) {
+        lf.erase(at, 1);
+    }
+    QVERIFY(WriteBytes(SourcePath(), lf));
+    OpenWindow();
+    window_->setFileNameText(SourcePath());
+    RunAndWaitForPage(Item("mnuEditParse"));
+    QCOMPARE(ReadBytes(PreviewFile()), kMathsPage);
+    QVERIFY(PageText(Pane()).contains(QStringLiteral("Method: Public Function Add(a As Long")));
+    QCOMPARE(ReadBytes(SourcePath()), lf);
+    QVERIFY(prompts_->messages.empty());
 }
 
 void tst_frmQuillmark::parseOfAMissingFileChangesNothing_data() {
