@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "BenchSupport.h"
-#include "FileReport.h"
-#include "Quillmark.h"
-#include "SourceGen.h"
+#include "bench/BenchSupport.h"
+#include "bench/SourceGen.h"
+#include "core/Quillmark.h"
+#include "report/FileReport.h"
 
 namespace {
 

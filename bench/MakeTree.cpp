@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "SourceGen.h"
+#include "bench/SourceGen.h"
 
 using qm::bench::Rng;
 

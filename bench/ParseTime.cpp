@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "BenchSupport.h"
-#include "FileReport.h"
-#include "FileSystem.h"
-#include "Quillmark.h"
+#include "bench/BenchSupport.h"
+#include "core/FileSystem.h"
+#include "core/Quillmark.h"
+#include "report/FileReport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SourceGen.h"
+#include "bench/SourceGen.h"
 
 #include <string>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "BatchCommand.h"
+#include "cli/BatchCommand.h"
 
 #include <sys/stat.h>
 
@@ -7,17 +7,17 @@
 #include <exception>
 #include <filesystem>
 
-#include "AppInfo.h"
-#include "CliPrompts.h"
-#include "CliSettings.h"
-#include "CommandLine.h"
-#include "FileCollection.h"
-#include "FileReport.h"
-#include "FileSystem.h"
-#include "FsError.h"
-#include "PageProducer.h"
-#include "ProjectGenerator.h"
-#include "TextFile.h"
+#include "cli/CliPrompts.h"
+#include "cli/CliSettings.h"
+#include "cli/CommandLine.h"
+#include "core/AppInfo.h"
+#include "core/FileCollection.h"
+#include "core/FileSystem.h"
+#include "core/FsError.h"
+#include "core/TextFile.h"
+#include "report/FileReport.h"
+#include "report/PageProducer.h"
+#include "report/ProjectGenerator.h"
 
 namespace qm::cli {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Console.h"
-#include "Prompts.h"
+#include "cli/Console.h"
+#include "core/Prompts.h"
 
 namespace qm::cli {
 

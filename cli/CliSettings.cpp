@@ -1,6 +1,6 @@
-#include "CliSettings.h"
+#include "cli/CliSettings.h"
 
-#include "AppInfo.h"
+#include "core/AppInfo.h"
 
 namespace qm::cli {
 

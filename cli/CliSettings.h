@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "Settings.h"
+#include "report/Settings.h"
 
 namespace qm::cli {
 

@@ -1,4 +1,4 @@
-#include "FileCollection.h"
+#include "core/FileCollection.h"
 
 #include <array>
 

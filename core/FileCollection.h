@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "FileSystem.h"
+#include "core/FileSystem.h"
 
 namespace qm {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "FsError.h"
+#include "core/FsError.h"
 
 namespace qm {
 

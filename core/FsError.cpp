@@ -1,4 +1,4 @@
-#include "FsError.h"
+#include "core/FsError.h"
 
 #include <cerrno>
 

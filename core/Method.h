@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "Parameters.h"
+#include "core/Parameters.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "Methods.h"
+#include "core/Methods.h"
 
 namespace qm {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "KeyedCollection.h"
-#include "Method.h"
+#include "core/KeyedCollection.h"
+#include "core/Method.h"
 
 namespace qm {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "KeyedCollection.h"
-#include "Parameter.h"
+#include "core/KeyedCollection.h"
+#include "core/Parameter.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "Quillmark.h"
+#include "core/Quillmark.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "TextFile.h"
+#include "core/TextFile.h"
 
 namespace qm {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "Methods.h"
-#include "Prompts.h"
+#include "core/Methods.h"
+#include "core/Prompts.h"
 
 namespace qm {
 

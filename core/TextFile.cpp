@@ -1,6 +1,6 @@
-#include "TextFile.h"
+#include "core/TextFile.h"
 
-#include "FileSystem.h"
+#include "core/FileSystem.h"
 
 namespace qm {
 

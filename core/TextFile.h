@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Prompts.h"
+#include "core/Prompts.h"
 
 namespace qm {
 

@@ -1,7 +1,7 @@
-#include "FileReport.h"
+#include "report/FileReport.h"
 
-#include "FileSystem.h"
-#include "Quillmark.h"
+#include "core/FileSystem.h"
+#include "core/Quillmark.h"
 
 namespace qm {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "Methods.h"
-#include "Prompts.h"
-#include "Settings.h"
+#include "core/Methods.h"
+#include "core/Prompts.h"
+#include "report/Settings.h"
 
 namespace qm {
 

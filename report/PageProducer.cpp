@@ -1,4 +1,4 @@
-#include "PageProducer.h"
+#include "report/PageProducer.h"
 
 #include <sched.h>
 #include <unistd.h>
@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <utility>
 
-#include "AppInfo.h"
-#include "FileReport.h"
-#include "ProjectGenerator.h"
-#include "Settings.h"
-#include "TextFile.h"
+#include "core/AppInfo.h"
+#include "core/TextFile.h"
+#include "report/FileReport.h"
+#include "report/ProjectGenerator.h"
+#include "report/Settings.h"
 
 namespace qm {
 

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "FileSystem.h"
-#include "Prompts.h"
+#include "core/FileSystem.h"
+#include "core/Prompts.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "ProjectGenerator.h"
+#include "report/ProjectGenerator.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,11 +8,11 @@
 #include <optional>
 #include <utility>
 
-#include "FileReport.h"
-#include "FileSystem.h"
-#include "PageProducer.h"
-#include "Quillmark.h"
-#include "TextFile.h"
+#include "core/FileSystem.h"
+#include "core/Quillmark.h"
+#include "core/TextFile.h"
+#include "report/FileReport.h"
+#include "report/PageProducer.h"
 
 namespace qm {
 

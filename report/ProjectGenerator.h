@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Prompts.h"
-#include "Settings.h"
+#include "core/Prompts.h"
+#include "report/Settings.h"
 
 namespace qm {
 

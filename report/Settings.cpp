@@ -1,10 +1,10 @@
-#include "Settings.h"
+#include "report/Settings.h"
 
 #include <QLocale>
 #include <QSettings>
 #include <QString>
 
-#include "AppInfo.h"
+#include "core/AppInfo.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "FileListLayout.h"
+#include "ui/FileListLayout.h"
 
 #include <cmath>
 

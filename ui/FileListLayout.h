@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WindowServices.h"
+#include "ui/WindowServices.h"
 
 // A control's place in twips, in single precision, as the project window computes it.
 struct TwipsRectF {

@@ -1,4 +1,4 @@
-#include "MainWindowLayout.h"
+#include "ui/MainWindowLayout.h"
 
 MainWindowLayout MainWindowLayout::Design() {
     return {{840, 120, 8055, 285}, {120, 720, 6735, 1935}};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WindowServices.h"
+#include "ui/WindowServices.h"
 
 // The places of the main window's controls that follow the window's size, in twips.
 struct MainWindowLayout {

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "FileDialogs.h"
+#include "ui/FileDialogs.h"
 
 class QFileDialog;
 

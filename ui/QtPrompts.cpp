@@ -1,9 +1,9 @@
-#include "QtPrompts.h"
+#include "ui/QtPrompts.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-#include "WindowServices.h"
+#include "ui/WindowServices.h"
 
 namespace {
 

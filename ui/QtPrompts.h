@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Prompts.h"
+#include "core/Prompts.h"
 
 // Message boxes titled "Quillmark", modal over the window that is active.
 class QtPrompts : public qm::Prompts {

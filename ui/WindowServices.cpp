@@ -1,4 +1,4 @@
-#include "WindowServices.h"
+#include "ui/WindowServices.h"
 
 #include <unistd.h>
 
@@ -11,8 +11,8 @@
 
 #include <cmath>
 
-#include "AppInfo.h"
-#include "FsError.h"
+#include "core/AppInfo.h"
+#include "core/FsError.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "frmFileList.h"
+#include "ui/frmFileList.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,14 +18,14 @@
 #include <cmath>
 #include <optional>
 
-#include "FileCollection.h"
-#include "FileSystem.h"
-#include "ProjectGenerator.h"
-#include "Prompts.h"
-#include "Settings.h"
-#include "TextFile.h"
-#include "WindowServices.h"
-#include "frmQuillmark.h"
+#include "core/FileCollection.h"
+#include "core/FileSystem.h"
+#include "core/Prompts.h"
+#include "core/TextFile.h"
+#include "report/ProjectGenerator.h"
+#include "report/Settings.h"
+#include "ui/WindowServices.h"
+#include "ui/frmQuillmark.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "FileListLayout.h"
+#include "ui/FileListLayout.h"
 
 class QComboBox;
 class QLabel;

@@ -1,12 +1,12 @@
-#include "frmHeaderFooter.h"
+#include "ui/frmHeaderFooter.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
 
-#include "Settings.h"
-#include "WindowServices.h"
+#include "report/Settings.h"
+#include "ui/WindowServices.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "frmHelp.h"
+#include "ui/frmHelp.h"
 
 #include <QFile>
 #include <QKeySequence>
@@ -8,7 +8,7 @@
 #include <QShowEvent>
 #include <QTextBrowser>
 
-#include "RtfReader.h"
+#include "ui/RtfReader.h"
 
 // The guidelines document, or nothing when the resources were not built in. Outside any
 // namespace, as registering the resources asks.

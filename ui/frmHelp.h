@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "WindowServices.h"
+#include "ui/WindowServices.h"
 
 class QPushButton;
 class QTextBrowser;

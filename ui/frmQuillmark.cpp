@@ -1,4 +1,4 @@
-#include "frmQuillmark.h"
+#include "ui/frmQuillmark.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -15,17 +15,17 @@
 #include <QUrl>
 #include <QWebEngineView>
 
-#include "AppInfo.h"
-#include "FileReport.h"
-#include "FileSystem.h"
-#include "Prompts.h"
-#include "Settings.h"
-#include "TextFile.h"
-#include "WindowServices.h"
-#include "frmAbout.h"
-#include "frmFileList.h"
-#include "frmHeaderFooter.h"
-#include "frmHelp.h"
+#include "core/AppInfo.h"
+#include "core/FileSystem.h"
+#include "core/Prompts.h"
+#include "core/TextFile.h"
+#include "report/FileReport.h"
+#include "report/Settings.h"
+#include "ui/WindowServices.h"
+#include "ui/frmAbout.h"
+#include "ui/frmFileList.h"
+#include "ui/frmHeaderFooter.h"
+#include "ui/frmHelp.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "FileDialogs.h"
-#include "MainWindowLayout.h"
+#include "ui/FileDialogs.h"
+#include "ui/MainWindowLayout.h"
 
 class QAction;
 class QLabel;

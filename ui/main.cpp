@@ -1,10 +1,10 @@
 #include <QApplication>
 
-#include "QtFileDialogs.h"
-#include "QtPrompts.h"
-#include "Settings.h"
-#include "WindowServices.h"
-#include "frmQuillmark.h"
+#include "report/Settings.h"
+#include "ui/QtFileDialogs.h"
+#include "ui/QtPrompts.h"
+#include "ui/WindowServices.h"
+#include "ui/frmQuillmark.h"
 
 // Starting the program is creating its main window; nothing else runs at start.
 int main(int argc, char** argv) {

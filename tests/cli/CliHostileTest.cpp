@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "CliProcess.h"
-#include "FileReport.h"
-#include "MemorySettings.h"
-#include "RecordingPrompts.h"
-#include "Settings.h"
-#include "TempFolder.h"
-#include "TreeSnapshot.h"
+#include "report/FileReport.h"
+#include "report/Settings.h"
+#include "tests/cli/CliProcess.h"
+#include "tests/support/MemorySettings.h"
+#include "tests/support/RecordingPrompts.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TreeSnapshot.h"
 
 namespace qm::test {
 namespace {

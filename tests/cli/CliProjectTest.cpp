@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "CliProcess.h"
-#include "FileCollection.h"
-#include "ProjectGenerator.h"
-#include "RecordingPrompts.h"
-#include "Settings.h"
-#include "TempFolder.h"
+#include "core/FileCollection.h"
+#include "report/ProjectGenerator.h"
+#include "report/Settings.h"
+#include "tests/cli/CliProcess.h"
+#include "tests/support/RecordingPrompts.h"
+#include "tests/support/TempFolder.h"
 
 namespace qm::test {
 namespace {

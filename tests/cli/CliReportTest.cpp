@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "CliProcess.h"
-#include "FileReport.h"
-#include "MemorySettings.h"
-#include "RecordingPrompts.h"
-#include "Settings.h"
-#include "TempFolder.h"
+#include "report/FileReport.h"
+#include "report/Settings.h"
+#include "tests/cli/CliProcess.h"
+#include "tests/support/MemorySettings.h"
+#include "tests/support/RecordingPrompts.h"
+#include "tests/support/TempFolder.h"
 
 namespace qm::test {
 namespace {

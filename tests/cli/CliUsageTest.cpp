@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "CliProcess.h"
-#include "TempFolder.h"
+#include "tests/cli/CliProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace qm::test {
 namespace {

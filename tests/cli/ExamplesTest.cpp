@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "CliProcess.h"
-#include "Settings.h"
-#include "TempFolder.h"
+#include "report/Settings.h"
+#include "tests/cli/CliProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace qm::test {
 namespace {

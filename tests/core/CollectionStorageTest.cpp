@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Parameters.h"
+#include "core/Parameters.h"
 
 namespace qm {
 namespace {

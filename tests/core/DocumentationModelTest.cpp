@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Methods.h"
-#include "Parameters.h"
+#include "core/Methods.h"
+#include "core/Parameters.h"
 
 namespace qm {
 namespace {

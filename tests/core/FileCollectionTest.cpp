@@ -1,10 +1,10 @@
-#include "FileCollection.h"
+#include "core/FileCollection.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace qm {
 namespace {

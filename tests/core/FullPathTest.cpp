@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "FileSystem.h"
-#include "TempFolder.h"
+#include "core/FileSystem.h"
+#include "tests/support/TempFolder.h"
 
 namespace qm {
 namespace {

@@ -7,11 +7,11 @@
 #include <optional>
 #include <random>
 
-#include "CrLfTwin.h"
-#include "Quillmark.h"
-#include "RecordingPrompts.h"
-#include "TempFolder.h"
-#include "TextFile.h"
+#include "core/Quillmark.h"
+#include "core/TextFile.h"
+#include "tests/support/CrLfTwin.h"
+#include "tests/support/RecordingPrompts.h"
+#include "tests/support/TempFolder.h"
 
 namespace qm {
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "Method.h"
+#include "core/Method.h"
 
 namespace qm::test {
 

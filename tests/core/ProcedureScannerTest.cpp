@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "CaseName.h"
-#include "MethodView.h"
-#include "Quillmark.h"
-#include "RecordingPrompts.h"
-#include "TempFolder.h"
+#include "core/Quillmark.h"
+#include "tests/core/MethodView.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/RecordingPrompts.h"
+#include "tests/support/TempFolder.h"
 
 namespace qm {
 namespace {

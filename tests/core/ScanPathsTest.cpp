@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "CaseName.h"
-#include "MethodView.h"
-#include "Quillmark.h"
-#include "RecordingPrompts.h"
-#include "ReferenceTagParser.h"
+#include "core/Quillmark.h"
+#include "tests/core/MethodView.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/RecordingPrompts.h"
+#include "tests/support/ReferenceTagParser.h"
 
 namespace qm {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "CaseName.h"
-#include "MethodView.h"
-#include "Quillmark.h"
-#include "RecordingPrompts.h"
+#include "core/Quillmark.h"
+#include "tests/core/MethodView.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/RecordingPrompts.h"
 
 namespace qm {
 namespace {

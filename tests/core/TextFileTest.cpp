@@ -1,6 +1,6 @@
 // Reading and writing whole files, and the file-system operations beneath them.
 
-#include "TextFile.h"
+#include "core/TextFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "FileSystem.h"
-#include "RecordingPrompts.h"
-#include "TempFolder.h"
+#include "core/FileSystem.h"
+#include "tests/support/RecordingPrompts.h"
+#include "tests/support/TempFolder.h"
 
 namespace qm {
 namespace {

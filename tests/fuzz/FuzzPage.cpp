@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "PageProperties.h"
+#include "tests/fuzz/PageProperties.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "PageProperties.h"
+#include "tests/fuzz/PageProperties.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "CrLfTwin.h"
-#include "FileReport.h"
-#include "Methods.h"
-#include "Prompts.h"
-#include "Quillmark.h"
-#include "ReferenceTagParser.h"
-#include "Settings.h"
+#include "core/Methods.h"
+#include "core/Prompts.h"
+#include "core/Quillmark.h"
+#include "report/FileReport.h"
+#include "report/Settings.h"
+#include "tests/support/CrLfTwin.h"
+#include "tests/support/ReferenceTagParser.h"
 
 namespace qm::fuzz {
 

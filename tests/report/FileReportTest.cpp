@@ -1,6 +1,6 @@
 // The HTML page of one source file.
 
-#include "FileReport.h"
+#include "report/FileReport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "CaseName.h"
-#include "FsError.h"
-#include "RecordingPrompts.h"
-#include "Settings.h"
-#include "TempFolder.h"
+#include "core/FsError.h"
+#include "report/Settings.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/RecordingPrompts.h"
+#include "tests/support/TempFolder.h"
 
 namespace qm {
 namespace {

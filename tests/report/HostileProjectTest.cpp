@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <set>
 
-#include "FileCollection.h"
-#include "FileReport.h"
-#include "MemorySettings.h"
-#include "ProjectGenerator.h"
-#include "RecordingPrompts.h"
-#include "TempFolder.h"
-#include "TreeSnapshot.h"
+#include "core/FileCollection.h"
+#include "report/FileReport.h"
+#include "report/ProjectGenerator.h"
+#include "tests/support/MemorySettings.h"
+#include "tests/support/RecordingPrompts.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TreeSnapshot.h"
 
 namespace qm {
 namespace {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "CaseName.h"
-#include "CrLfTwin.h"
-#include "FileReport.h"
-#include "MemorySettings.h"
-#include "ProjectGenerator.h"
-#include "RecordingPrompts.h"
-#include "TempFolder.h"
+#include "report/FileReport.h"
+#include "report/ProjectGenerator.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/CrLfTwin.h"
+#include "tests/support/MemorySettings.h"
+#include "tests/support/RecordingPrompts.h"
+#include "tests/support/TempFolder.h"
 
 namespace qm {
 namespace {

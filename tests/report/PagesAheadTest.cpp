@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "MemorySettings.h"
-#include "PageProducer.h"
-#include "ProjectGenerator.h"
-#include "TempFolder.h"
-#include "TreeSnapshot.h"
+#include "report/PageProducer.h"
+#include "report/ProjectGenerator.h"
+#include "tests/support/MemorySettings.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TreeSnapshot.h"
 
 namespace qm {
 namespace {

@@ -1,4 +1,4 @@
-#include "ProjectGenerator.h"
+#include "report/ProjectGenerator.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <set>
 
-#include "FileReport.h"
-#include "MemorySettings.h"
-#include "RecordingPrompts.h"
-#include "TempFolder.h"
+#include "report/FileReport.h"
+#include "tests/support/MemorySettings.h"
+#include "tests/support/RecordingPrompts.h"
+#include "tests/support/TempFolder.h"
 
 namespace qm {
 namespace {

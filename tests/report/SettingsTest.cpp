@@ -1,6 +1,6 @@
 // The per-user settings store and the conversion of window sizes to and from text.
 
-#include "Settings.h"
+#include "report/Settings.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "CaseName.h"
+#include "tests/support/CaseName.h"
 
 namespace qm {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <tuple>
 
-#include "Settings.h"
+#include "report/Settings.h"
 
 namespace qm::test {
 

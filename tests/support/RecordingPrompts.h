@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Prompts.h"
+#include "core/Prompts.h"
 
 namespace qm::test {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "Method.h"
-#include "Methods.h"
-#include "Parameters.h"
+#include "core/Method.h"
+#include "core/Methods.h"
+#include "core/Parameters.h"
 
 namespace qm::test {
 

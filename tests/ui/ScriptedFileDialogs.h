@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "FileDialogs.h"
+#include "ui/FileDialogs.h"
 
 namespace qm::test {
 

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "WindowServices.h"
+#include "ui/WindowServices.h"
 
 namespace qm::test {
 

@@ -8,16 +8,16 @@
 
 #include <memory>
 
-#include "MemorySettings.h"
-#include "RecordingPrompts.h"
-#include "ScriptedFileDialogs.h"
-#include "UiTest.h"
-#include "WindowServices.h"
-#include "frmAbout.h"
-#include "frmFileList.h"
-#include "frmHeaderFooter.h"
-#include "frmHelp.h"
-#include "frmQuillmark.h"
+#include "tests/support/MemorySettings.h"
+#include "tests/support/RecordingPrompts.h"
+#include "tests/ui/ScriptedFileDialogs.h"
+#include "tests/ui/UiTest.h"
+#include "ui/WindowServices.h"
+#include "ui/frmAbout.h"
+#include "ui/frmFileList.h"
+#include "ui/frmHeaderFooter.h"
+#include "ui/frmHelp.h"
+#include "ui/frmQuillmark.h"
 
 class tst_Captions : public QObject {
     Q_OBJECT

@@ -4,12 +4,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "MemorySettings.h"
-#include "RecordingPrompts.h"
-#include "ScriptedFileDialogs.h"
-#include "UiTest.h"
-#include "WindowServices.h"
-#include "frmQuillmark.h"
+#include "tests/support/MemorySettings.h"
+#include "tests/support/RecordingPrompts.h"
+#include "tests/ui/ScriptedFileDialogs.h"
+#include "tests/ui/UiTest.h"
+#include "ui/WindowServices.h"
+#include "ui/frmQuillmark.h"
 
 class tst_Exit : public QObject {
     Q_OBJECT

@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "Methods.h"
-#include "Quillmark.h"
-#include "RecordingPrompts.h"
-#include "UiTest.h"
-#include "frmHelp.h"
+#include "core/Methods.h"
+#include "core/Quillmark.h"
+#include "tests/support/RecordingPrompts.h"
+#include "tests/ui/UiTest.h"
+#include "ui/frmHelp.h"
 
 namespace {
 

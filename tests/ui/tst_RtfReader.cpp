@@ -7,8 +7,8 @@
 #include <QTextLayout>
 #include <QVariantMap>
 
-#include "RtfReader.h"
-#include "UiTest.h"
+#include "tests/ui/UiTest.h"
+#include "ui/RtfReader.h"
 
 namespace {
 

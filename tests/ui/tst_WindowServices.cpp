@@ -7,13 +7,13 @@
 
 #include <stdexcept>
 
-#include "FileDialogs.h"
-#include "FsError.h"
-#include "MainWindowLayout.h"
-#include "QtFileDialogs.h"
-#include "QtPrompts.h"
-#include "UiTest.h"
-#include "WindowServices.h"
+#include "core/FsError.h"
+#include "tests/ui/UiTest.h"
+#include "ui/FileDialogs.h"
+#include "ui/MainWindowLayout.h"
+#include "ui/QtFileDialogs.h"
+#include "ui/QtPrompts.h"
+#include "ui/WindowServices.h"
 
 Q_DECLARE_METATYPE(TwipsRect)
 Q_DECLARE_METATYPE(MainWindowLayout)

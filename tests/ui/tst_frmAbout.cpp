@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "UiTest.h"
-#include "WindowServices.h"
-#include "frmAbout.h"
+#include "tests/ui/UiTest.h"
+#include "ui/WindowServices.h"
+#include "ui/frmAbout.h"
 
 class tst_frmAbout : public QObject {
     Q_OBJECT

@@ -17,17 +17,17 @@
 #include <filesystem>
 #include <memory>
 
-#include "AppInfo.h"
-#include "FileListLayout.h"
-#include "MemorySettings.h"
-#include "RecordingPrompts.h"
-#include "ScriptedFileDialogs.h"
-#include "Settings.h"
-#include "TempFolder.h"
-#include "UiTest.h"
-#include "WindowServices.h"
-#include "frmFileList.h"
-#include "frmQuillmark.h"
+#include "core/AppInfo.h"
+#include "report/Settings.h"
+#include "tests/support/MemorySettings.h"
+#include "tests/support/RecordingPrompts.h"
+#include "tests/support/TempFolder.h"
+#include "tests/ui/ScriptedFileDialogs.h"
+#include "tests/ui/UiTest.h"
+#include "ui/FileListLayout.h"
+#include "ui/WindowServices.h"
+#include "ui/frmFileList.h"
+#include "ui/frmQuillmark.h"
 
 Q_DECLARE_METATYPE(TwipsRectF)
 

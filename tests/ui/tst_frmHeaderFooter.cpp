@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "MemorySettings.h"
-#include "Settings.h"
-#include "UiTest.h"
-#include "WindowServices.h"
-#include "frmHeaderFooter.h"
+#include "report/Settings.h"
+#include "tests/support/MemorySettings.h"
+#include "tests/ui/UiTest.h"
+#include "ui/WindowServices.h"
+#include "ui/frmHeaderFooter.h"
 
 Q_DECLARE_METATYPE(std::string)
 

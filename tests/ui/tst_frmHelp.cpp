@@ -9,13 +9,13 @@
 
 #include <memory>
 
-#include "MemorySettings.h"
-#include "RecordingPrompts.h"
-#include "ScriptedFileDialogs.h"
-#include "UiTest.h"
-#include "WindowServices.h"
-#include "frmHelp.h"
-#include "frmQuillmark.h"
+#include "tests/support/MemorySettings.h"
+#include "tests/support/RecordingPrompts.h"
+#include "tests/ui/ScriptedFileDialogs.h"
+#include "tests/ui/UiTest.h"
+#include "ui/WindowServices.h"
+#include "ui/frmHelp.h"
+#include "ui/frmQuillmark.h"
 
 Q_DECLARE_METATYPE(frmHelp::Layout)
 

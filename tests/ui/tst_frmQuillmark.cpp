@@ -17,15 +17,15 @@
 
 #include <memory>
 
-#include "MainWindowLayout.h"
-#include "MemorySettings.h"
-#include "RecordingPrompts.h"
-#include "ScriptedFileDialogs.h"
-#include "UiTest.h"
-#include "WindowServices.h"
-#include "frmAbout.h"
-#include "frmHeaderFooter.h"
-#include "frmQuillmark.h"
+#include "tests/support/MemorySettings.h"
+#include "tests/support/RecordingPrompts.h"
+#include "tests/ui/ScriptedFileDialogs.h"
+#include "tests/ui/UiTest.h"
+#include "ui/MainWindowLayout.h"
+#include "ui/WindowServices.h"
+#include "ui/frmAbout.h"
+#include "ui/frmHeaderFooter.h"
+#include "ui/frmQuillmark.h"
 
 Q_DECLARE_METATYPE(TwipsRect)
 Q_DECLARE_METATYPE(std::string)

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "PageProperties.h"
-#include "TempFolder.h"
+#include "tests/fuzz/PageProperties.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
