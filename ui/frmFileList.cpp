@@ -273,10 +273,10 @@ QListWidgetItem* frmFileList::SelectedItem() const {
     return item != nullptr && item->isSelected() ? item : nullptr;
 }
 
-void frmFileList::OLEDragDrop(const QMimeData* data) {
+void frmFileList::OLEDragDrop(const QMimeData* drop) {
     // Only the dropped file names count; a drop of anything else adds nothing.
     std::vector<std::string> paths;
-    for (const QUrl& url : data->urls()) {
+    for (const QUrl& url : drop->urls()) {
         if (url.isLocalFile()) {
             paths.push_back(WindowServices::ToBytes(url.toLocalFile()));
         }

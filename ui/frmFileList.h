@@ -56,7 +56,7 @@ class frmFileList : public QWidget {
     void Load();
     void Layout();
     void Unload();
-    void OLEDragDrop(const QMimeData* data);
+    void OLEDragDrop(const QMimeData* drop);
     QListWidgetItem* SelectedItem() const;
     static std::string EntryOf(const QListWidgetItem* item);
 

@@ -69,10 +69,11 @@ TEST(Examples, ProjectDocumentsEveryFileAndEveryProcedure) {
 
         // Every procedure section has a description, a since and a usage.
         int procedures = 0;
-        for (std::size_t at = page.find("<h3>Method: "); at != std::string::npos; ++procedures) {
-            const std::size_t next = page.find("<h3>Method: ", at + 1);
-            const std::string body = page.substr(at, next - at);
-            at = next;
+        for (std::size_t from = page.find("<h3>Method: "); from != std::string::npos;
+             ++procedures) {
+            const std::size_t next = page.find("<h3>Method: ", from + 1);
+            const std::string body = page.substr(from, next - from);
+            from = next;
             SCOPED_TRACE(body.substr(0, body.find("</h3>")));
             const std::string head_end = "</h3><br>\r\n";
             const std::size_t desc = body.find(head_end) + head_end.size();

@@ -23,7 +23,7 @@ QString Text(const QTextDocument& document) {
 
 // The properties of the first character of `probe` that a row names.
 QVariant Property(QTextDocument& document, const QString& probe, const QString& name) {
-    const int at = Text(document).indexOf(probe);
+    const int at = static_cast<int>(Text(document).indexOf(probe));
     if (at < 0) {
         return QStringLiteral("<%1 not found>").arg(probe);
     }
