@@ -83,8 +83,9 @@ void ListFolder(const std::string& path, std::vector<std::string>* files,
     if (dir == nullptr) {
         throw FsError::FromErrno(errno, fserr::kPathNotFound);
     }
-    // Each entry is looked up relative to the open folder (links followed), which spares the
-    // walk of the whole path for every one.
+    // The folder tells the type of most entries itself; only a link, or an entry of a file
+    // system that does not say, is looked up, relative to the open folder (links followed),
+    // which spares the walk of the whole path.
     struct Entry {
         std::string name;
         bool folder;
@@ -93,11 +94,17 @@ void ListFolder(const std::string& path, std::vector<std::string>* files,
     errno = 0;
     while (dirent* e = ::readdir(dir)) {
         if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
-            struct stat st {};
-            // A dangling link, or an entry that vanished meanwhile, is left out.
-            if (::fstatat(::dirfd(dir), e->d_name, &st, 0) == 0 &&
-                (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode))) {
-                entries.push_back({e->d_name, S_ISDIR(st.st_mode)});
+            unsigned char type = e->d_type;
+            if (type == DT_LNK || type == DT_UNKNOWN) {
+                struct stat st {};
+                // A dangling link, or an entry that vanished meanwhile, is left out.
+                type = ::fstatat(::dirfd(dir), e->d_name, &st, 0) != 0 ? DT_UNKNOWN
+                       : S_ISDIR(st.st_mode)                           ? DT_DIR
+                       : S_ISREG(st.st_mode)                           ? DT_REG
+                                                                       : DT_UNKNOWN;
+            }
+            if (type == DT_DIR || type == DT_REG) {
+                entries.push_back({e->d_name, type == DT_DIR});
             }
         }
         errno = 0;
@@ -291,7 +298,7 @@ TextStream FileSystemObject::CreateTextFile(const std::string& path, bool overwr
     return TextStream(fd);
 }
 
-std::string FileSystemObject::ReadAll(const File& file) const {
+std::string FileSystemObject::ReadAll(const File& file, FileStamp* stamp) const {
     int fd;
     do {
         fd = ::open(file.Path().c_str(), O_RDONLY | O_CLOEXEC);
@@ -300,9 +307,10 @@ std::string FileSystemObject::ReadAll(const File& file) const {
         throw FsError::FromErrno(errno, fserr::kPathFileAccess);
     }
     std::string text;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-        text.reserve(static_cast<size_t>(st.st_size));
+    // Taken before the first byte is read, so that a write during the read changes it.
+    const FileStamp opened = FileStamp::OfOpen(fd);
+    if (opened.size > 0) {
+        text.reserve(static_cast<size_t>(opened.size));
     }
     char buf[1 << 16];
     for (;;) {
@@ -321,6 +329,9 @@ std::string FileSystemObject::ReadAll(const File& file) const {
         text.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
+    if (stamp != nullptr) {
+        *stamp = opened;
+    }
     return text;
 }
 
