@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/FileStamp.h"
 #include "core/FsError.h"
 
 namespace qm {
@@ -91,8 +92,8 @@ class FileSystemObject {
     // A new or emptied file, open for writing single-byte text.
     TextStream CreateTextFile(const std::string& path, bool overwrite = true,
                               bool unicode = false) const;
-    // The whole content of a file.
-    std::string ReadAll(const File& file) const;
+    // The whole content of a file; with `stamp`, also the stamp of the file that was read.
+    std::string ReadAll(const File& file, FileStamp* stamp = nullptr) const;
 };
 
 }  // namespace qm

@@ -4,14 +4,14 @@
 
 namespace qm {
 
-std::string ReadTextFile(const std::string& path, Prompts& prompts) {
+std::string ReadTextFile(const std::string& path, Prompts& prompts, FileStamp* stamp) {
     if (path.empty()) {
         return {};
     }
     try {
         FileSystemObject fso;
         const File file = fso.GetFile(path);
-        return fso.ReadAll(file);
+        return fso.ReadAll(file, stamp);
     } catch (const FsError& e) {
         prompts.ShowMessage(path + "\r\n" + std::to_string(e.Number()) + " : " + e.Description(),
                             MessageIcon::Exclamation);
