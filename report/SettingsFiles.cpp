@@ -1,0 +1,120 @@
+#include "report/SettingsFiles.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QString>
+
+namespace qm {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::string Bytes(const QString& s) {
+    return s.toStdString();
+}
+
+}  // namespace
+
+SettingsFiles::Application& SettingsFiles::Files(const std::string& application) {
+    auto [it, added] = applications_.try_emplace(application);
+    Application& app = it->second;
+    if (added) {
+        // The files the store reads for (application, application), in its order: the user's
+        // file of the application and of the organisation, then those of the system's
+        // configuration folders, each folder's application file before the organisation files.
+        const QString name = Q(application);
+        app.files.push_back(
+            Bytes(QSettings(QSettings::IniFormat, QSettings::UserScope, name, name).fileName()));
+        app.files.push_back(
+            Bytes(QSettings(QSettings::IniFormat, QSettings::UserScope, name).fileName()));
+        QStringList system =
+            QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+        if (!system.isEmpty()) {
+            system.removeFirst();  // the user's own folder
+        }
+        for (const QString& folder : system) {
+            app.files.push_back(Bytes(folder + QStringLiteral("/") + name + QStringLiteral("/") +
+                                      name + QStringLiteral(".ini")));
+        }
+        for (const QString& folder : system) {
+            app.files.push_back(
+                Bytes(folder + QStringLiteral("/") + name + QStringLiteral(".ini")));
+        }
+    }
+    return app;
+}
+
+bool SettingsFiles::Unchanged(const Application& app, std::size_t deciding) {
+    if (app.stamps.size() != app.files.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i <= deciding && i < app.files.size(); ++i) {
+        const FileStamp now = FileStamp::Of(app.files[i]);
+        const FileStamp& then = app.stamps[i];
+        // A file absent then and now decides nothing; one present must be provably the same.
+        if ((then.exists || now.exists) && !then.StillHolds(now)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> SettingsFiles::Read(const std::string& application,
+                                               const std::string& section, const std::string& key) {
+    Application& app = Files(application);
+    const std::string id = section + '\n' + key;
+    if (const auto it = app.values.find(id);
+        it != app.values.end() && Unchanged(app, it->second.deciding)) {
+        return it->second.text;
+    }
+    if (!Unchanged(app, app.files.size())) {
+        // Stamped before the files are read, so that a change during the read shows later.
+        app.values.clear();
+        app.stamps.clear();
+        for (const std::string& file : app.files) {
+            app.stamps.push_back(FileStamp::Of(file));
+        }
+    }
+    bool settled = true;
+    for (const FileStamp& s : app.stamps) {
+        settled = settled && (!s.exists || s.settled);
+    }
+    Value value;
+    const QString name = Q(application);
+    QSettings store(QSettings::IniFormat, QSettings::UserScope, name, name);
+    store.beginGroup(Q(section));
+    const QVariant v = store.value(Q(key));
+    value.deciding = app.files.size() - 1;
+    if (v.isValid()) {
+        value.text = v.toString().toStdString();
+    }
+    if (!settled) {
+        // A file changed just now may change again unseen: nothing is kept.
+        return value.text;
+    }
+    if (value.text) {
+        // The first file that holds the key decides it; the files after it do not matter.
+        for (std::size_t i = 0; i < app.files.size(); ++i) {
+            if (!app.stamps[i].exists) {
+                continue;
+            }
+            QSettings file(Q(app.files[i]), QSettings::IniFormat);
+            file.beginGroup(Q(section));
+            if (file.contains(Q(key))) {
+                value.deciding = i;
+                break;
+            }
+        }
+    }
+    app.values[id] = value;
+    return value.text;
+}
+
+void SettingsFiles::Forget(const std::string& application) {
+    applications_.erase(application);
+}
+
+}  // namespace qm

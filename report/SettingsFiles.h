@@ -1,0 +1,43 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/FileStamp.h"
+
+namespace qm {
+
+// The values of the settings store as its INI files hold them, each file parsed only when it
+// may have changed. A value is read once and then given again for as long as every file that
+// decides it is provably unchanged: the user's own file when that holds the key (one stat),
+// else every file the store falls back on. Writing through the store must be followed by
+// Forget, so that the writer sees its own value even within one clock tick.
+class SettingsFiles {
+  public:
+    // The stored text, or nothing when the application, section or key is absent.
+    std::optional<std::string> Read(const std::string& application, const std::string& section,
+                                    const std::string& key);
+    // Drops what is known of the application's values.
+    void Forget(const std::string& application);
+
+  private:
+    struct Value {
+        std::optional<std::string> text;
+        std::size_t deciding = 0;  // the files [0, deciding] decide the value
+    };
+    struct Application {
+        std::vector<std::string> files;  // in the order the store looks into them
+        std::vector<FileStamp> stamps;   // of each file, when the values below were read
+        std::map<std::string, Value> values;
+    };
+
+    Application& Files(const std::string& application);
+    // Whether files [0, deciding] all have the stamps the values were read with.
+    static bool Unchanged(const Application& app, std::size_t deciding);
+
+    std::map<std::string, Application> applications_;
+};
+
+}  // namespace qm
