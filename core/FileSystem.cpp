@@ -306,15 +306,17 @@ std::string FileSystemObject::ReadAll(const File& file, FileStamp* stamp) const 
     if (fd < 0) {
         throw FsError::FromErrno(errno, fserr::kPathFileAccess);
     }
-    std::string text;
     // Taken before the first byte is read, so that a write during the read changes it.
     const FileStamp opened = FileStamp::OfOpen(fd);
-    if (opened.size > 0) {
-        text.reserve(static_cast<size_t>(opened.size));
-    }
-    char buf[1 << 16];
+    // Read straight into the text, with room for the size the file has now and one byte more,
+    // so that a file that has not grown is read whole by the first read.
+    std::string text(opened.size > 0 ? static_cast<size_t>(opened.size) + 1 : 4096, '\0');
+    size_t got = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (got == text.size()) {
+            text.resize(text.size() * 2);
+        }
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -326,8 +328,9 @@ std::string FileSystemObject::ReadAll(const File& file, FileStamp* stamp) const 
         if (n == 0) {
             break;
         }
-        text.append(buf, static_cast<size_t>(n));
+        got += static_cast<size_t>(n);
     }
+    text.resize(got);
     ::close(fd);
     if (stamp != nullptr) {
         *stamp = opened;
