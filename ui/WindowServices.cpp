@@ -5,69 +5,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
-
-#include <cmath>
 
 #include "core/AppInfo.h"
 #include "core/FsError.h"
-
-namespace {
-
-constexpr double kFallbackDpi = 96.0;
-
-double DpiX() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr && screen->logicalDotsPerInchX() > 0 ? screen->logicalDotsPerInchX()
-                                                                  : kFallbackDpi;
-}
-
-double DpiY() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr && screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY()
-                                                                  : kFallbackDpi;
-}
-
-}  // namespace
-
-int WindowServices::TwipsToPixels(int twips, double dotsPerInch) {
-    return static_cast<int>(std::lround(twips * dotsPerInch / kTwipsPerInch));
-}
-
-int WindowServices::PixelsToTwips(int pixels, double dotsPerInch) {
-    return static_cast<int>(std::lround(pixels * kTwipsPerInch / dotsPerInch));
-}
-
-int WindowServices::TwipsToPixelsX(int twips) {
-    return TwipsToPixels(twips, DpiX());
-}
-
-int WindowServices::TwipsToPixelsY(int twips) {
-    return TwipsToPixels(twips, DpiY());
-}
-
-int WindowServices::PixelsToTwipsX(int pixels) {
-    return PixelsToTwips(pixels, DpiX());
-}
-
-int WindowServices::PixelsToTwipsY(int pixels) {
-    return PixelsToTwips(pixels, DpiY());
-}
-
-QRect WindowServices::ToPixels(const TwipsRect& r) {
-    return QRect(TwipsToPixelsX(r.left), TwipsToPixelsY(r.top), TwipsToPixelsX(r.width),
-                 TwipsToPixelsY(r.height));
-}
-
-QSize WindowServices::SizeToPixels(int widthTwips, int heightTwips) {
-    return QSize(TwipsToPixelsX(widthTwips), TwipsToPixelsY(heightTwips));
-}
-
-void WindowServices::Place(QWidget* control, const TwipsRect& r) {
-    control->setGeometry(ToPixels(r));
-}
 
 void WindowServices::SetHourglass(QWidget* window, bool on) {
     if (on) {

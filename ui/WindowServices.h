@@ -3,8 +3,6 @@
 #include <QByteArray>
 #include <QFont>
 #include <QIcon>
-#include <QRect>
-#include <QSize>
 #include <QString>
 
 #include <exception>
@@ -12,34 +10,10 @@
 
 class QWidget;
 
-// A control's place in twips: left, top, width, height.
-struct TwipsRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const TwipsRect&) const = default;
-};
-
-// What every window relies on from the desktop: geometry in twips, the mouse pointer, one pass
-// of the event loop, ending the program, and facts about the running application.
+// What every window relies on from the desktop: the mouse pointer, one pass of the event loop,
+// ending the program, and facts about the running application.
 class WindowServices {
   public:
-    static constexpr int kTwipsPerInch = 1440;
-
-    // Twips to pixels and back with the screen's logical resolution (15 twips per pixel at 96
-    // dots per inch), horizontally and vertically.
-    static int TwipsToPixels(int twips, double dotsPerInch);
-    static int PixelsToTwips(int pixels, double dotsPerInch);
-    static int TwipsToPixelsX(int twips);
-    static int TwipsToPixelsY(int twips);
-    static int PixelsToTwipsX(int pixels);
-    static int PixelsToTwipsY(int pixels);
-    static QRect ToPixels(const TwipsRect& r);
-    static QSize SizeToPixels(int widthTwips, int heightTwips);
-    // Puts a control at its place in twips.
-    static void Place(QWidget* control, const TwipsRect& r);
-
     // The mouse pointer of a whole window: the hourglass while a long command runs.
     static void SetHourglass(QWidget* window, bool on);
     // Processes the events already queued, then returns.

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "ui/Twips.h"
 #include "ui/WindowServices.h"
 
 namespace {
@@ -27,7 +28,7 @@ const char* const kLicence =
 QLabel* Text(QWidget* parent, const char* name, const QString& text, const TwipsRect& place) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
-    WindowServices::Place(label, place);
+    Twips::Place(label, place);
     return label;
 }
 
@@ -42,9 +43,9 @@ void Rule(QWidget* parent, int index, const QColor& colour, int leftTwips, int r
     palette.setColor(QPalette::Window, colour);
     line->setPalette(palette);
     line->setAutoFillBackground(true);
-    const int left = WindowServices::TwipsToPixelsX(leftTwips);
-    line->setGeometry(left, WindowServices::TwipsToPixelsY(1080),
-                      WindowServices::TwipsToPixelsX(rightTwips) - left + 1, heightPixels);
+    const int left = Twips::ToPixelsX(leftTwips);
+    line->setGeometry(left, Twips::ToPixelsY(1080), Twips::ToPixelsX(rightTwips) - left + 1,
+                      heightPixels);
 }
 
 }  // namespace
@@ -55,7 +56,7 @@ frmAbout::frmAbout(QWidget* parent)
     setObjectName(QStringLiteral("frmAbout"));
     setWindowIcon(WindowServices::ProgramIcon());
     setModal(true);
-    setFixedSize(WindowServices::SizeToPixels(7005, 3900));
+    setFixedSize(Twips::SizeToPixels(7005, 3900));
 
     Label1 = Text(this, "Label1", QStringLiteral("Quillmark project"), {120, 240, 2775, 255});
     QFont bold = Label1->font();
@@ -74,12 +75,12 @@ frmAbout::frmAbout(QWidget* parent)
     txtLicense->setReadOnly(true);
     txtLicense->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtLicense->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    WindowServices::Place(txtLicense, {120, 1200, 5655, 2535});
+    Twips::Place(txtLicense, {120, 1200, 5655, 2535});
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    WindowServices::Place(cmdOK, {5880, 120, 1020, 345});
+    Twips::Place(cmdOK, {5880, 120, 1020, 345});
     // Esc rejects the dialog, which closes it just as OK does.
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 

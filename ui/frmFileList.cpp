@@ -24,6 +24,7 @@
 #include "core/TextFile.h"
 #include "report/ProjectGenerator.h"
 #include "report/Settings.h"
+#include "ui/Twips.h"
 #include "ui/WindowServices.h"
 #include "ui/frmQuillmark.h"
 
@@ -47,7 +48,7 @@ template <typename Control>
 Control* Make(QWidget* parent, const char* name, const TwipsRectF& place) {
     auto* control = new Control(parent);
     control->setObjectName(QString::fromLatin1(name));
-    WindowServices::Place(control, place.Rounded());
+    Twips::Place(control, place.Rounded());
     return control;
 }
 
@@ -75,7 +76,7 @@ frmFileList::frmFileList(qm::Prompts& prompts, qm::Settings& settings, frmQuillm
     setWindowTitle(QStringLiteral("Project"));
     setWindowIcon(WindowServices::ProgramIcon());
     CreateControls();
-    SetOuterSize(WindowServices::SizeToPixels(kDesignWidth, kDesignHeight));
+    SetOuterSize(Twips::SizeToPixels(kDesignWidth, kDesignHeight));
     Load();
 }
 
@@ -136,9 +137,9 @@ void frmFileList::Load() {
             }
             QSize outer = wantedOuter_;
             if (height) {
-                outer.setHeight(WindowServices::TwipsToPixelsY(*twips));
+                outer.setHeight(Twips::ToPixelsY(*twips));
             } else {
-                outer.setWidth(WindowServices::TwipsToPixelsX(*twips));
+                outer.setWidth(Twips::ToPixelsX(*twips));
             }
             SetOuterSize(outer);
         } catch (const std::exception&) {
@@ -155,29 +156,29 @@ void frmFileList::Load() {
 }
 
 void frmFileList::Layout() {
-    layout_ = layout_.Resized(static_cast<float>(WindowServices::PixelsToTwipsX(width())),
-                              static_cast<float>(WindowServices::PixelsToTwipsY(height())));
-    WindowServices::Place(Label1, layout_.Label1.Rounded());
-    WindowServices::Place(lstFiles, layout_.lstFiles.Rounded());
-    WindowServices::Place(lblRootPath, layout_.lblRootPath.Rounded());
-    WindowServices::Place(txtRootPath, layout_.txtRootPath.Rounded());
-    WindowServices::Place(lblOutputPath, layout_.lblOutputPath.Rounded());
-    WindowServices::Place(txtOutputPath, layout_.txtOutputPath.Rounded());
-    WindowServices::Place(lblFileFilter, layout_.lblFileFilter.Rounded());
-    WindowServices::Place(cboFileFilter, layout_.cboFileFilter.Rounded());
-    WindowServices::Place(cmdClear, layout_.cmdClear.Rounded());
-    WindowServices::Place(cmdGenerate, layout_.cmdGenerate.Rounded());
+    layout_ = layout_.Resized(static_cast<float>(Twips::FromPixelsX(width())),
+                              static_cast<float>(Twips::FromPixelsY(height())));
+    Twips::Place(Label1, layout_.Label1.Rounded());
+    Twips::Place(lstFiles, layout_.lstFiles.Rounded());
+    Twips::Place(lblRootPath, layout_.lblRootPath.Rounded());
+    Twips::Place(txtRootPath, layout_.txtRootPath.Rounded());
+    Twips::Place(lblOutputPath, layout_.lblOutputPath.Rounded());
+    Twips::Place(txtOutputPath, layout_.txtOutputPath.Rounded());
+    Twips::Place(lblFileFilter, layout_.lblFileFilter.Rounded());
+    Twips::Place(cboFileFilter, layout_.cboFileFilter.Rounded());
+    Twips::Place(cmdClear, layout_.cmdClear.Rounded());
+    Twips::Place(cmdGenerate, layout_.cmdGenerate.Rounded());
 }
 
 void frmFileList::Unload() {
     const QSize outer = isVisible() ? frameGeometry().size() : size() + FrameExtra();
     const std::string app = WindowServices::ExecutableName();
-    settings_.Write(app, kSection, "Height",
-                    qm::SettingsStore::SizeToText(
-                        static_cast<float>(WindowServices::PixelsToTwipsY(outer.height()))));
-    settings_.Write(app, kSection, "Width",
-                    qm::SettingsStore::SizeToText(
-                        static_cast<float>(WindowServices::PixelsToTwipsX(outer.width()))));
+    settings_.Write(
+        app, kSection, "Height",
+        qm::SettingsStore::SizeToText(static_cast<float>(Twips::FromPixelsY(outer.height()))));
+    settings_.Write(
+        app, kSection, "Width",
+        qm::SettingsStore::SizeToText(static_cast<float>(Twips::FromPixelsX(outer.width()))));
 }
 
 QSize frmFileList::FrameExtra() const {

@@ -6,7 +6,7 @@
 #include <QTextDocument>
 
 #include "report/Settings.h"
-#include "ui/WindowServices.h"
+#include "ui/Twips.h"
 
 namespace {
 
@@ -18,14 +18,14 @@ QPlainTextEdit* HtmlBox(QWidget* parent, const char* name, const TwipsRect& plac
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setTabChangesFocus(true);
-    WindowServices::Place(box, place);
+    Twips::Place(box, place);
     return box;
 }
 
 QLabel* Caption(QWidget* parent, const char* name, const QString& text, const TwipsRect& place) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
-    WindowServices::Place(label, place);
+    Twips::Place(label, place);
     return label;
 }
 
@@ -36,7 +36,7 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text,
     // Neither button takes Enter: in a text box it starts a new line.
     button->setAutoDefault(false);
     button->setDefault(false);
-    WindowServices::Place(button, place);
+    Twips::Place(button, place);
     return button;
 }
 
@@ -49,7 +49,7 @@ frmHeaderFooter::frmHeaderFooter(qm::Settings& settings, QWidget* parent)
     setObjectName(QStringLiteral("frmHeaderFooter"));
     setWindowTitle(QStringLiteral("Set Header and Footer"));
     setModal(true);
-    setFixedSize(WindowServices::SizeToPixels(6135, 3405));
+    setFixedSize(Twips::SizeToPixels(6135, 3405));
 
     Label1 = Caption(this, "Label1", QStringLiteral("Header:"), {120, 240, 855, 255});
     txtHeader = HtmlBox(this, "txtHeader", {840, 240, 5175, 1125});

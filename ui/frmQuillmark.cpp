@@ -21,6 +21,7 @@
 #include "core/TextFile.h"
 #include "report/FileReport.h"
 #include "report/Settings.h"
+#include "ui/Twips.h"
 #include "ui/WindowServices.h"
 #include "ui/frmAbout.h"
 #include "ui/frmFileList.h"
@@ -72,7 +73,7 @@ frmQuillmark::frmQuillmark(qm::Prompts& prompts, FileDialogs& dialogs, qm::Setti
     setWindowIcon(WindowServices::ProgramIcon());
     CreateControls();
     CreateMenus();
-    resize(WindowServices::SizeToPixels(9360, 5490));
+    resize(Twips::SizeToPixels(9360, 5490));
     Load();
 }
 
@@ -86,27 +87,27 @@ void frmQuillmark::CreateControls() {
 
     Label1 = new QLabel(QStringLiteral("Source:"), client_);
     Label1->setObjectName(QStringLiteral("Label1"));
-    WindowServices::Place(Label1, {120, 120, 735, 255});
+    Twips::Place(Label1, {120, 120, 735, 255});
 
     txtFileName = new QLineEdit(client_);
     txtFileName->setObjectName(QStringLiteral("txtFileName"));
     txtFileName->setReadOnly(true);  // selectable and copyable, not editable
-    WindowServices::Place(txtFileName, layout_.txtFileName);
+    Twips::Place(txtFileName, layout_.txtFileName);
     connect(txtFileName, &QLineEdit::returnPressed, this, &frmQuillmark::ReloadSource);
 
     cmdLoadFile = new QPushButton(QStringLiteral("..."), client_);
     cmdLoadFile->setObjectName(QStringLiteral("cmdLoadFile"));
-    WindowServices::Place(cmdLoadFile, {9000, 120, 255, 255});
+    Twips::Place(cmdLoadFile, {9000, 120, 255, 255});
     cmdLoadFile->hide();
     connect(cmdLoadFile, &QPushButton::clicked, this, &frmQuillmark::OpenFile);
 
     lblReport = new QLabel(QStringLiteral("Report:"), client_);
     lblReport->setObjectName(QStringLiteral("lblReport"));
-    WindowServices::Place(lblReport, {120, 480, 975, 255});
+    Twips::Place(lblReport, {120, 480, 975, 255});
 
     wbOutput = new QWebEngineView(client_);
     wbOutput->setObjectName(QStringLiteral("wbOutput"));
-    WindowServices::Place(wbOutput, layout_.wbOutput);
+    Twips::Place(wbOutput, layout_.wbOutput);
 
     txtSource = new QPlainTextEdit(client_);
     txtSource->setObjectName(QStringLiteral("txtSource"));
@@ -118,7 +119,7 @@ void frmQuillmark::CreateControls() {
     courier.setStyleHint(QFont::Monospace);
     courier.setPointSizeF(8.25);
     txtSource->setFont(courier);
-    WindowServices::Place(txtSource, {120, 2760, 6735, 735});
+    Twips::Place(txtSource, {120, 2760, 6735, 735});
     txtSource->hide();
 }
 
@@ -212,10 +213,10 @@ void frmQuillmark::Load() {
 }
 
 void frmQuillmark::Resize() {
-    layout_ = layout_.Resized(WindowServices::PixelsToTwipsX(client_->width()),
-                              WindowServices::PixelsToTwipsY(client_->height()));
-    WindowServices::Place(txtFileName, layout_.txtFileName);
-    WindowServices::Place(wbOutput, layout_.wbOutput);
+    layout_ = layout_.Resized(Twips::FromPixelsX(client_->width()),
+                              Twips::FromPixelsY(client_->height()));
+    Twips::Place(txtFileName, layout_.txtFileName);
+    Twips::Place(wbOutput, layout_.wbOutput);
 }
 
 void frmQuillmark::Unload() {

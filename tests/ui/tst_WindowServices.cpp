@@ -13,6 +13,7 @@
 #include "ui/MainWindowLayout.h"
 #include "ui/QtFileDialogs.h"
 #include "ui/QtPrompts.h"
+#include "ui/Twips.h"
 #include "ui/WindowServices.h"
 
 Q_DECLARE_METATYPE(TwipsRect)
@@ -59,8 +60,8 @@ void tst_WindowServices::twipsAndPixels() {
     QFETCH(double, dpi);
     QFETCH(int, twips);
     QFETCH(int, pixels);
-    QCOMPARE(WindowServices::TwipsToPixels(twips, dpi), pixels);
-    QCOMPARE(WindowServices::PixelsToTwips(pixels, dpi), twips);
+    QCOMPARE(Twips::ToPixels(twips, dpi), pixels);
+    QCOMPARE(Twips::FromPixels(pixels, dpi), twips);
 }
 
 void tst_WindowServices::resizeRules_data() {

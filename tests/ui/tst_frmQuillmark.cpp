@@ -22,6 +22,7 @@
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
 #include "ui/MainWindowLayout.h"
+#include "ui/Twips.h"
 #include "ui/WindowServices.h"
 #include "ui/frmAbout.h"
 #include "ui/frmHeaderFooter.h"
@@ -207,7 +208,7 @@ void tst_frmQuillmark::controlsAtTheirDesignPlaces() {
     OpenWindow();
     auto* control = window_->findChild<QWidget*>(name);
     QVERIFY(control);
-    const QRect expected = WindowServices::ToPixels(place);
+    const QRect expected = Twips::ToPixels(place);
     QCOMPARE(control->x(), expected.x());
     QCOMPARE(control->y(), expected.y());
     if (place.width >= 0) {
@@ -281,10 +282,10 @@ void tst_frmQuillmark::menuBar() {
 void tst_frmQuillmark::resizeKeepsTheMargins() {
     OpenWindow();
     auto* client = window_->centralWidget();
-    const int margin = WindowServices::TwipsToPixelsX(120);
-    const int bottom = WindowServices::TwipsToPixelsY(240);
+    const int margin = Twips::ToPixelsX(120);
+    const int bottom = Twips::ToPixelsY(240);
     // The design size first, as the window opens, then sizes the user drags it to.
-    QCOMPARE(window_->size(), WindowServices::SizeToPixels(9360, 5490));
+    QCOMPARE(window_->size(), Twips::SizeToPixels(9360, 5490));
     for (const QSize size : {window_->size(), QSize(900, 700), QSize(500, 300), QSize(1200, 900)}) {
         window_->resize(size);
         QTRY_COMPARE(window_->size(), size);
