@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include "core/AppInfo.h"
-#include "core/FsError.h"
 
 void WindowServices::SetHourglass(QWidget* window, bool on) {
     if (on) {
@@ -80,11 +79,4 @@ QString WindowServices::FromBytes(const std::string& bytes) {
 
 std::string WindowServices::ToBytes(const QString& text) {
     return QFile::encodeName(text).toStdString();
-}
-
-std::string WindowServices::DescribeFailure(const std::exception& e) {
-    if (const auto* fs = dynamic_cast<const qm::FsError*>(&e)) {
-        return std::to_string(fs->Number()) + " : " + fs->Description();
-    }
-    return e.what();
 }

@@ -5,7 +5,6 @@
 #include <QIcon>
 #include <QString>
 
-#include <exception>
 #include <string>
 
 class QWidget;
@@ -43,6 +42,4 @@ class WindowServices {
     // Paths and texts of the byte layers shown in, or taken from, a window.
     static QString FromBytes(const std::string& bytes);
     static std::string ToBytes(const QString& text);
-    // A failure that escaped a command, as the user reads it: "53 : File not found".
-    static std::string DescribeFailure(const std::exception& e);
 };

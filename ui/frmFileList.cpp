@@ -223,7 +223,7 @@ void frmFileList::closeEvent(QCloseEvent* event) {
     try {
         Unload();
     } catch (const std::exception& e) {
-        prompts_.ShowMessage(WindowServices::DescribeFailure(e), qm::MessageIcon::Exclamation);
+        prompts_.ShowMessage(e.what(), qm::MessageIcon::Exclamation);
     }
     QWidget::closeEvent(event);
 }
@@ -352,7 +352,7 @@ void frmFileList::cmdGenerate_Click() {
         result = qm::Generate(Entries(), root, output, settings_, prompts_, hooks);
     } catch (const std::exception& e) {
         WindowServices::SetHourglass(this, false);
-        prompts_.ShowMessage(WindowServices::DescribeFailure(e), qm::MessageIcon::Exclamation);
+        prompts_.ShowMessage(e.what(), qm::MessageIcon::Exclamation);
     }
     // The boxes keep the texts as Generate shortened them.
     if (root != rootBefore) {

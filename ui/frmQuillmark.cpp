@@ -169,7 +169,7 @@ void frmQuillmark::Run(Command command) {
         command();
     } catch (const std::exception& e) {
         WindowServices::SetHourglass(this, false);
-        prompts_.ShowMessage(WindowServices::DescribeFailure(e), qm::MessageIcon::Exclamation);
+        prompts_.ShowMessage(e.what(), qm::MessageIcon::Exclamation);
     }
 }
 

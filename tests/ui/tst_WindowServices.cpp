@@ -122,10 +122,11 @@ void tst_WindowServices::chromiumFlags() {
 }
 
 void tst_WindowServices::describeFailure() {
-    QCOMPARE(WindowServices::DescribeFailure(qm::FsError(53, "File not found")),
-             std::string("53 : File not found"));
-    QCOMPARE(WindowServices::DescribeFailure(std::runtime_error("out of cheese")),
-             std::string("out of cheese"));
+    // The windows show what() of a failure that escapes a command: for a file-system error
+    // that is its number and description.
+    const auto shown = [](const std::exception& e) { return std::string(e.what()); };
+    QCOMPARE(shown(qm::FsError(53, "File not found")), std::string("53 : File not found"));
+    QCOMPARE(shown(std::runtime_error("out of cheese")), std::string("out of cheese"));
 }
 
 void tst_WindowServices::applicationFacts() {
