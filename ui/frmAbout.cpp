@@ -6,8 +6,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "ui/AppLook.h"
 #include "ui/Twips.h"
-#include "ui/WindowServices.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ frmAbout::frmAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowIcon(WindowServices::ProgramIcon());
+    setWindowIcon(AppLook::ProgramIcon());
     setModal(true);
     setFixedSize(Twips::SizeToPixels(7005, 3900));
 
@@ -85,7 +85,7 @@ frmAbout::frmAbout(QWidget* parent)
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
     // Load.
-    setWindowTitle(QStringLiteral("About ") + WindowServices::ProductName());
-    lblVersion->setText(QStringLiteral("Version ") + WindowServices::VersionText());
+    setWindowTitle(QStringLiteral("About ") + AppLook::ProductName());
+    lblVersion->setText(QStringLiteral("Version ") + AppLook::VersionText());
     cmdOK->setFocus();
 }

@@ -18,14 +18,17 @@
 #include <cmath>
 #include <optional>
 
+#include "core/AppInfo.h"
 #include "core/FileCollection.h"
 #include "core/FileSystem.h"
 #include "core/Prompts.h"
 #include "core/TextFile.h"
 #include "report/ProjectGenerator.h"
 #include "report/Settings.h"
+#include "ui/AppLook.h"
+#include "ui/ByteText.h"
+#include "ui/Pointer.h"
 #include "ui/Twips.h"
-#include "ui/WindowServices.h"
 #include "ui/frmQuillmark.h"
 
 namespace {
@@ -74,7 +77,7 @@ frmFileList::frmFileList(qm::Prompts& prompts, qm::Settings& settings, frmQuillm
     : QWidget(parent), prompts_(prompts), settings_(settings), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("frmFileList"));
     setWindowTitle(QStringLiteral("Project"));
-    setWindowIcon(WindowServices::ProgramIcon());
+    setWindowIcon(AppLook::ProgramIcon());
     CreateControls();
     SetOuterSize(Twips::SizeToPixels(kDesignWidth, kDesignHeight));
     Load();
@@ -128,7 +131,7 @@ void frmFileList::CreateControls() {
 void frmFileList::Load() {
     // The stored size, height first; a value that is missing or not a number, or a store that
     // cannot be read, keeps the design size.
-    const std::string app = WindowServices::ExecutableName();
+    const std::string app = qm::app::ExecutableName();
     const auto restore = [&](const char* key, bool height) {
         try {
             const std::optional<int> twips = StoredTwips(settings_.Read(app, kSection, key, {}));
@@ -172,7 +175,7 @@ void frmFileList::Layout() {
 
 void frmFileList::Unload() {
     const QSize outer = isVisible() ? frameGeometry().size() : size() + FrameExtra();
-    const std::string app = WindowServices::ExecutableName();
+    const std::string app = qm::app::ExecutableName();
     settings_.Write(
         app, kSection, "Height",
         qm::SettingsStore::SizeToText(static_cast<float>(Twips::FromPixelsY(outer.height()))));
@@ -279,13 +282,13 @@ void frmFileList::OLEDragDrop(const QMimeData* drop) {
     std::vector<std::string> paths;
     for (const QUrl& url : drop->urls()) {
         if (url.isLocalFile()) {
-            paths.push_back(WindowServices::ToBytes(url.toLocalFile()));
+            paths.push_back(ByteText::ToBytes(url.toLocalFile()));
         }
     }
-    WindowServices::SetHourglass(this, true);
+    Pointer::SetHourglass(this, true);
     std::vector<std::string> added;
     qm::FileCollection collection(
-        added, [this] { return WindowServices::ToBytes(cboFileFilter->currentText()); });
+        added, [this] { return ByteText::ToBytes(cboFileFilter->currentText()); });
     try {
         // Each item that fails ends only its own work, silently; what it found stays.
         collection.AddDropped(paths);
@@ -293,11 +296,11 @@ void frmFileList::OLEDragDrop(const QMimeData* drop) {
         // Only running out of memory gets here; what was collected is still listed.
     }
     for (const std::string& path : added) {
-        auto* item = new QListWidgetItem(WindowServices::FromBytes(path));
+        auto* item = new QListWidgetItem(ByteText::FromBytes(path));
         item->setData(kPathRole, QByteArray(path.data(), static_cast<qsizetype>(path.size())));
         lstFiles->addItem(item);
     }
-    WindowServices::SetHourglass(this, false);
+    Pointer::SetHourglass(this, false);
 }
 
 void frmFileList::lstFiles_Click() {
@@ -308,7 +311,7 @@ void frmFileList::lstFiles_Click() {
     try {
         const qm::File file = qm::FileSystemObject().GetFile(EntryOf(item));
         if (txtRootPath->text().isEmpty()) {
-            txtRootPath->setText(WindowServices::FromBytes(file.ParentFolder().Path()));
+            txtRootPath->setText(ByteText::FromBytes(file.ParentFolder().Path()));
         }
     } catch (const std::exception&) {
         // The file is gone: the root box stays as it is.
@@ -321,7 +324,7 @@ void frmFileList::lstFiles_DblClick() {
         return;
     }
     const std::string entry = EntryOf(item);
-    mainWindow_->setFileNameText(WindowServices::FromBytes(entry));
+    mainWindow_->setFileNameText(ByteText::FromBytes(entry));
     const std::string text = qm::ReadTextFile(entry, prompts_);
     if (mainWindow_ == nullptr) {
         return;  // closed for good while the warning of a failed read was shown
@@ -340,26 +343,26 @@ void frmFileList::cmdClear_Click() {
 }
 
 void frmFileList::cmdGenerate_Click() {
-    std::string root = WindowServices::ToBytes(txtRootPath->text());
-    std::string output = WindowServices::ToBytes(txtOutputPath->text());
+    std::string root = ByteText::ToBytes(txtRootPath->text());
+    std::string output = ByteText::ToBytes(txtOutputPath->text());
     const std::string rootBefore = root;
     const std::string outputBefore = output;
 
     qm::GenerateHooks hooks;
-    hooks.busy = [this](bool on) { WindowServices::SetHourglass(this, on); };
+    hooks.busy = [this](bool on) { Pointer::SetHourglass(this, on); };
     qm::GenerateResult result;
     try {
         result = qm::Generate(Entries(), root, output, settings_, prompts_, hooks);
     } catch (const std::exception& e) {
-        WindowServices::SetHourglass(this, false);
+        Pointer::SetHourglass(this, false);
         prompts_.ShowMessage(e.what(), qm::MessageIcon::Exclamation);
     }
     // The boxes keep the texts as Generate shortened them.
     if (root != rootBefore) {
-        txtRootPath->setText(WindowServices::FromBytes(root));
+        txtRootPath->setText(ByteText::FromBytes(root));
     }
     if (output != outputBefore) {
-        txtOutputPath->setText(WindowServices::FromBytes(output));
+        txtOutputPath->setText(ByteText::FromBytes(output));
     }
     switch (result.focus) {
         case qm::GenerateFocus::RootPath:

@@ -8,9 +8,9 @@
 #include <QShowEvent>
 #include <QTextBrowser>
 
+#include "ui/AppLook.h"
 #include "ui/RtfReader.h"
 #include "ui/Twips.h"
-#include "ui/WindowServices.h"
 
 // The guidelines document, or nothing when the resources were not built in. Outside any
 // namespace, as registering the resources asks.
@@ -61,7 +61,7 @@ frmHelp::Layout frmHelp::Resized(Layout layout, int innerWidth, int innerHeight)
 frmHelp::frmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("Help"));
-    setWindowIcon(WindowServices::ProgramIcon());
+    setWindowIcon(AppLook::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
 
     RichTextBox1 = new QTextBrowser(this);

@@ -21,8 +21,11 @@
 #include "core/TextFile.h"
 #include "report/FileReport.h"
 #include "report/Settings.h"
+#include "ui/AppLook.h"
+#include "ui/ByteText.h"
+#include "ui/EventLoop.h"
+#include "ui/Pointer.h"
 #include "ui/Twips.h"
-#include "ui/WindowServices.h"
 #include "ui/frmAbout.h"
 #include "ui/frmFileList.h"
 #include "ui/frmHeaderFooter.h"
@@ -70,7 +73,7 @@ frmQuillmark::frmQuillmark(qm::Prompts& prompts, FileDialogs& dialogs, qm::Setti
                            QWidget* parent)
     : QMainWindow(parent), prompts_(prompts), dialogs_(dialogs), settings_(settings) {
     setObjectName(QStringLiteral("frmQuillmark"));
-    setWindowIcon(WindowServices::ProgramIcon());
+    setWindowIcon(AppLook::ProgramIcon());
     CreateControls();
     CreateMenus();
     resize(Twips::SizeToPixels(9360, 5490));
@@ -168,38 +171,38 @@ void frmQuillmark::Run(Command command) {
     try {
         command();
     } catch (const std::exception& e) {
-        WindowServices::SetHourglass(this, false);
+        Pointer::SetHourglass(this, false);
         prompts_.ShowMessage(e.what(), qm::MessageIcon::Exclamation);
     }
 }
 
 QString frmQuillmark::Caption() const {
-    return WindowServices::ProductName() + QLatin1Char(' ') + WindowServices::VersionText();
+    return AppLook::ProductName() + QLatin1Char(' ') + AppLook::VersionText();
 }
 
 std::string frmQuillmark::BoxPath() const {
-    return WindowServices::ToBytes(txtFileName->text());
+    return ByteText::ToBytes(txtFileName->text());
 }
 
 void frmQuillmark::Navigate() {
     // Always a fresh load of the file, never setHtml: the page may be larger than setHtml
     // takes, and the pane must show what the file holds now.
-    wbOutput->load(QUrl::fromLocalFile(WindowServices::FromBytes(cPreviewFile)));
+    wbOutput->load(QUrl::fromLocalFile(ByteText::FromBytes(cPreviewFile)));
 }
 
 void frmQuillmark::Load() {
     setWindowTitle(Caption());
     // The remaining steps are each skipped when they fail: the window opens in any case.
     try {
-        txtFileName->setText(WindowServices::FromBytes(
-            settings_.Read(WindowServices::ExecutableName(), kSection, kFileNameKey, {})));
+        txtFileName->setText(ByteText::FromBytes(
+            settings_.Read(qm::app::ExecutableName(), kSection, kFileNameKey, {})));
     } catch (...) {
     }
     try {
         // In the user's temporary folder: the program's own folder is not writable here.
-        const QString name = WindowServices::ProductName() +
-                             QString::number(qm::app::MainThreadId()) + QStringLiteral(".htm");
-        cPreviewFile = WindowServices::ToBytes(QDir(QDir::tempPath()).filePath(name));
+        const QString name = AppLook::ProductName() + QString::number(qm::app::MainThreadId()) +
+                             QStringLiteral(".htm");
+        cPreviewFile = ByteText::ToBytes(QDir(QDir::tempPath()).filePath(name));
     } catch (...) {
     }
     try {
@@ -220,7 +223,7 @@ void frmQuillmark::Resize() {
 }
 
 void frmQuillmark::Unload() {
-    settings_.Write(WindowServices::ExecutableName(), kSection, kFileNameKey, BoxPath());
+    settings_.Write(qm::app::ExecutableName(), kSection, kFileNameKey, BoxPath());
 }
 
 bool frmQuillmark::eventFilter(QObject* watched, QEvent* event) {
@@ -245,7 +248,7 @@ void frmQuillmark::setSourceText(const QString& text) {
 
 void frmQuillmark::OpenFile() {
     Run([this] {
-        WindowServices::SetHourglass(this, true);
+        Pointer::SetHourglass(this, true);
         commdiagOpenFile.filters = FileDialogs::ParseFilter(QString::fromLatin1(kOpenFilter));
         if (commdiagOpenFile.filterIndex == 0) {
             commdiagOpenFile.filterIndex = kVisualBasicEntry;
@@ -255,7 +258,7 @@ void frmQuillmark::OpenFile() {
         // A cancel leaves the initial name in the dialog, so the box keeps its text.
         dialogs_.GetOpenFileName(this, commdiagOpenFile);
         txtFileName->setText(commdiagOpenFile.fileName);
-        WindowServices::SetHourglass(this, false);
+        Pointer::SetHourglass(this, false);
         if (!txtFileName->text().isEmpty()) {
             Parse();
         }
@@ -271,15 +274,15 @@ void frmQuillmark::Parse() {
                                  qm::MessageIcon::Information);
             return;
         }
-        WindowServices::SetHourglass(this, true);
-        WindowServices::DoEvents();
+        Pointer::SetHourglass(this, true);
+        EventLoop::DoEvents();
         txtSource->setPlainText(SourceText(qm::ReadTextFile(cFileName, prompts_)));
         cReport = qm::CreateFileReport(cFileName, settings_, prompts_);
         qm::WriteTextFile(cPreviewFile, cReport, prompts_);
         Navigate();
         setWindowTitle(Caption() + QStringLiteral(" - ") +
-                       WindowServices::FromBytes(fso.GetFileName(cFileName)));
-        WindowServices::SetHourglass(this, false);
+                       ByteText::FromBytes(fso.GetFileName(cFileName)));
+        Pointer::SetHourglass(this, false);
     });
 }
 
@@ -287,13 +290,13 @@ void frmQuillmark::SaveReport() {
     Run([this] {
         const std::optional<QString> name = dialogs_.GetSaveFileName(this);
         if (name && !name->isEmpty()) {
-            qm::WriteTextFile(WindowServices::ToBytes(*name), cReport, prompts_);
+            qm::WriteTextFile(ByteText::ToBytes(*name), cReport, prompts_);
         }
     });
 }
 
 void frmQuillmark::Exit() {
-    WindowServices::EndProgram();
+    EventLoop::EndProgram();
 }
 
 void frmQuillmark::HeaderFooter() {

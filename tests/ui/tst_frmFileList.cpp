@@ -24,9 +24,9 @@
 #include "tests/support/TempFolder.h"
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
+#include "ui/ByteText.h"
 #include "ui/FileListLayout.h"
 #include "ui/Twips.h"
-#include "ui/WindowServices.h"
 #include "ui/frmFileList.h"
 #include "ui/frmQuillmark.h"
 
@@ -71,7 +71,7 @@ T* Find(QWidget* window, const char* name) {
 }
 
 QString Q(const std::string& bytes) {
-    return WindowServices::FromBytes(bytes);
+    return ByteText::FromBytes(bytes);
 }
 
 QStringList Texts(QListWidget* list) {

@@ -17,13 +17,14 @@
 
 #include <memory>
 
+#include "core/AppInfo.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
+#include "ui/ByteText.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/Twips.h"
-#include "ui/WindowServices.h"
 #include "ui/frmAbout.h"
 #include "ui/frmHeaderFooter.h"
 #include "ui/frmQuillmark.h"
@@ -47,7 +48,7 @@ const QString kFixtures = QStringLiteral(QM_FIXTURES "/ui");
 const std::string kMaths = ReadBytes(kFixtures + QStringLiteral("/Maths.bas"));
 const std::string kMathsPage = ReadBytes(kFixtures + QStringLiteral("/Maths.bas.htm"));
 
-const std::string kApp = WindowServices::ExecutableName();
+const std::string kApp = qm::app::ExecutableName();
 
 // Also records the main window's pointer at the moment of each message.
 class PointerPrompts : public RecordingPrompts {
@@ -610,7 +611,7 @@ void tst_frmQuillmark::unloadSavesTheFileName() {
     window_->setFileNameText(box);
     QVERIFY(window_->close());
     QCOMPARE(settings_->Stored(kApp, "frmQuillmark", "FileName"),
-             std::optional<std::string>(WindowServices::ToBytes(box)));
+             std::optional<std::string>(ByteText::ToBytes(box)));
     QCOMPARE(settings_->values.size(), size_t(1));
     // Nothing else: the preview file stays.
     QVERIFY(QFile::exists(PreviewFile()));
