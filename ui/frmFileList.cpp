@@ -27,6 +27,7 @@
 #include "report/Settings.h"
 #include "ui/AppLook.h"
 #include "ui/ByteText.h"
+#include "ui/MakeControl.h"
 #include "ui/Pointer.h"
 #include "ui/Twips.h"
 #include "ui/frmQuillmark.h"
@@ -46,20 +47,6 @@ constexpr int kDesignHeight = 7200;
 
 // Each entry keeps the exact bytes of its path; the text shown is only for reading.
 constexpr int kPathRole = Qt::UserRole;
-
-template <typename Control>
-Control* Make(QWidget* parent, const char* name, const TwipsRectF& place) {
-    auto* control = new Control(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    Twips::Place(control, place.Rounded());
-    return control;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, const TwipsRectF& place) {
-    auto* label = Make<QLabel>(parent, name, place);
-    label->setText(QString::fromLatin1(text));
-    return label;
-}
 
 // A stored size that reads as a usable number; nothing for anything else.
 std::optional<int> StoredTwips(const std::string& text) {
@@ -88,9 +75,10 @@ frmFileList::~frmFileList() = default;
 void frmFileList::CreateControls() {
     const FileListLayout& d = layout_;
 
-    Label1 = MakeLabel(this, "Label1", kDropHint, d.Label1);
+    Label1 =
+        MakeControl<QLabel>(this, "Label1", d.Label1.Rounded(), QString::fromLatin1(kDropHint));
 
-    lstFiles = Make<QListWidget>(this, "lstFiles", d.lstFiles);
+    lstFiles = MakeControl<QListWidget>(this, "lstFiles", d.lstFiles.Rounded());
     lstFiles->setToolTip(QString::fromLatin1(kDropHint));
     lstFiles->setSortingEnabled(false);
     lstFiles->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -100,24 +88,27 @@ void frmFileList::CreateControls() {
     lstFiles->installEventFilter(this);
     lstFiles->viewport()->installEventFilter(this);
 
-    lblRootPath = MakeLabel(this, "lblRootPath", "Root Path:", d.lblRootPath);
+    lblRootPath = MakeControl<QLabel>(this, "lblRootPath", d.lblRootPath.Rounded(),
+                                      QStringLiteral("Root Path:"));
     lblRootPath->setToolTip(QString::fromLatin1(kRootTip));
-    txtRootPath = Make<QLineEdit>(this, "txtRootPath", d.txtRootPath);
+    txtRootPath = MakeControl<QLineEdit>(this, "txtRootPath", d.txtRootPath.Rounded());
     txtRootPath->setToolTip(QString::fromLatin1(kRootTip));
 
-    lblOutputPath = MakeLabel(this, "lblOutputPath", "Output Path:", d.lblOutputPath);
+    lblOutputPath = MakeControl<QLabel>(this, "lblOutputPath", d.lblOutputPath.Rounded(),
+                                        QStringLiteral("Output Path:"));
     lblOutputPath->setToolTip(QString::fromLatin1(kOutputTip));
-    txtOutputPath = Make<QLineEdit>(this, "txtOutputPath", d.txtOutputPath);
+    txtOutputPath = MakeControl<QLineEdit>(this, "txtOutputPath", d.txtOutputPath.Rounded());
     txtOutputPath->setToolTip(QString::fromLatin1(kOutputTip));
 
-    lblFileFilter = MakeLabel(this, "lblFileFilter", "File Filter:", d.lblFileFilter);
-    cboFileFilter = Make<QComboBox>(this, "cboFileFilter", d.cboFileFilter);
+    lblFileFilter = MakeControl<QLabel>(this, "lblFileFilter", d.lblFileFilter.Rounded(),
+                                        QStringLiteral("File Filter:"));
+    cboFileFilter = MakeControl<QComboBox>(this, "cboFileFilter", d.cboFileFilter.Rounded());
     cboFileFilter->setEditable(false);
 
-    cmdClear = Make<QPushButton>(this, "cmdClear", d.cmdClear);
-    cmdClear->setText(QStringLiteral("&Clear"));
-    cmdGenerate = Make<QPushButton>(this, "cmdGenerate", d.cmdGenerate);
-    cmdGenerate->setText(QStringLiteral("&Generate"));
+    cmdClear =
+        MakeControl<QPushButton>(this, "cmdClear", d.cmdClear.Rounded(), QStringLiteral("&Clear"));
+    cmdGenerate = MakeControl<QPushButton>(this, "cmdGenerate", d.cmdGenerate.Rounded(),
+                                           QStringLiteral("&Generate"));
 
     // A click selects before it is reported, so either signal finds the new selection; the
     // handler is harmless when both report the same click.

@@ -9,6 +9,7 @@
 #include <QTextBrowser>
 
 #include "ui/AppLook.h"
+#include "ui/MakeControl.h"
 #include "ui/RtfReader.h"
 #include "ui/Twips.h"
 
@@ -64,8 +65,7 @@ frmHelp::frmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowIcon(AppLook::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
 
-    RichTextBox1 = new QTextBrowser(this);
-    RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
+    RichTextBox1 = MakeControl<QTextBrowser>(this, "RichTextBox1", layout_.RichTextBox1);
     RichTextBox1->setOpenLinks(false);
     RichTextBox1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     // Indents are laid out in the view's own pixels, so they keep their size beside the text on
@@ -74,11 +74,9 @@ frmHelp::frmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
                         RichTextBox1->logicalDpiX() / double(Twips::kPerInch));
     // Filling the document carried the view's cursor to the end; every window starts at the top.
     RichTextBox1->moveCursor(QTextCursor::Start);
-    Twips::Place(RichTextBox1, layout_.RichTextBox1);
 
-    cmdClose = new QPushButton(QStringLiteral("Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    Twips::Place(cmdClose, layout_.cmdClose);
+    cmdClose =
+        MakeControl<QPushButton>(this, "cmdClose", layout_.cmdClose, QStringLiteral("Close"));
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     // The cancel button: Esc presses it from any control of the window.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);

@@ -24,6 +24,7 @@
 #include "ui/AppLook.h"
 #include "ui/ByteText.h"
 #include "ui/EventLoop.h"
+#include "ui/MakeControl.h"
 #include "ui/Pointer.h"
 #include "ui/Twips.h"
 #include "ui/frmAbout.h"
@@ -88,32 +89,24 @@ void frmQuillmark::CreateControls() {
     setCentralWidget(client_);
     client_->installEventFilter(this);
 
-    Label1 = new QLabel(QStringLiteral("Source:"), client_);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Twips::Place(Label1, {120, 120, 735, 255});
+    Label1 =
+        MakeControl<QLabel>(client_, "Label1", {120, 120, 735, 255}, QStringLiteral("Source:"));
 
-    txtFileName = new QLineEdit(client_);
-    txtFileName->setObjectName(QStringLiteral("txtFileName"));
+    txtFileName = MakeControl<QLineEdit>(client_, "txtFileName", layout_.txtFileName);
     txtFileName->setReadOnly(true);  // selectable and copyable, not editable
-    Twips::Place(txtFileName, layout_.txtFileName);
     connect(txtFileName, &QLineEdit::returnPressed, this, &frmQuillmark::ReloadSource);
 
-    cmdLoadFile = new QPushButton(QStringLiteral("..."), client_);
-    cmdLoadFile->setObjectName(QStringLiteral("cmdLoadFile"));
-    Twips::Place(cmdLoadFile, {9000, 120, 255, 255});
+    cmdLoadFile = MakeControl<QPushButton>(client_, "cmdLoadFile", {9000, 120, 255, 255},
+                                           QStringLiteral("..."));
     cmdLoadFile->hide();
     connect(cmdLoadFile, &QPushButton::clicked, this, &frmQuillmark::OpenFile);
 
-    lblReport = new QLabel(QStringLiteral("Report:"), client_);
-    lblReport->setObjectName(QStringLiteral("lblReport"));
-    Twips::Place(lblReport, {120, 480, 975, 255});
+    lblReport =
+        MakeControl<QLabel>(client_, "lblReport", {120, 480, 975, 255}, QStringLiteral("Report:"));
 
-    wbOutput = new QWebEngineView(client_);
-    wbOutput->setObjectName(QStringLiteral("wbOutput"));
-    Twips::Place(wbOutput, layout_.wbOutput);
+    wbOutput = MakeControl<QWebEngineView>(client_, "wbOutput", layout_.wbOutput);
 
-    txtSource = new QPlainTextEdit(client_);
-    txtSource->setObjectName(QStringLiteral("txtSource"));
+    txtSource = MakeControl<QPlainTextEdit>(client_, "txtSource", {120, 2760, 6735, 735});
     txtSource->setReadOnly(true);
     txtSource->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtSource->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -122,7 +115,6 @@ void frmQuillmark::CreateControls() {
     courier.setStyleHint(QFont::Monospace);
     courier.setPointSizeF(8.25);
     txtSource->setFont(courier);
-    Twips::Place(txtSource, {120, 2760, 6735, 735});
     txtSource->hide();
 }
 
