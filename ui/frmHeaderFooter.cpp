@@ -21,8 +21,8 @@ QPlainTextEdit* HtmlBox(QWidget* parent, const char* name, const TwipsRect& plac
     return box;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& text,
-                    const TwipsRect& place) {
+QPushButton* Button(QWidget* parent, const char* name, const TwipsRect& place,
+                    const QString& text) {
     auto* button = MakeControl<QPushButton>(parent, name, place, text);
     // Neither button takes Enter: in a text box it starts a new line.
     button->setAutoDefault(false);
@@ -45,8 +45,8 @@ frmHeaderFooter::frmHeaderFooter(qm::Settings& settings, QWidget* parent)
     txtHeader = HtmlBox(this, "txtHeader", {840, 240, 5175, 1125});
     Label2 = MakeControl<QLabel>(this, "Label2", {120, 1560, 855, 255}, QStringLiteral("Footer:"));
     txtFooter = HtmlBox(this, "txtFooter", {840, 1560, 5175, 1125});
-    cmdOK = Button(this, "cmdOK", QStringLiteral("&OK"), {3960, 2880, 975, 375});
-    cmdCancel = Button(this, "cmdCancel", QStringLiteral("&Cancel"), {5040, 2880, 975, 375});
+    cmdOK = Button(this, "cmdOK", {3960, 2880, 975, 375}, QStringLiteral("&OK"));
+    cmdCancel = Button(this, "cmdCancel", {5040, 2880, 975, 375}, QStringLiteral("&Cancel"));
     connect(cmdOK, &QPushButton::clicked, this, &frmHeaderFooter::OK);
     // Esc and the close box reject the dialog too, which stores nothing.
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
