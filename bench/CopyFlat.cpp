@@ -2,9 +2,10 @@
 // them. Every source file of a tree is read whole and its bytes written as one new file into
 // one flat folder, on as many threads as asked, while the tree is still being walked.
 //
-//   qm-copy-flat copy SRC OUT [THREADS]
+//   qm-copy-flat copy SRC OUT [THREADS [WRITERS]]
 //       walks SRC (the folder's own entry types; only links and unknowns are looked up), and
 //       writes each file's bytes to OUT/NAME.htm; THREADS defaults to the usable processors.
+//       With WRITERS, at most that many of the threads create and write files at one time.
 //   qm-copy-flat writers SRC OUT MAX [ROUNDS]
 //       reads every file of SRC into memory first, then for 1 to MAX threads writes them all
 //       as new files into a fresh folder below OUT; prints per thread count the median wall
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <semaphore>
 #include <string>
 #include <thread>
 #include <vector>
@@ -189,7 +191,8 @@ double CpuSeconds() {
     return s(ru.ru_utime) + s(ru.ru_stime);
 }
 
-int Copy(const std::string& src, const std::string& out, unsigned threads) {
+int Copy(const std::string& src, const std::string& out, unsigned threads, unsigned writers) {
+    std::counting_semaphore<> writing(writers);
     PathQueue queue;
     std::atomic<unsigned long> clashes{0};
     std::atomic<bool> failed{false};
@@ -199,9 +202,13 @@ int Copy(const std::string& src, const std::string& out, unsigned threads) {
             std::string path;
             std::string text;
             while (queue.Pop(path)) {
-                if (!ReadWhole(path, text) || !WriteNew(out, BaseName(path), text, clashes)) {
+                if (!ReadWhole(path, text)) {
                     failed = true;
+                    continue;
                 }
+                writing.acquire();
+                failed = !WriteNew(out, BaseName(path), text, clashes) || failed;
+                writing.release();
             }
         });
     }
@@ -281,7 +288,7 @@ int Writers(const std::string& src, const std::string& out, unsigned max, unsign
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: qm-copy-flat copy SRC OUT [THREADS]\n"
+                 "usage: qm-copy-flat copy SRC OUT [THREADS [WRITERS]]\n"
                  "       qm-copy-flat writers SRC OUT MAX [ROUNDS]\n");
     return 2;
 }
@@ -295,8 +302,9 @@ unsigned Number(const char* text) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() >= 3 && args.size() <= 4 && args[0] == "copy") {
-        return Copy(args[1], args[2], args.size() == 4 ? Number(argv[4]) : UsableProcessors());
+    if (args.size() >= 3 && args.size() <= 5 && args[0] == "copy") {
+        const unsigned threads = args.size() >= 4 ? Number(argv[4]) : UsableProcessors();
+        return Copy(args[1], args[2], threads, args.size() == 5 ? Number(argv[5]) : threads);
     }
     if (args.size() >= 4 && args.size() <= 5 && args[0] == "writers") {
         return Writers(args[1], args[2], Number(argv[4]), args.size() == 5 ? Number(argv[5]) : 3);

@@ -40,13 +40,37 @@ long ParameterCount(const Method& m) {
     return m.Parameters() ? m.Parameters()->Count() : 0;
 }
 
+// At least the bytes of the page, so that it is built without growing: the fixed pieces of a
+// section stay below 512 bytes, those of a parameter row below 32, those of the head and the
+// closing part below 1,024.
+std::size_t PageSizeBound(const std::string& fileName, const Method& fileMethod,
+                          const Methods& procedures, const std::string& header,
+                          const std::string& footer) {
+    const auto fields = [](const Method& m) {
+        std::size_t n = 512 + m.MethodName().size() + m.Description().size() + m.Example().size() +
+                        m.ReturnValue().size() + m.Since().size() + m.Usage().size() +
+                        m.Author().size() + m.Version().size();
+        if (m.Parameters()) {
+            for (const Parameter& p : *m.Parameters()) {
+                n += 32 + p.ParameterName().size() + p.ParameterDescription().size();
+            }
+        }
+        return n;
+    };
+    std::size_t n = 1024 + 2 * fileName.size() + header.size() + footer.size() + fields(fileMethod);
+    for (const Method& m : procedures) {
+        n += fields(m);
+    }
+    return n;
+}
+
 }  // namespace
 
 std::string BuildFileReport(const std::string& fileName, const Method& fileMethod,
                             const Methods& procedures, const std::string& header,
                             const std::string& footer) {
     std::string page;
-    page.reserve(4096);
+    page.reserve(PageSizeBound(fileName, fileMethod, procedures, header, footer));
     page += "<html><head><title>";
     page += fileName;
     page += "</title>";
