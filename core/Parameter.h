@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace qm {
 
@@ -8,9 +9,9 @@ namespace qm {
 class Parameter {
   public:
     const std::string& ParameterDescription() const { return description_; }
-    void SetParameterDescription(const std::string& vData) { description_ = vData; }
+    void SetParameterDescription(std::string vData) { description_ = std::move(vData); }
     const std::string& ParameterName() const { return name_; }
-    void SetParameterName(const std::string& vData) { name_ = vData; }
+    void SetParameterName(std::string vData) { name_ = std::move(vData); }
 
   private:
     std::string name_;

@@ -1,12 +1,14 @@
 #include "core/Parameters.h"
 
+#include <utility>
+
 namespace qm {
 
-Parameter& Parameters::Add(const std::string& ParameterName,
-                           const std::string& ParameterDescription, const std::string& sKey) {
+Parameter& Parameters::Add(std::string ParameterName, std::string ParameterDescription,
+                           const std::string& sKey) {
     Parameter p;
-    p.SetParameterName(ParameterName);
-    p.SetParameterDescription(ParameterDescription);
+    p.SetParameterName(std::move(ParameterName));
+    p.SetParameterDescription(std::move(ParameterDescription));
     return Append(std::move(p), sKey);
 }
 

@@ -9,7 +9,8 @@ namespace qm {
 
 class Parameters : public KeyedCollection<Parameter> {
   public:
-    Parameter& Add(const std::string& ParameterName, const std::string& ParameterDescription,
+    // The texts are taken over: a caller that passes temporaries hands them on uncopied.
+    Parameter& Add(std::string ParameterName, std::string ParameterDescription,
                    const std::string& sKey = {});
 };
 
