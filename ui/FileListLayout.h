@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/WindowServices.h"
+#include "ui/TwipsRect.h"
 
 // A control's place in twips, in single precision, as the project window computes it.
 struct TwipsRectF {

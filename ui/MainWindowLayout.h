@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/WindowServices.h"
+#include "ui/TwipsRect.h"
 
 // The places of the main window's controls that follow the window's size, in twips.
 struct MainWindowLayout {

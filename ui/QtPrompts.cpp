@@ -3,7 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "ui/WindowServices.h"
+#include "ui/AppLook.h"
+#include "ui/ByteText.h"
 
 namespace {
 
@@ -35,15 +36,14 @@ void Prepare(QMessageBox& box) {
 }  // namespace
 
 void QtPrompts::ShowMessage(const std::string& text, qm::MessageIcon icon) {
-    QMessageBox box(ToQt(icon), WindowServices::ProductName(), WindowServices::FromBytes(text),
-                    QMessageBox::Ok, Owner());
+    QMessageBox box(ToQt(icon), AppLook::ProductName(), ByteText::FromBytes(text), QMessageBox::Ok,
+                    Owner());
     Prepare(box);
     box.exec();
 }
 
 bool QtPrompts::AskRetry(const std::string& description) {
-    QMessageBox box(QMessageBox::NoIcon, WindowServices::ProductName(),
-                    WindowServices::FromBytes(description),
+    QMessageBox box(QMessageBox::NoIcon, AppLook::ProductName(), ByteText::FromBytes(description),
                     QMessageBox::Retry | QMessageBox::Cancel, Owner());
     Prepare(box);
     box.setDefaultButton(QMessageBox::Retry);

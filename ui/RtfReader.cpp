@@ -11,6 +11,7 @@
 #include <QTextOption>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace qm {
@@ -87,6 +88,106 @@ bool IsSkippedDestination(const QByteArray& word) {
     return false;
 }
 
+// The character format that the text words set.
+struct CharState {
+    int font = -1;  // the default font
+    int halfPoints = 24;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    int color = 0;
+};
+
+// The paragraph format that the text words set.
+struct ParaState {
+    Qt::Alignment align = Qt::AlignLeft;
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstIndent = 0;
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    QList<int> tabs;
+};
+
+// A control word and what it does to the state it sets, given its parameter (hasParam tells
+// a written 0 from none).
+template <typename Target>
+struct WordRule {
+    const char* word;
+    void (*apply)(Target& target, bool hasParam, int param);
+};
+
+// Applies the rule of `word`, if the table has one.
+template <typename Target, std::size_t N>
+bool ApplyRule(const WordRule<Target> (&rules)[N], const QByteArray& word, Target& target,
+               bool hasParam, int param) {
+    for (const WordRule<Target>& rule : rules) {
+        if (word == rule.word) {
+            rule.apply(target, hasParam, param);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A toggle such as \b is switched on by itself or by a parameter other than 0.
+bool IsOn(bool hasParam, int param) {
+    return !hasParam || param != 0;
+}
+
+// The words of the character format.
+const WordRule<CharState> kCharacterWords[] = {
+    {"plain", [](CharState& c, bool, int) { c = CharState{}; }},
+    {"b", [](CharState& c, bool hasParam, int param) { c.bold = IsOn(hasParam, param); }},
+    {"i", [](CharState& c, bool hasParam, int param) { c.italic = IsOn(hasParam, param); }},
+    {"ul", [](CharState& c, bool hasParam, int param) { c.underline = IsOn(hasParam, param); }},
+    {"ulnone", [](CharState& c, bool, int) { c.underline = false; }},
+    {"fs",
+     [](CharState& c, bool hasParam, int param) {
+         if (!hasParam) {
+             c.halfPoints = 24;
+         } else if (param > 0) {
+             c.halfPoints = std::min(param, kMaxHalfPoints);
+         }
+     }},
+    {"f", [](CharState& c, bool, int param) { c.font = param; }},
+    {"cf", [](CharState& c, bool, int param) { c.color = std::max(param, 0); }},
+};
+
+void AddTabStop(ParaState& p, int stop) {
+    if (stop > 0 && stop <= kMaxTwips && p.tabs.size() < kMaxTabStops && !p.tabs.contains(stop)) {
+        p.tabs.append(stop);
+        std::sort(p.tabs.begin(), p.tabs.end());
+    }
+}
+
+// The words of the paragraph format; n is the parameter, 0 when none is written.
+const WordRule<ParaState> kParagraphWords[] = {
+    {"pard", [](ParaState& p, bool, int) { p = ParaState{}; }},
+    {"ql", [](ParaState& p, bool, int) { p.align = Qt::AlignLeft; }},
+    {"qc", [](ParaState& p, bool, int) { p.align = Qt::AlignHCenter; }},
+    {"qr", [](ParaState& p, bool, int) { p.align = Qt::AlignRight; }},
+    {"qj", [](ParaState& p, bool, int) { p.align = Qt::AlignJustify; }},
+    {"li", [](ParaState& p, bool, int n) { p.leftIndent = std::clamp(n, 0, kMaxTwips); }},
+    {"ri", [](ParaState& p, bool, int n) { p.rightIndent = std::clamp(n, 0, kMaxTwips); }},
+    {"fi", [](ParaState& p, bool, int n) { p.firstIndent = std::clamp(n, -kMaxTwips, kMaxTwips); }},
+    {"sb", [](ParaState& p, bool, int n) { p.spaceBefore = std::clamp(n, 0, kMaxTwips); }},
+    {"sa", [](ParaState& p, bool, int n) { p.spaceAfter = std::clamp(n, 0, kMaxTwips); }},
+    {"tx", [](ParaState& p, bool, int n) { AddTabStop(p, n); }},
+};
+
+// Words that only add a character, and the character.
+constexpr std::pair<const char*, char16_t> kCharacterOfWord[] = {
+    {"tab", u'\t'},        {"line", 0x2028},    {"emdash", 0x2014},  {"endash", 0x2013},
+    {"bullet", 0x2022},    {"lquote", 0x2018},  {"rquote", 0x2019},  {"ldblquote", 0x201C},
+    {"rdblquote", 0x201D}, {"emspace", 0x2003}, {"enspace", 0x2002}, {"qmspace", 0x2005}};
+
+// Control symbols (a backslash and one character that is not a letter) that stand for a
+// character.
+constexpr std::pair<char, char16_t> kCharacterOfSymbol[] = {
+    {'\\', u'\\'}, {'{', u'{'},   {'}', u'}'},  {'~', 0x00A0},
+    {'-', 0x00AD}, {'_', 0x2011}, {'\t', u'\t'}};
+
 class Parser {
   public:
     Parser(const QByteArray& rtf, QTextDocument& document, double pixelsPerTwip)
@@ -100,23 +201,6 @@ class Parser {
         QFont::StyleHint hint = QFont::AnyStyle;
         bool nameDone = false;
     };
-    struct CharState {
-        int font = -1;  // the default font
-        int halfPoints = 24;
-        bool bold = false;
-        bool italic = false;
-        bool underline = false;
-        int color = 0;
-    };
-    struct ParaState {
-        Qt::Alignment align = Qt::AlignLeft;
-        int leftIndent = 0;
-        int rightIndent = 0;
-        int firstIndent = 0;
-        int spaceBefore = 0;
-        int spaceAfter = 0;
-        QList<int> tabs;
-    };
     enum class Destination { Text, Skip, FontTable, ColorTable };
     struct State {
         CharState chars;
@@ -126,8 +210,15 @@ class Parser {
     };
 
     void ReadControl();
+    void ReadSymbol();
+    void ReadHexCharacter();
+    void ReadWord();
+    std::optional<int> ReadParameter();
     void ControlWord(const QByteArray& word, bool hasParam, int param);
     void TextWord(const QByteArray& word, bool hasParam, int param);
+    bool CharacterWord(const QByteArray& word);
+    void UnicodeWord(bool hasParam, int param);
+    bool DocumentWord(const QByteArray& word, bool hasParam, int param);
     void FontTableWord(const QByteArray& word, int param);
     void Character(QChar c);
     void OpenGroup();
@@ -224,79 +315,89 @@ void Parser::Run() {
 }
 
 void Parser::ReadControl() {
-    const qsizetype size = rtf_.size();
     ++pos_;  // the backslash
-    if (pos_ >= size) {
+    if (pos_ >= rtf_.size()) {
         return;
     }
+    if (IsLetter(rtf_[pos_])) {
+        ReadWord();
+    } else {
+        ReadSymbol();
+    }
+}
+
+void Parser::ReadSymbol() {
     const char c = rtf_[pos_];
-    if (!IsLetter(c)) {
-        ++pos_;
-        switch (c) {
-            case '\'': {
-                const int high = pos_ < size ? HexValue(rtf_[pos_]) : -1;
-                const int low = pos_ + 1 < size ? HexValue(rtf_[pos_ + 1]) : -1;
-                if (high < 0 || low < 0) {
-                    pos_ += high < 0 ? 0 : 1;  // drop the broken escape, keep what follows
-                    return;
-                }
-                pos_ += 2;
-                Character(FromWindows1252(static_cast<unsigned char>(high * 16 + low)));
-                return;
-            }
-            case '\\':
-            case '{':
-            case '}':
-                Character(QChar(c));
-                return;
-            case '~':
-                Character(QChar(0x00A0));
-                return;
-            case '-':
-                Character(QChar(0x00AD));
-                return;
-            case '_':
-                Character(QChar(0x2011));
-                return;
-            case '\t':
-                Character(QChar('\t'));
-                return;
-            case '*':
-                nextIsIgnorable_ = true;
-                return;
-            case '\r':
-            case '\n':
-                ControlWord("par", false, 0);
-                return;
-            default:
-                return;  // a symbol this document never needs
+    ++pos_;
+    for (const auto& [symbol, ch] : kCharacterOfSymbol) {
+        if (c == symbol) {
+            Character(QChar(ch));
+            return;
         }
     }
+    switch (c) {
+        case '\'':
+            ReadHexCharacter();
+            return;
+        case '*':
+            nextIsIgnorable_ = true;
+            return;
+        case '\r':
+        case '\n':
+            ControlWord("par", false, 0);
+            return;
+        default:
+            return;  // a symbol this document never needs
+    }
+}
 
+void Parser::ReadHexCharacter() {
+    const qsizetype size = rtf_.size();
+    const int high = pos_ < size ? HexValue(rtf_[pos_]) : -1;
+    const int low = pos_ + 1 < size ? HexValue(rtf_[pos_ + 1]) : -1;
+    if (high < 0 || low < 0) {
+        pos_ += high < 0 ? 0 : 1;  // drop the broken escape, keep what follows
+        return;
+    }
+    pos_ += 2;
+    Character(FromWindows1252(static_cast<unsigned char>(high * 16 + low)));
+}
+
+void Parser::ReadWord() {
+    const qsizetype size = rtf_.size();
     const qsizetype start = pos_;
     while (pos_ < size && IsLetter(rtf_[pos_])) {
         ++pos_;
     }
     const QByteArray word = rtf_.mid(start, std::min<qsizetype>(pos_ - start, 32));
-    bool hasParam = false;
+    const std::optional<int> param = ReadParameter();
+    if (pos_ < size && rtf_[pos_] == ' ') {
+        ++pos_;  // the delimiter belongs to the word
+    }
+    ControlWord(word, param.has_value(), param.value_or(0));
+}
+
+// The digits after a word, with a minus sign when a digit follows it; nothing when there are
+// none. A value beyond the range of int is cut to it.
+std::optional<int> Parser::ReadParameter() {
+    const qsizetype size = rtf_.size();
     bool negative = false;
-    long long value = 0;
     if (pos_ < size && rtf_[pos_] == '-' && pos_ + 1 < size && IsDigit(rtf_[pos_ + 1])) {
         negative = true;
         ++pos_;
     }
+    if (pos_ >= size || !IsDigit(rtf_[pos_])) {
+        return std::nullopt;
+    }
+    long long value = 0;
     while (pos_ < size && IsDigit(rtf_[pos_])) {
-        hasParam = true;
         if (value < 10'000'000'000LL) {
             value = value * 10 + (rtf_[pos_] - '0');
         }
         ++pos_;
     }
-    if (pos_ < size && rtf_[pos_] == ' ') {
-        ++pos_;  // the delimiter belongs to the word
-    }
     value = std::clamp<long long>(negative ? -value : value, -2'147'483'647LL, 2'147'483'647LL);
-    ControlWord(word, hasParam, static_cast<int>(value));
+    return static_cast<int>(value);
 }
 
 void Parser::ControlWord(const QByteArray& word, bool hasParam, int param) {
@@ -347,94 +448,64 @@ void Parser::ControlWord(const QByteArray& word, bool hasParam, int param) {
 
 void Parser::TextWord(const QByteArray& word, bool hasParam, int param) {
     // Words that only add characters keep the run of text going.
-    static const std::pair<const char*, char16_t> kCharacters[] = {
-        {"tab", u'\t'},        {"line", 0x2028},    {"emdash", 0x2014},  {"endash", 0x2013},
-        {"bullet", 0x2022},    {"lquote", 0x2018},  {"rquote", 0x2019},  {"ldblquote", 0x201C},
-        {"rdblquote", 0x201D}, {"emspace", 0x2003}, {"enspace", 0x2002}, {"qmspace", 0x2005}};
-    for (const auto& [name, ch] : kCharacters) {
-        if (word == name) {
-            Character(QChar(ch));
-            return;
-        }
-    }
-    if (word == "u") {
-        if (hasParam) {
-            const int code = param < 0 ? param + 65536 : param;
-            if (code >= 0 && code <= 0xFFFF) {
-                Character(QChar(static_cast<char16_t>(code)));
-            }
-            fallbackToSkip_ = state_.unicodeSkip;
-        }
+    if (CharacterWord(word)) {
         return;
     }
-
+    if (word == "u") {
+        UnicodeWord(hasParam, param);
+        return;
+    }
     Flush();
-    const bool on = !hasParam || param != 0;
-    CharState& chars = state_.chars;
-    ParaState& para = state_.para;
-    if (word == "fonttbl") {
-        state_.destination = Destination::FontTable;
-    } else if (word == "colortbl") {
-        state_.destination = Destination::ColorTable;
-        colors_.clear();
-    } else if (word == "deff") {
-        defaultFont_ = param;
-    } else if (word == "deftab") {
-        if (param > 0) {
-            defaultTab_ = std::min(param, kMaxTwips);
-        }
-    } else if (word == "uc") {
-        state_.unicodeSkip = std::clamp(param, 0, 16);
-    } else if (word == "par" || word == "sect" || word == "page") {
-        EndParagraph();
-    } else if (word == "plain") {
-        chars = CharState{};
-    } else if (word == "pard") {
-        para = ParaState{};
-    } else if (word == "b") {
-        chars.bold = on;
-    } else if (word == "i") {
-        chars.italic = on;
-    } else if (word == "ul") {
-        chars.underline = on;
-    } else if (word == "ulnone") {
-        chars.underline = false;
-    } else if (word == "fs") {
-        if (!hasParam) {
-            chars.halfPoints = 24;
-        } else if (param > 0) {
-            chars.halfPoints = std::min(param, kMaxHalfPoints);
-        }
-    } else if (word == "f") {
-        chars.font = param;
-    } else if (word == "cf") {
-        chars.color = std::max(param, 0);
-    } else if (word == "ql") {
-        para.align = Qt::AlignLeft;
-    } else if (word == "qc") {
-        para.align = Qt::AlignHCenter;
-    } else if (word == "qr") {
-        para.align = Qt::AlignRight;
-    } else if (word == "qj") {
-        para.align = Qt::AlignJustify;
-    } else if (word == "li") {
-        para.leftIndent = std::clamp(param, 0, kMaxTwips);
-    } else if (word == "ri") {
-        para.rightIndent = std::clamp(param, 0, kMaxTwips);
-    } else if (word == "fi") {
-        para.firstIndent = std::clamp(param, -kMaxTwips, kMaxTwips);
-    } else if (word == "sb") {
-        para.spaceBefore = std::clamp(param, 0, kMaxTwips);
-    } else if (word == "sa") {
-        para.spaceAfter = std::clamp(param, 0, kMaxTwips);
-    } else if (word == "tx") {
-        if (param > 0 && param <= kMaxTwips && para.tabs.size() < kMaxTabStops &&
-            !para.tabs.contains(param)) {
-            para.tabs.append(param);
-            std::sort(para.tabs.begin(), para.tabs.end());
-        }
+    if (!ApplyRule(kCharacterWords, word, state_.chars, hasParam, param) &&
+        !ApplyRule(kParagraphWords, word, state_.para, hasParam, param)) {
+        DocumentWord(word, hasParam, param);
     }
     // Any other word is one this reader does not need: passed over.
+}
+
+bool Parser::CharacterWord(const QByteArray& word) {
+    for (const auto& [name, ch] : kCharacterOfWord) {
+        if (word == name) {
+            Character(QChar(ch));
+            return true;
+        }
+    }
+    return false;
+}
+
+void Parser::UnicodeWord(bool hasParam, int param) {
+    if (!hasParam) {
+        return;
+    }
+    const int code = param < 0 ? param + 65536 : param;
+    if (code >= 0 && code <= 0xFFFF) {
+        Character(QChar(static_cast<char16_t>(code)));
+    }
+    fallbackToSkip_ = state_.unicodeSkip;
+}
+
+// Words that change what is read next or the document as a whole, not the format of the text.
+bool Parser::DocumentWord(const QByteArray& word, bool hasParam, int param) {
+    static const WordRule<Parser> kDocumentWords[] = {
+        {"fonttbl", [](Parser& p, bool, int) { p.state_.destination = Destination::FontTable; }},
+        {"colortbl",
+         [](Parser& p, bool, int) {
+             p.state_.destination = Destination::ColorTable;
+             p.colors_.clear();
+         }},
+        {"deff", [](Parser& p, bool, int value) { p.defaultFont_ = value; }},
+        {"deftab",
+         [](Parser& p, bool, int value) {
+             if (value > 0) {
+                 p.defaultTab_ = std::min(value, kMaxTwips);
+             }
+         }},
+        {"uc", [](Parser& p, bool, int value) { p.state_.unicodeSkip = std::clamp(value, 0, 16); }},
+        {"par", [](Parser& p, bool, int) { p.EndParagraph(); }},
+        {"sect", [](Parser& p, bool, int) { p.EndParagraph(); }},
+        {"page", [](Parser& p, bool, int) { p.EndParagraph(); }},
+    };
+    return ApplyRule(kDocumentWords, word, *this, hasParam, param);
 }
 
 void Parser::FontTableWord(const QByteArray& word, int param) {

@@ -6,7 +6,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "ui/WindowServices.h"
+#include "ui/AppLook.h"
+#include "ui/MakeControl.h"
+#include "ui/Twips.h"
 
 namespace {
 
@@ -24,13 +26,6 @@ const char* const kLicence =
     "\n"
     "The pages it writes are made from your own sources and belong to you.";
 
-QLabel* Text(QWidget* parent, const char* name, const QString& text, const TwipsRect& place) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    WindowServices::Place(label, place);
-    return label;
-}
-
 // One element of the etched rule under the title: a white line with a grey one over it looks
 // sunken.
 void Rule(QWidget* parent, int index, const QColor& colour, int leftTwips, int rightTwips,
@@ -42,9 +37,9 @@ void Rule(QWidget* parent, int index, const QColor& colour, int leftTwips, int r
     palette.setColor(QPalette::Window, colour);
     line->setPalette(palette);
     line->setAutoFillBackground(true);
-    const int left = WindowServices::TwipsToPixelsX(leftTwips);
-    line->setGeometry(left, WindowServices::TwipsToPixelsY(1080),
-                      WindowServices::TwipsToPixelsX(rightTwips) - left + 1, heightPixels);
+    const int left = Twips::ToPixelsX(leftTwips);
+    line->setGeometry(left, Twips::ToPixelsY(1080), Twips::ToPixelsX(rightTwips) - left + 1,
+                      heightPixels);
 }
 
 }  // namespace
@@ -53,38 +48,35 @@ frmAbout::frmAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowIcon(WindowServices::ProgramIcon());
+    setWindowIcon(AppLook::ProgramIcon());
     setModal(true);
-    setFixedSize(WindowServices::SizeToPixels(7005, 3900));
+    setFixedSize(Twips::SizeToPixels(7005, 3900));
 
-    Label1 = Text(this, "Label1", QStringLiteral("Quillmark project"), {120, 240, 2775, 255});
+    Label1 = MakeControl<QLabel>(this, "Label1", {120, 240, 2775, 255},
+                                 QStringLiteral("Quillmark project"));
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
-    lblVersion = Text(this, "lblVersion", QString(), {120, 480, 2805, 225});
-    Label2 = Text(this, "Label2", QString::fromUtf8(kRights), {120, 720, 4575, 255});
+    lblVersion = MakeControl<QLabel>(this, "lblVersion", {120, 480, 2805, 225});
+    Label2 = MakeControl<QLabel>(this, "Label2", {120, 720, 4575, 255}, QString::fromUtf8(kRights));
 
     Rule(this, 0, Qt::white, 120, 5669, 2);
     Rule(this, 1, QColor(128, 128, 128), 120, 5684, 1);
 
-    txtLicense = new QPlainTextEdit(this);
-    txtLicense->setObjectName(QStringLiteral("txtLicense"));
+    txtLicense = MakeControl<QPlainTextEdit>(this, "txtLicense", {120, 1200, 5655, 2535});
     txtLicense->setPlainText(QString::fromUtf8(kLicence));
     // Locked: it scrolls and can be selected and copied, and lets Enter and Esc reach the box.
     txtLicense->setReadOnly(true);
     txtLicense->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtLicense->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    WindowServices::Place(txtLicense, {120, 1200, 5655, 2535});
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK = MakeControl<QPushButton>(this, "cmdOK", {5880, 120, 1020, 345}, QStringLiteral("OK"));
     cmdOK->setDefault(true);
-    WindowServices::Place(cmdOK, {5880, 120, 1020, 345});
     // Esc rejects the dialog, which closes it just as OK does.
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
     // Load.
-    setWindowTitle(QStringLiteral("About ") + WindowServices::ProductName());
-    lblVersion->setText(QStringLiteral("Version ") + WindowServices::VersionText());
+    setWindowTitle(QStringLiteral("About ") + AppLook::ProductName());
+    lblVersion->setText(QStringLiteral("Version ") + AppLook::VersionText());
     cmdOK->setFocus();
 }

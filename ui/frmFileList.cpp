@@ -18,13 +18,18 @@
 #include <cmath>
 #include <optional>
 
+#include "core/AppInfo.h"
 #include "core/FileCollection.h"
 #include "core/FileSystem.h"
 #include "core/Prompts.h"
 #include "core/TextFile.h"
 #include "report/ProjectGenerator.h"
 #include "report/Settings.h"
-#include "ui/WindowServices.h"
+#include "ui/AppLook.h"
+#include "ui/ByteText.h"
+#include "ui/MakeControl.h"
+#include "ui/Pointer.h"
+#include "ui/Twips.h"
 #include "ui/frmQuillmark.h"
 
 namespace {
@@ -43,20 +48,6 @@ constexpr int kDesignHeight = 7200;
 // Each entry keeps the exact bytes of its path; the text shown is only for reading.
 constexpr int kPathRole = Qt::UserRole;
 
-template <typename Control>
-Control* Make(QWidget* parent, const char* name, const TwipsRectF& place) {
-    auto* control = new Control(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    WindowServices::Place(control, place.Rounded());
-    return control;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, const TwipsRectF& place) {
-    auto* label = Make<QLabel>(parent, name, place);
-    label->setText(QString::fromLatin1(text));
-    return label;
-}
-
 // A stored size that reads as a usable number; nothing for anything else.
 std::optional<int> StoredTwips(const std::string& text) {
     const std::optional<float> v = qm::SettingsStore::TextToSize(text);
@@ -73,9 +64,9 @@ frmFileList::frmFileList(qm::Prompts& prompts, qm::Settings& settings, frmQuillm
     : QWidget(parent), prompts_(prompts), settings_(settings), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("frmFileList"));
     setWindowTitle(QStringLiteral("Project"));
-    setWindowIcon(WindowServices::ProgramIcon());
+    setWindowIcon(AppLook::ProgramIcon());
     CreateControls();
-    SetOuterSize(WindowServices::SizeToPixels(kDesignWidth, kDesignHeight));
+    SetOuterSize(Twips::SizeToPixels(kDesignWidth, kDesignHeight));
     Load();
 }
 
@@ -84,9 +75,10 @@ frmFileList::~frmFileList() = default;
 void frmFileList::CreateControls() {
     const FileListLayout& d = layout_;
 
-    Label1 = MakeLabel(this, "Label1", kDropHint, d.Label1);
+    Label1 =
+        MakeControl<QLabel>(this, "Label1", d.Label1.Rounded(), QString::fromLatin1(kDropHint));
 
-    lstFiles = Make<QListWidget>(this, "lstFiles", d.lstFiles);
+    lstFiles = MakeControl<QListWidget>(this, "lstFiles", d.lstFiles.Rounded());
     lstFiles->setToolTip(QString::fromLatin1(kDropHint));
     lstFiles->setSortingEnabled(false);
     lstFiles->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -96,24 +88,27 @@ void frmFileList::CreateControls() {
     lstFiles->installEventFilter(this);
     lstFiles->viewport()->installEventFilter(this);
 
-    lblRootPath = MakeLabel(this, "lblRootPath", "Root Path:", d.lblRootPath);
+    lblRootPath = MakeControl<QLabel>(this, "lblRootPath", d.lblRootPath.Rounded(),
+                                      QStringLiteral("Root Path:"));
     lblRootPath->setToolTip(QString::fromLatin1(kRootTip));
-    txtRootPath = Make<QLineEdit>(this, "txtRootPath", d.txtRootPath);
+    txtRootPath = MakeControl<QLineEdit>(this, "txtRootPath", d.txtRootPath.Rounded());
     txtRootPath->setToolTip(QString::fromLatin1(kRootTip));
 
-    lblOutputPath = MakeLabel(this, "lblOutputPath", "Output Path:", d.lblOutputPath);
+    lblOutputPath = MakeControl<QLabel>(this, "lblOutputPath", d.lblOutputPath.Rounded(),
+                                        QStringLiteral("Output Path:"));
     lblOutputPath->setToolTip(QString::fromLatin1(kOutputTip));
-    txtOutputPath = Make<QLineEdit>(this, "txtOutputPath", d.txtOutputPath);
+    txtOutputPath = MakeControl<QLineEdit>(this, "txtOutputPath", d.txtOutputPath.Rounded());
     txtOutputPath->setToolTip(QString::fromLatin1(kOutputTip));
 
-    lblFileFilter = MakeLabel(this, "lblFileFilter", "File Filter:", d.lblFileFilter);
-    cboFileFilter = Make<QComboBox>(this, "cboFileFilter", d.cboFileFilter);
+    lblFileFilter = MakeControl<QLabel>(this, "lblFileFilter", d.lblFileFilter.Rounded(),
+                                        QStringLiteral("File Filter:"));
+    cboFileFilter = MakeControl<QComboBox>(this, "cboFileFilter", d.cboFileFilter.Rounded());
     cboFileFilter->setEditable(false);
 
-    cmdClear = Make<QPushButton>(this, "cmdClear", d.cmdClear);
-    cmdClear->setText(QStringLiteral("&Clear"));
-    cmdGenerate = Make<QPushButton>(this, "cmdGenerate", d.cmdGenerate);
-    cmdGenerate->setText(QStringLiteral("&Generate"));
+    cmdClear =
+        MakeControl<QPushButton>(this, "cmdClear", d.cmdClear.Rounded(), QStringLiteral("&Clear"));
+    cmdGenerate = MakeControl<QPushButton>(this, "cmdGenerate", d.cmdGenerate.Rounded(),
+                                           QStringLiteral("&Generate"));
 
     // A click selects before it is reported, so either signal finds the new selection; the
     // handler is harmless when both report the same click.
@@ -127,7 +122,7 @@ void frmFileList::CreateControls() {
 void frmFileList::Load() {
     // The stored size, height first; a value that is missing or not a number, or a store that
     // cannot be read, keeps the design size.
-    const std::string app = WindowServices::ExecutableName();
+    const std::string app = qm::app::ExecutableName();
     const auto restore = [&](const char* key, bool height) {
         try {
             const std::optional<int> twips = StoredTwips(settings_.Read(app, kSection, key, {}));
@@ -136,9 +131,9 @@ void frmFileList::Load() {
             }
             QSize outer = wantedOuter_;
             if (height) {
-                outer.setHeight(WindowServices::TwipsToPixelsY(*twips));
+                outer.setHeight(Twips::ToPixelsY(*twips));
             } else {
-                outer.setWidth(WindowServices::TwipsToPixelsX(*twips));
+                outer.setWidth(Twips::ToPixelsX(*twips));
             }
             SetOuterSize(outer);
         } catch (const std::exception&) {
@@ -155,29 +150,29 @@ void frmFileList::Load() {
 }
 
 void frmFileList::Layout() {
-    layout_ = layout_.Resized(static_cast<float>(WindowServices::PixelsToTwipsX(width())),
-                              static_cast<float>(WindowServices::PixelsToTwipsY(height())));
-    WindowServices::Place(Label1, layout_.Label1.Rounded());
-    WindowServices::Place(lstFiles, layout_.lstFiles.Rounded());
-    WindowServices::Place(lblRootPath, layout_.lblRootPath.Rounded());
-    WindowServices::Place(txtRootPath, layout_.txtRootPath.Rounded());
-    WindowServices::Place(lblOutputPath, layout_.lblOutputPath.Rounded());
-    WindowServices::Place(txtOutputPath, layout_.txtOutputPath.Rounded());
-    WindowServices::Place(lblFileFilter, layout_.lblFileFilter.Rounded());
-    WindowServices::Place(cboFileFilter, layout_.cboFileFilter.Rounded());
-    WindowServices::Place(cmdClear, layout_.cmdClear.Rounded());
-    WindowServices::Place(cmdGenerate, layout_.cmdGenerate.Rounded());
+    layout_ = layout_.Resized(static_cast<float>(Twips::FromPixelsX(width())),
+                              static_cast<float>(Twips::FromPixelsY(height())));
+    Twips::Place(Label1, layout_.Label1.Rounded());
+    Twips::Place(lstFiles, layout_.lstFiles.Rounded());
+    Twips::Place(lblRootPath, layout_.lblRootPath.Rounded());
+    Twips::Place(txtRootPath, layout_.txtRootPath.Rounded());
+    Twips::Place(lblOutputPath, layout_.lblOutputPath.Rounded());
+    Twips::Place(txtOutputPath, layout_.txtOutputPath.Rounded());
+    Twips::Place(lblFileFilter, layout_.lblFileFilter.Rounded());
+    Twips::Place(cboFileFilter, layout_.cboFileFilter.Rounded());
+    Twips::Place(cmdClear, layout_.cmdClear.Rounded());
+    Twips::Place(cmdGenerate, layout_.cmdGenerate.Rounded());
 }
 
 void frmFileList::Unload() {
     const QSize outer = isVisible() ? frameGeometry().size() : size() + FrameExtra();
-    const std::string app = WindowServices::ExecutableName();
-    settings_.Write(app, kSection, "Height",
-                    qm::SettingsStore::SizeToText(
-                        static_cast<float>(WindowServices::PixelsToTwipsY(outer.height()))));
-    settings_.Write(app, kSection, "Width",
-                    qm::SettingsStore::SizeToText(
-                        static_cast<float>(WindowServices::PixelsToTwipsX(outer.width()))));
+    const std::string app = qm::app::ExecutableName();
+    settings_.Write(
+        app, kSection, "Height",
+        qm::SettingsStore::SizeToText(static_cast<float>(Twips::FromPixelsY(outer.height()))));
+    settings_.Write(
+        app, kSection, "Width",
+        qm::SettingsStore::SizeToText(static_cast<float>(Twips::FromPixelsX(outer.width()))));
 }
 
 QSize frmFileList::FrameExtra() const {
@@ -222,7 +217,7 @@ void frmFileList::closeEvent(QCloseEvent* event) {
     try {
         Unload();
     } catch (const std::exception& e) {
-        prompts_.ShowMessage(WindowServices::DescribeFailure(e), qm::MessageIcon::Exclamation);
+        prompts_.ShowMessage(e.what(), qm::MessageIcon::Exclamation);
     }
     QWidget::closeEvent(event);
 }
@@ -278,13 +273,13 @@ void frmFileList::OLEDragDrop(const QMimeData* drop) {
     std::vector<std::string> paths;
     for (const QUrl& url : drop->urls()) {
         if (url.isLocalFile()) {
-            paths.push_back(WindowServices::ToBytes(url.toLocalFile()));
+            paths.push_back(ByteText::ToBytes(url.toLocalFile()));
         }
     }
-    WindowServices::SetHourglass(this, true);
+    Pointer::SetHourglass(this, true);
     std::vector<std::string> added;
     qm::FileCollection collection(
-        added, [this] { return WindowServices::ToBytes(cboFileFilter->currentText()); });
+        added, [this] { return ByteText::ToBytes(cboFileFilter->currentText()); });
     try {
         // Each item that fails ends only its own work, silently; what it found stays.
         collection.AddDropped(paths);
@@ -292,11 +287,11 @@ void frmFileList::OLEDragDrop(const QMimeData* drop) {
         // Only running out of memory gets here; what was collected is still listed.
     }
     for (const std::string& path : added) {
-        auto* item = new QListWidgetItem(WindowServices::FromBytes(path));
+        auto* item = new QListWidgetItem(ByteText::FromBytes(path));
         item->setData(kPathRole, QByteArray(path.data(), static_cast<qsizetype>(path.size())));
         lstFiles->addItem(item);
     }
-    WindowServices::SetHourglass(this, false);
+    Pointer::SetHourglass(this, false);
 }
 
 void frmFileList::lstFiles_Click() {
@@ -307,7 +302,7 @@ void frmFileList::lstFiles_Click() {
     try {
         const qm::File file = qm::FileSystemObject().GetFile(EntryOf(item));
         if (txtRootPath->text().isEmpty()) {
-            txtRootPath->setText(WindowServices::FromBytes(file.ParentFolder().Path()));
+            txtRootPath->setText(ByteText::FromBytes(file.ParentFolder().Path()));
         }
     } catch (const std::exception&) {
         // The file is gone: the root box stays as it is.
@@ -320,7 +315,7 @@ void frmFileList::lstFiles_DblClick() {
         return;
     }
     const std::string entry = EntryOf(item);
-    mainWindow_->setFileNameText(WindowServices::FromBytes(entry));
+    mainWindow_->setFileNameText(ByteText::FromBytes(entry));
     const std::string text = qm::ReadTextFile(entry, prompts_);
     if (mainWindow_ == nullptr) {
         return;  // closed for good while the warning of a failed read was shown
@@ -339,26 +334,26 @@ void frmFileList::cmdClear_Click() {
 }
 
 void frmFileList::cmdGenerate_Click() {
-    std::string root = WindowServices::ToBytes(txtRootPath->text());
-    std::string output = WindowServices::ToBytes(txtOutputPath->text());
+    std::string root = ByteText::ToBytes(txtRootPath->text());
+    std::string output = ByteText::ToBytes(txtOutputPath->text());
     const std::string rootBefore = root;
     const std::string outputBefore = output;
 
     qm::GenerateHooks hooks;
-    hooks.busy = [this](bool on) { WindowServices::SetHourglass(this, on); };
+    hooks.busy = [this](bool on) { Pointer::SetHourglass(this, on); };
     qm::GenerateResult result;
     try {
         result = qm::Generate(Entries(), root, output, settings_, prompts_, hooks);
     } catch (const std::exception& e) {
-        WindowServices::SetHourglass(this, false);
-        prompts_.ShowMessage(WindowServices::DescribeFailure(e), qm::MessageIcon::Exclamation);
+        Pointer::SetHourglass(this, false);
+        prompts_.ShowMessage(e.what(), qm::MessageIcon::Exclamation);
     }
     // The boxes keep the texts as Generate shortened them.
     if (root != rootBefore) {
-        txtRootPath->setText(WindowServices::FromBytes(root));
+        txtRootPath->setText(ByteText::FromBytes(root));
     }
     if (output != outputBefore) {
-        txtOutputPath->setText(WindowServices::FromBytes(output));
+        txtOutputPath->setText(ByteText::FromBytes(output));
     }
     switch (result.focus) {
         case qm::GenerateFocus::RootPath:

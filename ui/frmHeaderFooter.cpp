@@ -6,37 +6,27 @@
 #include <QTextDocument>
 
 #include "report/Settings.h"
-#include "ui/WindowServices.h"
+#include "ui/MakeControl.h"
+#include "ui/Twips.h"
 
 namespace {
 
 QPlainTextEdit* HtmlBox(QWidget* parent, const char* name, const TwipsRect& place) {
-    auto* box = new QPlainTextEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
+    auto* box = MakeControl<QPlainTextEdit>(parent, name, place);
     // Lines do not wrap: the snippets are HTML, read line by line.
     box->setLineWrapMode(QPlainTextEdit::NoWrap);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setTabChangesFocus(true);
-    WindowServices::Place(box, place);
     return box;
 }
 
-QLabel* Caption(QWidget* parent, const char* name, const QString& text, const TwipsRect& place) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    WindowServices::Place(label, place);
-    return label;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& text,
-                    const TwipsRect& place) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
+QPushButton* Button(QWidget* parent, const char* name, const TwipsRect& place,
+                    const QString& text) {
+    auto* button = MakeControl<QPushButton>(parent, name, place, text);
     // Neither button takes Enter: in a text box it starts a new line.
     button->setAutoDefault(false);
     button->setDefault(false);
-    WindowServices::Place(button, place);
     return button;
 }
 
@@ -49,14 +39,14 @@ frmHeaderFooter::frmHeaderFooter(qm::Settings& settings, QWidget* parent)
     setObjectName(QStringLiteral("frmHeaderFooter"));
     setWindowTitle(QStringLiteral("Set Header and Footer"));
     setModal(true);
-    setFixedSize(WindowServices::SizeToPixels(6135, 3405));
+    setFixedSize(Twips::SizeToPixels(6135, 3405));
 
-    Label1 = Caption(this, "Label1", QStringLiteral("Header:"), {120, 240, 855, 255});
+    Label1 = MakeControl<QLabel>(this, "Label1", {120, 240, 855, 255}, QStringLiteral("Header:"));
     txtHeader = HtmlBox(this, "txtHeader", {840, 240, 5175, 1125});
-    Label2 = Caption(this, "Label2", QStringLiteral("Footer:"), {120, 1560, 855, 255});
+    Label2 = MakeControl<QLabel>(this, "Label2", {120, 1560, 855, 255}, QStringLiteral("Footer:"));
     txtFooter = HtmlBox(this, "txtFooter", {840, 1560, 5175, 1125});
-    cmdOK = Button(this, "cmdOK", QStringLiteral("&OK"), {3960, 2880, 975, 375});
-    cmdCancel = Button(this, "cmdCancel", QStringLiteral("&Cancel"), {5040, 2880, 975, 375});
+    cmdOK = Button(this, "cmdOK", {3960, 2880, 975, 375}, QStringLiteral("&OK"));
+    cmdCancel = Button(this, "cmdCancel", {5040, 2880, 975, 375}, QStringLiteral("&Cancel"));
     connect(cmdOK, &QPushButton::clicked, this, &frmHeaderFooter::OK);
     // Esc and the close box reject the dialog too, which stores nothing.
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

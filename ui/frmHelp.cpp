@@ -8,7 +8,10 @@
 #include <QShowEvent>
 #include <QTextBrowser>
 
+#include "ui/AppLook.h"
+#include "ui/MakeControl.h"
 #include "ui/RtfReader.h"
+#include "ui/Twips.h"
 
 // The guidelines document, or nothing when the resources were not built in. Outside any
 // namespace, as registering the resources asks.
@@ -59,30 +62,27 @@ frmHelp::Layout frmHelp::Resized(Layout layout, int innerWidth, int innerHeight)
 frmHelp::frmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("Help"));
-    setWindowIcon(WindowServices::ProgramIcon());
+    setWindowIcon(AppLook::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
 
-    RichTextBox1 = new QTextBrowser(this);
-    RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
+    RichTextBox1 = MakeControl<QTextBrowser>(this, "RichTextBox1", layout_.RichTextBox1);
     RichTextBox1->setOpenLinks(false);
     RichTextBox1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     // Indents are laid out in the view's own pixels, so they keep their size beside the text on
     // any screen.
     qm::RtfReader::Read(GuidelinesDocument(), *RichTextBox1->document(),
-                        RichTextBox1->logicalDpiX() / double(WindowServices::kTwipsPerInch));
+                        RichTextBox1->logicalDpiX() / double(Twips::kPerInch));
     // Filling the document carried the view's cursor to the end; every window starts at the top.
     RichTextBox1->moveCursor(QTextCursor::Start);
-    WindowServices::Place(RichTextBox1, layout_.RichTextBox1);
 
-    cmdClose = new QPushButton(QStringLiteral("Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    WindowServices::Place(cmdClose, layout_.cmdClose);
+    cmdClose =
+        MakeControl<QPushButton>(this, "cmdClose", layout_.cmdClose, QStringLiteral("Close"));
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     // The cancel button: Esc presses it from any control of the window.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, cmdClose, &QPushButton::click);
 
-    resize(WindowServices::SizeToPixels(kOuterWidth, kOuterHeight));
+    resize(Twips::SizeToPixels(kOuterWidth, kOuterHeight));
 }
 
 void frmHelp::showEvent(QShowEvent* event) {
@@ -92,7 +92,7 @@ void frmHelp::showEvent(QShowEvent* event) {
         // comes off the client area.
         const QSize frame = frameGeometry().size() - size();
         if (frame.width() > 0 || frame.height() > 0) {
-            resize(WindowServices::SizeToPixels(kOuterWidth, kOuterHeight) - frame);
+            resize(Twips::SizeToPixels(kOuterWidth, kOuterHeight) - frame);
         }
     }
     QWidget::showEvent(event);
@@ -104,8 +104,7 @@ void frmHelp::resizeEvent(QResizeEvent* event) {
 }
 
 void frmHelp::Resize() {
-    layout_ = Resized(layout_, WindowServices::PixelsToTwipsX(width()),
-                      WindowServices::PixelsToTwipsY(height()));
-    WindowServices::Place(RichTextBox1, layout_.RichTextBox1);
-    WindowServices::Place(cmdClose, layout_.cmdClose);
+    layout_ = Resized(layout_, Twips::FromPixelsX(width()), Twips::FromPixelsY(height()));
+    Twips::Place(RichTextBox1, layout_.RichTextBox1);
+    Twips::Place(cmdClose, layout_.cmdClose);
 }

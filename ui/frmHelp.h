@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "ui/WindowServices.h"
+#include "ui/TwipsRect.h"
 
 class QPushButton;
 class QTextBrowser;

@@ -21,7 +21,12 @@
 #include "core/TextFile.h"
 #include "report/FileReport.h"
 #include "report/Settings.h"
-#include "ui/WindowServices.h"
+#include "ui/AppLook.h"
+#include "ui/ByteText.h"
+#include "ui/EventLoop.h"
+#include "ui/MakeControl.h"
+#include "ui/Pointer.h"
+#include "ui/Twips.h"
 #include "ui/frmAbout.h"
 #include "ui/frmFileList.h"
 #include "ui/frmHeaderFooter.h"
@@ -69,10 +74,10 @@ frmQuillmark::frmQuillmark(qm::Prompts& prompts, FileDialogs& dialogs, qm::Setti
                            QWidget* parent)
     : QMainWindow(parent), prompts_(prompts), dialogs_(dialogs), settings_(settings) {
     setObjectName(QStringLiteral("frmQuillmark"));
-    setWindowIcon(WindowServices::ProgramIcon());
+    setWindowIcon(AppLook::ProgramIcon());
     CreateControls();
     CreateMenus();
-    resize(WindowServices::SizeToPixels(9360, 5490));
+    resize(Twips::SizeToPixels(9360, 5490));
     Load();
 }
 
@@ -84,32 +89,24 @@ void frmQuillmark::CreateControls() {
     setCentralWidget(client_);
     client_->installEventFilter(this);
 
-    Label1 = new QLabel(QStringLiteral("Source:"), client_);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    WindowServices::Place(Label1, {120, 120, 735, 255});
+    Label1 =
+        MakeControl<QLabel>(client_, "Label1", {120, 120, 735, 255}, QStringLiteral("Source:"));
 
-    txtFileName = new QLineEdit(client_);
-    txtFileName->setObjectName(QStringLiteral("txtFileName"));
+    txtFileName = MakeControl<QLineEdit>(client_, "txtFileName", layout_.txtFileName);
     txtFileName->setReadOnly(true);  // selectable and copyable, not editable
-    WindowServices::Place(txtFileName, layout_.txtFileName);
     connect(txtFileName, &QLineEdit::returnPressed, this, &frmQuillmark::ReloadSource);
 
-    cmdLoadFile = new QPushButton(QStringLiteral("..."), client_);
-    cmdLoadFile->setObjectName(QStringLiteral("cmdLoadFile"));
-    WindowServices::Place(cmdLoadFile, {9000, 120, 255, 255});
+    cmdLoadFile = MakeControl<QPushButton>(client_, "cmdLoadFile", {9000, 120, 255, 255},
+                                           QStringLiteral("..."));
     cmdLoadFile->hide();
     connect(cmdLoadFile, &QPushButton::clicked, this, &frmQuillmark::OpenFile);
 
-    lblReport = new QLabel(QStringLiteral("Report:"), client_);
-    lblReport->setObjectName(QStringLiteral("lblReport"));
-    WindowServices::Place(lblReport, {120, 480, 975, 255});
+    lblReport =
+        MakeControl<QLabel>(client_, "lblReport", {120, 480, 975, 255}, QStringLiteral("Report:"));
 
-    wbOutput = new QWebEngineView(client_);
-    wbOutput->setObjectName(QStringLiteral("wbOutput"));
-    WindowServices::Place(wbOutput, layout_.wbOutput);
+    wbOutput = MakeControl<QWebEngineView>(client_, "wbOutput", layout_.wbOutput);
 
-    txtSource = new QPlainTextEdit(client_);
-    txtSource->setObjectName(QStringLiteral("txtSource"));
+    txtSource = MakeControl<QPlainTextEdit>(client_, "txtSource", {120, 2760, 6735, 735});
     txtSource->setReadOnly(true);
     txtSource->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtSource->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -118,7 +115,6 @@ void frmQuillmark::CreateControls() {
     courier.setStyleHint(QFont::Monospace);
     courier.setPointSizeF(8.25);
     txtSource->setFont(courier);
-    WindowServices::Place(txtSource, {120, 2760, 6735, 735});
     txtSource->hide();
 }
 
@@ -167,38 +163,38 @@ void frmQuillmark::Run(Command command) {
     try {
         command();
     } catch (const std::exception& e) {
-        WindowServices::SetHourglass(this, false);
-        prompts_.ShowMessage(WindowServices::DescribeFailure(e), qm::MessageIcon::Exclamation);
+        Pointer::SetHourglass(this, false);
+        prompts_.ShowMessage(e.what(), qm::MessageIcon::Exclamation);
     }
 }
 
 QString frmQuillmark::Caption() const {
-    return WindowServices::ProductName() + QLatin1Char(' ') + WindowServices::VersionText();
+    return AppLook::ProductName() + QLatin1Char(' ') + AppLook::VersionText();
 }
 
 std::string frmQuillmark::BoxPath() const {
-    return WindowServices::ToBytes(txtFileName->text());
+    return ByteText::ToBytes(txtFileName->text());
 }
 
 void frmQuillmark::Navigate() {
     // Always a fresh load of the file, never setHtml: the page may be larger than setHtml
     // takes, and the pane must show what the file holds now.
-    wbOutput->load(QUrl::fromLocalFile(WindowServices::FromBytes(cPreviewFile)));
+    wbOutput->load(QUrl::fromLocalFile(ByteText::FromBytes(cPreviewFile)));
 }
 
 void frmQuillmark::Load() {
     setWindowTitle(Caption());
     // The remaining steps are each skipped when they fail: the window opens in any case.
     try {
-        txtFileName->setText(WindowServices::FromBytes(
-            settings_.Read(WindowServices::ExecutableName(), kSection, kFileNameKey, {})));
+        txtFileName->setText(ByteText::FromBytes(
+            settings_.Read(qm::app::ExecutableName(), kSection, kFileNameKey, {})));
     } catch (...) {
     }
     try {
         // In the user's temporary folder: the program's own folder is not writable here.
-        const QString name = WindowServices::ProductName() +
-                             QString::number(qm::app::MainThreadId()) + QStringLiteral(".htm");
-        cPreviewFile = WindowServices::ToBytes(QDir(QDir::tempPath()).filePath(name));
+        const QString name = AppLook::ProductName() + QString::number(qm::app::MainThreadId()) +
+                             QStringLiteral(".htm");
+        cPreviewFile = ByteText::ToBytes(QDir(QDir::tempPath()).filePath(name));
     } catch (...) {
     }
     try {
@@ -212,14 +208,14 @@ void frmQuillmark::Load() {
 }
 
 void frmQuillmark::Resize() {
-    layout_ = layout_.Resized(WindowServices::PixelsToTwipsX(client_->width()),
-                              WindowServices::PixelsToTwipsY(client_->height()));
-    WindowServices::Place(txtFileName, layout_.txtFileName);
-    WindowServices::Place(wbOutput, layout_.wbOutput);
+    layout_ = layout_.Resized(Twips::FromPixelsX(client_->width()),
+                              Twips::FromPixelsY(client_->height()));
+    Twips::Place(txtFileName, layout_.txtFileName);
+    Twips::Place(wbOutput, layout_.wbOutput);
 }
 
 void frmQuillmark::Unload() {
-    settings_.Write(WindowServices::ExecutableName(), kSection, kFileNameKey, BoxPath());
+    settings_.Write(qm::app::ExecutableName(), kSection, kFileNameKey, BoxPath());
 }
 
 bool frmQuillmark::eventFilter(QObject* watched, QEvent* event) {
@@ -244,7 +240,7 @@ void frmQuillmark::setSourceText(const QString& text) {
 
 void frmQuillmark::OpenFile() {
     Run([this] {
-        WindowServices::SetHourglass(this, true);
+        Pointer::SetHourglass(this, true);
         commdiagOpenFile.filters = FileDialogs::ParseFilter(QString::fromLatin1(kOpenFilter));
         if (commdiagOpenFile.filterIndex == 0) {
             commdiagOpenFile.filterIndex = kVisualBasicEntry;
@@ -254,7 +250,7 @@ void frmQuillmark::OpenFile() {
         // A cancel leaves the initial name in the dialog, so the box keeps its text.
         dialogs_.GetOpenFileName(this, commdiagOpenFile);
         txtFileName->setText(commdiagOpenFile.fileName);
-        WindowServices::SetHourglass(this, false);
+        Pointer::SetHourglass(this, false);
         if (!txtFileName->text().isEmpty()) {
             Parse();
         }
@@ -270,15 +266,15 @@ void frmQuillmark::Parse() {
                                  qm::MessageIcon::Information);
             return;
         }
-        WindowServices::SetHourglass(this, true);
-        WindowServices::DoEvents();
+        Pointer::SetHourglass(this, true);
+        EventLoop::DoEvents();
         txtSource->setPlainText(SourceText(qm::ReadTextFile(cFileName, prompts_)));
         cReport = qm::CreateFileReport(cFileName, settings_, prompts_);
         qm::WriteTextFile(cPreviewFile, cReport, prompts_);
         Navigate();
         setWindowTitle(Caption() + QStringLiteral(" - ") +
-                       WindowServices::FromBytes(fso.GetFileName(cFileName)));
-        WindowServices::SetHourglass(this, false);
+                       ByteText::FromBytes(fso.GetFileName(cFileName)));
+        Pointer::SetHourglass(this, false);
     });
 }
 
@@ -286,13 +282,13 @@ void frmQuillmark::SaveReport() {
     Run([this] {
         const std::optional<QString> name = dialogs_.GetSaveFileName(this);
         if (name && !name->isEmpty()) {
-            qm::WriteTextFile(WindowServices::ToBytes(*name), cReport, prompts_);
+            qm::WriteTextFile(ByteText::ToBytes(*name), cReport, prompts_);
         }
     });
 }
 
 void frmQuillmark::Exit() {
-    WindowServices::EndProgram();
+    EventLoop::EndProgram();
 }
 
 void frmQuillmark::HeaderFooter() {

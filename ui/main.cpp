@@ -1,17 +1,18 @@
 #include <QApplication>
 
 #include "report/Settings.h"
+#include "ui/AppLook.h"
 #include "ui/QtFileDialogs.h"
 #include "ui/QtPrompts.h"
-#include "ui/WindowServices.h"
+#include "ui/WebEngineSetup.h"
 #include "ui/frmQuillmark.h"
 
 // Starting the program is creating its main window; nothing else runs at start.
 int main(int argc, char** argv) {
-    WindowServices::PrepareWebEngine();
+    WebEngineSetup::Prepare();
     QApplication app(argc, argv);
-    app.setWindowIcon(WindowServices::ProgramIcon());
-    app.setFont(WindowServices::ControlFont());
+    app.setWindowIcon(AppLook::ProgramIcon());
+    app.setFont(AppLook::ControlFont());
 
     qm::SettingsStore settings;
     QtPrompts prompts;

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/WindowServices.h"
+#include "ui/WebEngineSetup.h"
 
 namespace qm::test {
 
@@ -29,7 +29,7 @@ class UiTestEnvironment {
         root.mkpath(QStringLiteral("tmp"));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("config"))));
         qputenv("TMPDIR", QFile::encodeName(root.filePath(QStringLiteral("tmp"))));
-        WindowServices::PrepareWebEngine();
+        WebEngineSetup::Prepare();
     }
 
   private:

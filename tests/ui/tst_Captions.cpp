@@ -12,7 +12,7 @@
 #include "tests/support/RecordingPrompts.h"
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
-#include "ui/WindowServices.h"
+#include "ui/AppLook.h"
 #include "ui/frmAbout.h"
 #include "ui/frmFileList.h"
 #include "ui/frmHeaderFooter.h"
@@ -34,7 +34,7 @@ class tst_Captions : public QObject {
 };
 
 void tst_Captions::initTestCase() {
-    QApplication::setFont(WindowServices::ControlFont());
+    QApplication::setFont(AppLook::ControlFont());
 }
 
 void tst_Captions::captionsFit_data() {

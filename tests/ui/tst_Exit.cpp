@@ -4,11 +4,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/AppInfo.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
-#include "ui/WindowServices.h"
 #include "ui/frmQuillmark.h"
 
 class tst_Exit : public QObject {
@@ -19,7 +19,7 @@ class tst_Exit : public QObject {
 };
 
 void tst_Exit::exitEndsTheLoopWithoutUnload() {
-    const std::string app = WindowServices::ExecutableName();
+    const std::string app = qm::app::ExecutableName();
     qm::test::MemorySettings settings;
     settings.values[{app, "frmQuillmark", "FileName"}] = "/saved/at/the/last/close.bas";
     qm::test::RecordingPrompts prompts;

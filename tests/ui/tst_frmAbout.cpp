@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "tests/ui/UiTest.h"
-#include "ui/WindowServices.h"
+#include "ui/Twips.h"
 #include "ui/frmAbout.h"
 
 class tst_frmAbout : public QObject {
@@ -43,7 +43,7 @@ void tst_frmAbout::texts() {
 
 void tst_frmAbout::places() {
     frmAbout box;
-    QCOMPARE(box.size(), WindowServices::SizeToPixels(7005, 3900));
+    QCOMPARE(box.size(), Twips::SizeToPixels(7005, 3900));
     const struct {
         const char* name;
         TwipsRect place;
@@ -55,14 +55,14 @@ void tst_frmAbout::places() {
     for (const auto& c : controls) {
         auto* w = box.findChild<QWidget*>(QString::fromLatin1(c.name));
         QVERIFY2(w, c.name);
-        QCOMPARE(w->geometry(), WindowServices::ToPixels(c.place));
+        QCOMPARE(w->geometry(), Twips::ToPixels(c.place));
     }
     // The etched rule: two lines at the same height, the grey one over the white one.
     const QList<QWidget*> rule = box.findChildren<QWidget*>(QStringLiteral("Line1"));
     QCOMPARE(rule.size(), 2);
     for (QWidget* line : rule) {
-        QCOMPARE(line->y(), WindowServices::TwipsToPixelsY(1080));
-        QCOMPARE(line->x(), WindowServices::TwipsToPixelsX(120));
+        QCOMPARE(line->y(), Twips::ToPixelsY(1080));
+        QCOMPARE(line->x(), Twips::ToPixelsX(120));
     }
 }
 

@@ -24,8 +24,9 @@
 #include "tests/support/TempFolder.h"
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
+#include "ui/ByteText.h"
 #include "ui/FileListLayout.h"
-#include "ui/WindowServices.h"
+#include "ui/Twips.h"
 #include "ui/frmFileList.h"
 #include "ui/frmQuillmark.h"
 
@@ -70,7 +71,7 @@ T* Find(QWidget* window, const char* name) {
 }
 
 QString Q(const std::string& bytes) {
-    return WindowServices::FromBytes(bytes);
+    return ByteText::FromBytes(bytes);
 }
 
 QStringList Texts(QListWidget* list) {
@@ -326,7 +327,7 @@ void tst_frmFileList::windowAppliesTheLayout() {
             {"cmdGenerate", l.cmdGenerate},
         };
         for (const auto& [name, rect] : places) {
-            const QRect want = WindowServices::ToPixels(rect.Rounded());
+            const QRect want = Twips::ToPixels(rect.Rounded());
             const QRect got = Find<QWidget>(&w, name)->geometry();
             if (got != want) {
                 qWarning("%s at %d,%d %dx%d, expected %d,%d %dx%d", name, got.x(), got.y(),
@@ -338,29 +339,28 @@ void tst_frmFileList::windowAppliesTheLayout() {
         return true;
     };
     const auto inner = [&] {
-        return FileListLayout::Design().Resized(
-            static_cast<float>(WindowServices::PixelsToTwipsX(w.width())),
-            static_cast<float>(WindowServices::PixelsToTwipsY(w.height())));
+        return FileListLayout::Design().Resized(static_cast<float>(Twips::FromPixelsX(w.width())),
+                                                static_cast<float>(Twips::FromPixelsY(w.height())));
     };
 
     // Loaded: the layout already ran once for the design size.
     QVERIFY(placed(inner()));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.resize(WindowServices::SizeToPixels(6720, 6780));
+    w.resize(Twips::SizeToPixels(6720, 6780));
     QVERIFY(placed(FileListLayout::Design().Resized(6720, 6780)));
     // Too small, then grown again: the full layout returns.
     w.resize(10, 10);
-    QCOMPARE(Find<QWidget>(&w, "lstFiles")->width(), WindowServices::TwipsToPixelsX(6480));
-    QCOMPARE(Find<QWidget>(&w, "cmdGenerate")->x(), WindowServices::TwipsToPixelsX(150 - 1095));
-    w.resize(WindowServices::SizeToPixels(6720, 6780));
+    QCOMPARE(Find<QWidget>(&w, "lstFiles")->width(), Twips::ToPixelsX(6480));
+    QCOMPARE(Find<QWidget>(&w, "cmdGenerate")->x(), Twips::ToPixelsX(150 - 1095));
+    w.resize(Twips::SizeToPixels(6720, 6780));
     QVERIFY(placed(FileListLayout::Design().Resized(6720, 6780)));
 }
 
 void tst_frmFileList::sizeIsStoredAtCloseAndRestoredAtLoad() {
     RecordingPrompts prompts;
     OrderedSettings settings;
-    const QSize design = WindowServices::SizeToPixels(6840, 7200);
+    const QSize design = Twips::SizeToPixels(6840, 7200);
     QSize closedAt;
     {
         frmFileList w(prompts, settings, nullptr);
@@ -372,10 +372,12 @@ void tst_frmFileList::sizeIsStoredAtCloseAndRestoredAtLoad() {
         w.close();
     }
     QCOMPARE(settings.written, (std::vector<std::string>{"Height", "Width"}));
-    QCOMPARE(Stored(settings, "Height"), qm::SettingsStore::SizeToText(static_cast<float>(
-                                             WindowServices::PixelsToTwipsY(closedAt.height()))));
-    QCOMPARE(Stored(settings, "Width"), qm::SettingsStore::SizeToText(static_cast<float>(
-                                            WindowServices::PixelsToTwipsX(closedAt.width()))));
+    QCOMPARE(
+        Stored(settings, "Height"),
+        qm::SettingsStore::SizeToText(static_cast<float>(Twips::FromPixelsY(closedAt.height()))));
+    QCOMPARE(
+        Stored(settings, "Width"),
+        qm::SettingsStore::SizeToText(static_cast<float>(Twips::FromPixelsX(closedAt.width()))));
     QCOMPARE(Stored(settings, "Width"), std::to_string(6840 + 60 * 15));
 
     frmFileList again(prompts, settings, nullptr);
@@ -417,7 +419,7 @@ void tst_frmFileList::unusableStoredSizeKeepsTheDesignSize() {
     frmFileList w(prompts, settings, nullptr);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(w.frameGeometry().size(), WindowServices::SizeToPixels(twips.width(), twips.height()));
+    QCOMPARE(w.frameGeometry().size(), Twips::SizeToPixels(twips.width(), twips.height()));
 }
 
 void tst_frmFileList::brokenSettingsStore() {
@@ -430,7 +432,7 @@ void tst_frmFileList::brokenSettingsStore() {
         frmFileList w(prompts, settings, nullptr);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.frameGeometry().size(), WindowServices::SizeToPixels(6840, 7200));
+        QCOMPARE(w.frameGeometry().size(), Twips::SizeToPixels(6840, 7200));
         QVERIFY(prompts.messages.empty());
         QVERIFY(w.close());
         QVERIFY(!w.isVisible());

@@ -9,7 +9,7 @@
 #include "report/Settings.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/ui/UiTest.h"
-#include "ui/WindowServices.h"
+#include "ui/Twips.h"
 #include "ui/frmHeaderFooter.h"
 
 Q_DECLARE_METATYPE(std::string)
@@ -44,7 +44,7 @@ void tst_frmHeaderFooter::looksAsDesigned() {
     frmHeaderFooter dialog(settings);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Set Header and Footer"));
     QVERIFY(dialog.isModal());
-    QCOMPARE(dialog.size(), WindowServices::SizeToPixels(6135, 3405));
+    QCOMPARE(dialog.size(), Twips::SizeToPixels(6135, 3405));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());  // not resizable
     QVERIFY(!(dialog.windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(dialog.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -64,7 +64,7 @@ void tst_frmHeaderFooter::looksAsDesigned() {
     for (const auto& c : controls) {
         auto* w = dialog.findChild<QWidget*>(QString::fromLatin1(c.name));
         QVERIFY2(w, c.name);
-        QCOMPARE(w->geometry(), WindowServices::ToPixels(c.place));
+        QCOMPARE(w->geometry(), Twips::ToPixels(c.place));
         if (auto* label = qobject_cast<QLabel*>(w)) {
             QCOMPARE(label->text(), QString::fromLatin1(c.text));
         }

@@ -13,7 +13,7 @@
 #include "tests/support/RecordingPrompts.h"
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
-#include "ui/WindowServices.h"
+#include "ui/Twips.h"
 #include "ui/frmHelp.h"
 #include "ui/frmQuillmark.h"
 
@@ -84,16 +84,15 @@ void tst_frmHelp::window() {
     QVERIFY(view);
     QVERIFY(view->isReadOnly());
     QVERIFY(view->toPlainText().startsWith(QStringLiteral("Introduction\n")));
-    QCOMPARE(view->geometry(), WindowServices::ToPixels(kDesign.RichTextBox1));
+    QCOMPARE(view->geometry(), Twips::ToPixels(kDesign.RichTextBox1));
 
     auto* close = help.findChild<QPushButton*>(QStringLiteral("cmdClose"));
     QVERIFY(close);
     QCOMPARE(close->text(), QStringLiteral("Close"));
-    QCOMPARE(close->geometry(), WindowServices::ToPixels(kDesign.cmdClose));
+    QCOMPARE(close->geometry(), Twips::ToPixels(kDesign.cmdClose));
 
     // The design's outer size, before the desktop has put a frame around it.
-    QCOMPARE(help.size(),
-             WindowServices::SizeToPixels(frmHelp::kOuterWidth, frmHelp::kOuterHeight));
+    QCOMPARE(help.size(), Twips::SizeToPixels(frmHelp::kOuterWidth, frmHelp::kOuterHeight));
 }
 
 void tst_frmHelp::steps_data() {
@@ -180,30 +179,30 @@ void tst_frmHelp::windowFollowsItsSize() {
     QVERIFY(view->verticalScrollBar()->maximum() > 0);
 
     const auto Expect = [&](int widthPx, int heightPx) {
-        return frmHelp::Resized(help.CurrentLayout(), WindowServices::PixelsToTwipsX(widthPx),
-                                WindowServices::PixelsToTwipsY(heightPx));
+        return frmHelp::Resized(help.CurrentLayout(), Twips::FromPixelsX(widthPx),
+                                Twips::FromPixelsY(heightPx));
     };
     // First shown: already laid out for its own client area.
     QCOMPARE(help.CurrentLayout(), Expect(help.width(), help.height()));
-    QCOMPARE(close->geometry(), WindowServices::ToPixels(help.CurrentLayout().cmdClose));
+    QCOMPARE(close->geometry(), Twips::ToPixels(help.CurrentLayout().cmdClose));
 
     const frmHelp::Layout big = Expect(800, 600);
     help.resize(800, 600);
     QTRY_COMPARE(help.CurrentLayout(), big);
-    QCOMPARE(view->geometry(), WindowServices::ToPixels(big.RichTextBox1));
-    QCOMPARE(close->geometry(), WindowServices::ToPixels(big.cmdClose));
+    QCOMPARE(view->geometry(), Twips::ToPixels(big.RichTextBox1));
+    QCOMPARE(close->geometry(), Twips::ToPixels(big.cmdClose));
     // In pixels at any resolution: the button's right and bottom edges 120 twips inside.
-    QCOMPARE(close->geometry().right() + 1 + WindowServices::TwipsToPixelsX(120), 800);
+    QCOMPARE(close->geometry().right() + 1 + Twips::ToPixelsX(120), 800);
 
     const frmHelp::Layout tiny = Expect(10, 10);
     help.resize(10, 10);
     QTRY_COMPARE(help.CurrentLayout(), tiny);
     QCOMPARE(tiny.RichTextBox1.width, big.RichTextBox1.width);  // kept, not negative
-    QCOMPARE(view->geometry(), WindowServices::ToPixels(tiny.RichTextBox1));
+    QCOMPARE(view->geometry(), Twips::ToPixels(tiny.RichTextBox1));
 
     help.resize(800, 600);
     QTRY_COMPARE(help.CurrentLayout(), big);
-    QCOMPARE(view->geometry(), WindowServices::ToPixels(big.RichTextBox1));
+    QCOMPARE(view->geometry(), Twips::ToPixels(big.RichTextBox1));
 }
 
 void tst_frmHelp::closeButtonAndEscapeDestroyTheWindow_data() {

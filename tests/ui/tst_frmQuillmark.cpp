@@ -17,12 +17,14 @@
 
 #include <memory>
 
+#include "core/AppInfo.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
+#include "ui/ByteText.h"
 #include "ui/MainWindowLayout.h"
-#include "ui/WindowServices.h"
+#include "ui/Twips.h"
 #include "ui/frmAbout.h"
 #include "ui/frmHeaderFooter.h"
 #include "ui/frmQuillmark.h"
@@ -46,7 +48,7 @@ const QString kFixtures = QStringLiteral(QM_FIXTURES "/ui");
 const std::string kMaths = ReadBytes(kFixtures + QStringLiteral("/Maths.bas"));
 const std::string kMathsPage = ReadBytes(kFixtures + QStringLiteral("/Maths.bas.htm"));
 
-const std::string kApp = WindowServices::ExecutableName();
+const std::string kApp = qm::app::ExecutableName();
 
 // Also records the main window's pointer at the moment of each message.
 class PointerPrompts : public RecordingPrompts {
@@ -207,7 +209,7 @@ void tst_frmQuillmark::controlsAtTheirDesignPlaces() {
     OpenWindow();
     auto* control = window_->findChild<QWidget*>(name);
     QVERIFY(control);
-    const QRect expected = WindowServices::ToPixels(place);
+    const QRect expected = Twips::ToPixels(place);
     QCOMPARE(control->x(), expected.x());
     QCOMPARE(control->y(), expected.y());
     if (place.width >= 0) {
@@ -281,10 +283,10 @@ void tst_frmQuillmark::menuBar() {
 void tst_frmQuillmark::resizeKeepsTheMargins() {
     OpenWindow();
     auto* client = window_->centralWidget();
-    const int margin = WindowServices::TwipsToPixelsX(120);
-    const int bottom = WindowServices::TwipsToPixelsY(240);
+    const int margin = Twips::ToPixelsX(120);
+    const int bottom = Twips::ToPixelsY(240);
     // The design size first, as the window opens, then sizes the user drags it to.
-    QCOMPARE(window_->size(), WindowServices::SizeToPixels(9360, 5490));
+    QCOMPARE(window_->size(), Twips::SizeToPixels(9360, 5490));
     for (const QSize size : {window_->size(), QSize(900, 700), QSize(500, 300), QSize(1200, 900)}) {
         window_->resize(size);
         QTRY_COMPARE(window_->size(), size);
@@ -609,7 +611,7 @@ void tst_frmQuillmark::unloadSavesTheFileName() {
     window_->setFileNameText(box);
     QVERIFY(window_->close());
     QCOMPARE(settings_->Stored(kApp, "frmQuillmark", "FileName"),
-             std::optional<std::string>(WindowServices::ToBytes(box)));
+             std::optional<std::string>(ByteText::ToBytes(box)));
     QCOMPARE(settings_->values.size(), size_t(1));
     // Nothing else: the preview file stays.
     QVERIFY(QFile::exists(PreviewFile()));

@@ -1,0 +1,22 @@
+#include "ui/WebEngineSetup.h"
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QList>
+
+void WebEngineSetup::Prepare() {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const QByteArray wanted = ChromiumFlags(flags, ::geteuid() == 0);
+    if (wanted != flags) {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", wanted);
+    }
+}
+
+QByteArray WebEngineSetup::ChromiumFlags(const QByteArray& flags, bool root) {
+    if (!root || flags.split(' ').contains("--no-sandbox")) {
+        return flags;
+    }
+    return flags.isEmpty() ? QByteArray("--no-sandbox") : flags + " --no-sandbox";
+}
