@@ -9,6 +9,7 @@
 #include "bench/SourceGen.h"
 #include "core/Quillmark.h"
 #include "report/FileReport.h"
+#include "tests/support/PlainScan.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void Scan(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
         qm::Methods methods;
         if (kPlain) {
-            q.GetFunctionsByDeclaration(methods);
+            qm::test::GetFunctionsByDeclaration(q, methods);
         } else {
             q.GetFunctions(methods);
         }

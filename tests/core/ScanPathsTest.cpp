@@ -1,4 +1,4 @@
-// GetFunctions builds the Methods from lines classified once; GetFunctionsByDeclaration gathers
+// GetFunctions builds the Methods from lines classified once; the plain scan gathers
 // and parses the comment text of every declaration as it stands. Both must give the same
 // Methods, field for field, on every input.
 
@@ -12,6 +12,7 @@
 #include "core/Quillmark.h"
 #include "tests/core/MethodView.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/PlainScan.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/ReferenceTagParser.h"
 
@@ -41,7 +42,7 @@ Scans ScanBothWays(const std::string& text) {
     Methods fast;
     Methods plain;
     q.GetFunctions(fast);
-    q.GetFunctionsByDeclaration(plain);
+    test::GetFunctionsByDeclaration(q, plain);
     return {Views(fast), Views(plain)};
 }
 
@@ -273,7 +274,7 @@ TEST(ScanPaths, LineStoreHoldsTheLinesOfSplitLines) {
         for (long i = 1; i <= q.Count(); ++i) {
             lines.push_back(q.Line(i));
         }
-        ASSERT_EQ(lines, Quillmark::SplitLines(text)) << "seed " << seed;
+        ASSERT_EQ(lines, test::SplitLines(text)) << "seed " << seed;
     }
 }
 
