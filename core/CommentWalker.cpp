@@ -1,115 +1,83 @@
 #include "core/CommentWalker.h"
 
-#include <string>
-#include <string_view>
-
-#include "core/CommentLine.h"
-#include "core/TagParser.h"
+#include "core/DeclarationFinder.h"
 
 namespace qm {
 
 namespace {
 
-// Cleaning never makes or breaks the two characters of a marker, so the raw line tells.
-bool Marked(std::string_view line) {
-    return line.find("'@") != std::string_view::npos;
+// The downward part up to its first marker, less its end spaces: what an entry begun in the
+// upward part runs on into.
+std::string_view LeadOfDownward(const DownwardPart& down) {
+    const JoinedComments& text = *down.text;
+    const std::string_view all = text.Text();
+    if (down.offset >= all.size()) {
+        return {};
+    }
+    std::size_t end = all.size() - 1;  // the space after the last line
+    if (down.firstMarker < text.Markers().size()) {
+        const JoinedComments::Marker& m = text.Markers()[down.firstMarker];
+        // A comment line begins with its apostrophe, so the lead, when there is one, ends in
+        // something that is not a space.
+        end = m.pos == down.offset ? down.offset : m.before;
+    }
+    return all.substr(down.offset, end - down.offset);
 }
 
 }  // namespace
 
-UpwardRegion WalkCache::Up(long k) {
-    UpwardRegion region{k, 0, 0};
-    for (long j = k - 1; j >= 1; --j) {
-        const LineKind kind = Classify(lines_.LineView(j), true);
-        if (kind == LineKind::kCode) {
-            break;
-        }
-        region.top = j;
-        if (kind == LineKind::kComment) {
-            ++region.comments;
-            if (Marked(lines_.LineView(j))) {
-                region.firstMarked = j;
-            }
-        }
-        if (j == previous_) {
-            region.top = previousUp_.top;
-            region.comments += previousUp_.comments;
-            if (previousUp_.firstMarked != 0) {
-                region.firstMarked = previousUp_.firstMarked;
-            }
-            break;
-        }
+std::string_view CommentWalker::UpwardEntry(const UpwardPart& up, const DownwardPart& down,
+                                            std::size_t i, std::string& built) {
+    const JoinedComments& text = up.text;
+    if (i + 1 < text.Markers().size()) {
+        return text.EntryText(i);
     }
-    previous_ = k;
-    previousUp_ = region;
-    return region;
+    const std::string_view lead = LeadOfDownward(down);
+    const std::size_t begin = text.Markers()[i].begin;
+    const std::size_t size = text.Text().size();
+    if (begin >= size) {
+        return lead;  // nothing but spaces after the tag in the upward part
+    }
+    // Its lines, without the space after the last; then, when the entry goes on below, the
+    // spaces after the upward part and the lead of the downward part.
+    built.assign(text.Text(), begin, size - 1 - begin);
+    if (!lead.empty()) {
+        built.append(static_cast<std::size_t>(up.comments) + 1, ' ');
+        built.append(lead);
+    }
+    return built;
 }
 
-DownwardRegion WalkCache::Down(long k) {
-    if (!(k > downFrom_ && k < downTo_)) {
-        downFrom_ = k;
-        downMarks_.clear();
-        downNext_ = 0;
-        long j = k + 1;
-        for (; j <= lines_.Count(); ++j) {
-            const std::string_view line = lines_.LineView(j);
-            const LineKind kind = Classify(line, false);
-            if (kind == LineKind::kCode) {
-                break;
-            }
-            if (kind == LineKind::kComment && Marked(line)) {
-                downMarks_.push_back(j);
-            }
-        }
-        downTo_ = j;
+void CommentWalker::TakeValues(const UpwardPart& up, const DownwardPart& down, TagValues& values,
+                               std::string& built) {
+    const JoinedComments& below = *down.text;
+    for (std::size_t i : up.text.Params()) {
+        values.Take(kParamTag, UpwardEntry(up, down, i, built));
     }
-    while (downNext_ < downMarks_.size() && downMarks_[downNext_] <= k) {
-        ++downNext_;
+    for (std::size_t p = down.firstParam; p < below.Params().size(); ++p) {
+        values.Take(kParamTag, below.EntryText(below.Params()[p]));
     }
-    return {downTo_, downNext_ < downMarks_.size() ? downMarks_[downNext_] : 0};
-}
-
-std::string CommentWalker::Gather(long k, const UpwardRegion& up,
-                                  const DownwardRegion& down) const {
-    // The tag parser ignores everything before the first marker, so the gathered text is
-    // built from the line of that marker on; without any marker it is not built at all.
-    std::string comments;
-    if (up.firstMarked == 0 && down.firstMarked == 0) {
-        return comments;
-    }
-    // At most the raw bytes of its lines, and the spaces after the upward part.
-    const std::string_view first =
-        lines_.LineView(up.firstMarked != 0 ? up.firstMarked : down.firstMarked);
-    const std::string_view last = lines_.LineView(down.end - 1);
-    comments.reserve(static_cast<std::size_t>(last.data() + last.size() - first.data()) +
-                     static_cast<std::size_t>(up.comments) + 2);
-    if (up.firstMarked != 0) {
-        for (long j = up.firstMarked; j < k; ++j) {
-            const std::string_view line = lines_.LineView(j);
-            if (Classify(line, true) == LineKind::kComment) {
-                AppendCleaned(comments, line, true);
-                comments += ' ';
-            }
-        }
-        // Joined by single spaces, then as many spaces as lines gathered, plus one.
-        comments.append(static_cast<std::size_t>(up.comments), ' ');
-    }
-    for (long j = up.firstMarked != 0 ? k + 1 : down.firstMarked; j < down.end; ++j) {
-        const std::string_view line = lines_.LineView(j);
-        if (Classify(line, false) == LineKind::kComment) {
-            AppendCleaned(comments, line, false);
-            comments += ' ';
+    // The last entry of a tag is below the declaration if there is one there.
+    for (int t = 0; t < kSingleTags; ++t) {
+        const Tag tag = static_cast<Tag>(t);
+        const std::size_t last = below.LastOf(tag);
+        if (last != std::string::npos && last >= down.firstMarker) {
+            values.Take(tag, below.EntryText(last));
+        } else if (up.text.LastOf(tag) != std::string::npos) {
+            values.Take(tag, UpwardEntry(up, down, up.text.LastOf(tag), built));
         }
     }
-    return comments;
 }
 
 void CommentWalker::GetFunctions(Methods& oMethods) {
+    std::string built;
     for (const Declaration& d : FindDeclarations(lines_)) {
         std::string declaration = DeclarationText(lines_, d);
-        const UpwardRegion up = cache_.Up(d.line);
-        const DownwardRegion down = cache_.Down(d.line);
-        ParseTags(Gather(d.line, up, down), declaration, oMethods);
+        const UpwardPart& up = cache_.Up(d.line);
+        const DownwardPart down = cache_.Down(d.line);
+        TagValues values;
+        TakeValues(up, down, values, built);
+        values.AddTo(declaration, oMethods);
     }
 }
 
