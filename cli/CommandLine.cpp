@@ -2,10 +2,9 @@
 
 #include <cstddef>
 
-namespace qm::cli {
+#include "core/FileCollection.h"
 
-const char* const kVisualBasicFilter = "Visual Basic (*.frm, *.bas, *.cls, *.ctl)";
-const char* const kAspFilter = "ASP (*.asp, *.inc)";
+namespace qm::cli {
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/AppInfo.h"
+#include "core/Ascii.h"
 #include "core/TextFile.h"
 #include "report/FileReport.h"
 #include "report/ProjectGenerator.h"
@@ -277,9 +278,7 @@ std::string AheadNameKey(const std::string& name) {
         if (static_cast<unsigned char>(c) > 127 || c == '~') {
             return {};
         }
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
+        c = ToLowerAscii(c);
     }
     return key;
 }

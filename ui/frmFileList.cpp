@@ -38,8 +38,6 @@ constexpr const char* kSection = "frmFileList";
 constexpr const char* kDropHint = "Drag and Drop the 'root' of your source code tree here.";
 constexpr const char* kRootTip = "Set this to the root of source code.";
 constexpr const char* kOutputTip = "This where the docs will be generated.";
-constexpr const char* kVisualBasic = "Visual Basic (*.frm, *.bas, *.cls, *.ctl)";
-constexpr const char* kAsp = "ASP (*.asp, *.inc)";
 
 // The window's size with its frame, before any size is stored.
 constexpr int kDesignWidth = 6840;
@@ -142,8 +140,8 @@ void frmFileList::Load() {
     restore("Height", true);
     restore("Width", false);
 
-    cboFileFilter->addItem(QString::fromLatin1(kVisualBasic));
-    cboFileFilter->addItem(QString::fromLatin1(kAsp));
+    cboFileFilter->addItem(QString::fromLatin1(qm::kVisualBasicFilter));
+    cboFileFilter->addItem(QString::fromLatin1(qm::kAspFilter));
     cboFileFilter->setCurrentIndex(0);
 
     Layout();

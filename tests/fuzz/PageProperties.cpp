@@ -14,6 +14,7 @@
 #include "report/FileReport.h"
 #include "report/Settings.h"
 #include "tests/support/CrLfTwin.h"
+#include "tests/support/PlainScan.h"
 #include "tests/support/ReferenceTagParser.h"
 
 namespace qm::fuzz {
@@ -284,7 +285,7 @@ Scan ScanAndBuild(const std::string& bytes, const std::string& path, const std::
         for (long i = 1; i <= q.Count(); ++i) {
             lines.push_back(q.Line(i));
         }
-        if (lines != Quillmark::SplitLines(bytes)) {
+        if (lines != test::SplitLines(bytes)) {
             return {{}, "the store and SplitLines disagree"};
         }
         if (std::string e = CheckLines(bytes, lines); !e.empty()) {
