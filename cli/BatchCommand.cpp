@@ -18,6 +18,7 @@
 #include "report/FileReport.h"
 #include "report/PageProducer.h"
 #include "report/ProjectGenerator.h"
+#include "report/SettingsStore.h"
 
 namespace qm::cli {
 

@@ -7,43 +7,13 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/AppInfo.h"
 #include "core/TextFile.h"
 #include "report/FileReport.h"
 #include "report/ProjectGenerator.h"
-#include "report/Settings.h"
 
 namespace qm {
 
 namespace {
-
-// The run's header and footer, as read once at its start.
-class RunSettings : public Settings {
-  public:
-    RunSettings(const std::string& header, const std::string& footer)
-        : header_(header), footer_(footer) {}
-
-    std::string Read(const std::string& application, const std::string& section,
-                     const std::string& key, const std::string& def) override {
-        if (application == app::kProductName && section == "Config") {
-            if (key == "Header") {
-                return header_;
-            }
-            if (key == "Footer") {
-                return footer_;
-            }
-        }
-        return def;
-    }
-    void Write(const std::string&, const std::string&, const std::string&,
-               const std::string&) override {
-        throw std::logic_error("the settings of a run are not written");
-    }
-
-  private:
-    const std::string& header_;
-    const std::string& footer_;
-};
 
 // Keeps the messages of a read, to be shown when the entry's turn comes.
 class BufferedPrompts : public Prompts {
@@ -166,8 +136,7 @@ PageProducer::PageProducer(const std::vector<std::string>& entries, std::string 
                            std::string footer, unsigned threads,
                            std::function<std::string(const File&)> aheadPath)
     : entries_(entries),
-      header_(std::move(header)),
-      footer_(std::move(footer)),
+      settings_(std::move(header), std::move(footer)),
       aheadPath_(std::move(aheadPath)),
       window_(std::max(1u, threads) * 4u),
       room_ahead_(std::max<std::size_t>(1, window_ / 4)),
@@ -190,7 +159,7 @@ PageProducer::~PageProducer() {
     }
 }
 
-ProducedEntry PageProducer::Produce(const std::string& entry) const {
+ProducedEntry PageProducer::Produce(const std::string& entry) {
     ProducedEntry e;
     try {
         e.file = FileSystemObject().GetFile(entry);
@@ -198,11 +167,10 @@ ProducedEntry PageProducer::Produce(const std::string& entry) const {
         e.fileError = std::current_exception();
         return e;
     }
-    RunSettings settings(header_, footer_);
     {
         BufferedPrompts prompts(e.pageMessages);
         try {
-            e.page = CreateFileReport(entry, settings, prompts);
+            e.page = CreateFileReport(entry, settings_, prompts);
         } catch (...) {
             e.pageError = std::current_exception();
             return e;

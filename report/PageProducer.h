@@ -12,6 +12,7 @@
 
 #include "core/FileSystem.h"
 #include "core/Prompts.h"
+#include "report/FixedPageSettings.h"
 
 namespace qm {
 
@@ -73,11 +74,10 @@ class PageProducer {
 
   private:
     void Work();
-    ProducedEntry Produce(const std::string& entry) const;
+    ProducedEntry Produce(const std::string& entry);
 
     const std::vector<std::string>& entries_;
-    const std::string header_;
-    const std::string footer_;
+    FixedPageSettings settings_;  // the run's header and footer, read by every worker
     const std::function<std::string(const File&)> aheadPath_;
     const std::size_t window_;      // entries built ahead of the last one taken, at most
     const std::size_t room_ahead_;  // free slots that wake the waiting workers

@@ -185,7 +185,7 @@ std::string LinkText(const std::string& entry, const std::string& root) {
 }
 
 GenerateResult Generate(const std::vector<std::string>& entries, std::string& rootPath,
-                        std::string& outputPath, Settings& settings, Prompts& prompts,
+                        std::string& outputPath, PageSettings& settings, Prompts& prompts,
                         const GenerateHooks& hooks) {
     GenerateResult result;
     const auto info = [&](const char* text) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/Prompts.h"
-#include "report/Settings.h"
+#include "report/PageSettings.h"
 
 namespace qm {
 
@@ -40,7 +40,7 @@ struct GenerateHooks {
 // Writes one page per entry and index.htm into the output folder. The two path texts are
 // those of the project window's boxes; a trailing separator is removed from each, in place.
 GenerateResult Generate(const std::vector<std::string>& entries, std::string& rootPath,
-                        std::string& outputPath, Settings& settings, Prompts& prompts,
+                        std::string& outputPath, PageSettings& settings, Prompts& prompts,
                         const GenerateHooks& hooks = {});
 
 // The description of the entry's file-level block, from a read of its own.

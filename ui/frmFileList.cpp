@@ -24,6 +24,7 @@
 #include "core/TextFile.h"
 #include "report/ProjectGenerator.h"
 #include "report/Settings.h"
+#include "report/SettingsStore.h"
 #include "ui/WindowServices.h"
 #include "ui/frmQuillmark.h"
 

@@ -1,6 +1,6 @@
 // The per-user settings store and the conversion of window sizes to and from text.
 
-#include "report/Settings.h"
+#include "report/SettingsStore.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "core/AppInfo.h"
-#include "report/Settings.h"
+#include "report/SettingsStore.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"

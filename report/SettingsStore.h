@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "report/Settings.h"
+
+namespace qm {
+
+// The settings store of the desktop: one INI file per application name under the user's
+// configuration folder ($XDG_CONFIG_HOME, else ~/.config), written through QSettings.
+class SettingsStore : public Settings {
+  public:
+    std::string Read(const std::string& application, const std::string& section,
+                     const std::string& key, const std::string& def) override;
+    void Write(const std::string& application, const std::string& section, const std::string& key,
+               const std::string& value) override;
+
+    // A window size in twips as text, with the user's decimal separator.
+    static std::string SizeToText(float twips);
+    // The size a text holds; nothing when it is not a number.
+    static std::optional<float> TextToSize(const std::string& text);
+};
+
+}  // namespace qm
