@@ -1,6 +1,5 @@
 #include "report/SettingsStore.h"
 
-#include <QLocale>
 #include <QSettings>
 #include <QString>
 
@@ -30,22 +29,6 @@ void SettingsStore::Write(const std::string& application, const std::string& sec
     store.setValue(Q(key), Q(value));
     store.endGroup();
     store.sync();
-}
-
-std::string SettingsStore::SizeToText(float twips) {
-    return QLocale::system()
-        .toString(twips, 'g', 7)
-        .remove(QLocale::system().groupSeparator())
-        .toStdString();
-}
-
-std::optional<float> SettingsStore::TextToSize(const std::string& text) {
-    bool ok = false;
-    const float v = QLocale::system().toFloat(Q(text).trimmed(), &ok);
-    if (!ok) {
-        return std::nullopt;
-    }
-    return v;
 }
 
 }  // namespace qm

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "report/Settings.h"
@@ -15,11 +14,6 @@ class SettingsStore : public Settings {
                      const std::string& key, const std::string& def) override;
     void Write(const std::string& application, const std::string& section, const std::string& key,
                const std::string& value) override;
-
-    // A window size in twips as text, with the user's decimal separator.
-    static std::string SizeToText(float twips);
-    // The size a text holds; nothing when it is not a number.
-    static std::optional<float> TextToSize(const std::string& text);
 };
 
 }  // namespace qm

@@ -24,7 +24,7 @@
 #include "core/TextFile.h"
 #include "report/ProjectGenerator.h"
 #include "report/Settings.h"
-#include "report/SettingsStore.h"
+#include "ui/SizeText.h"
 #include "ui/WindowServices.h"
 #include "ui/frmQuillmark.h"
 
@@ -60,7 +60,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, const Twi
 
 // A stored size that reads as a usable number; nothing for anything else.
 std::optional<int> StoredTwips(const std::string& text) {
-    const std::optional<float> v = qm::SettingsStore::TextToSize(text);
+    const std::optional<float> v = TextToSize(text);
     if (!v || !std::isfinite(*v) || *v < 1 || *v > 1e7f) {
         return std::nullopt;
     }
@@ -174,11 +174,9 @@ void frmFileList::Unload() {
     const QSize outer = isVisible() ? frameGeometry().size() : size() + FrameExtra();
     const std::string app = WindowServices::ExecutableName();
     settings_.Write(app, kSection, "Height",
-                    qm::SettingsStore::SizeToText(
-                        static_cast<float>(WindowServices::PixelsToTwipsY(outer.height()))));
+                    SizeToText(static_cast<float>(WindowServices::PixelsToTwipsY(outer.height()))));
     settings_.Write(app, kSection, "Width",
-                    qm::SettingsStore::SizeToText(
-                        static_cast<float>(WindowServices::PixelsToTwipsX(outer.width()))));
+                    SizeToText(static_cast<float>(WindowServices::PixelsToTwipsX(outer.width()))));
 }
 
 QSize frmFileList::FrameExtra() const {

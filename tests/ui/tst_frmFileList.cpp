@@ -18,13 +18,14 @@
 #include <memory>
 
 #include "core/AppInfo.h"
-#include "report/SettingsStore.h"
+#include "report/Settings.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
 #include "ui/FileListLayout.h"
+#include "ui/SizeText.h"
 #include "ui/WindowServices.h"
 #include "ui/frmFileList.h"
 #include "ui/frmQuillmark.h"
@@ -372,10 +373,10 @@ void tst_frmFileList::sizeIsStoredAtCloseAndRestoredAtLoad() {
         w.close();
     }
     QCOMPARE(settings.written, (std::vector<std::string>{"Height", "Width"}));
-    QCOMPARE(Stored(settings, "Height"), qm::SettingsStore::SizeToText(static_cast<float>(
-                                             WindowServices::PixelsToTwipsY(closedAt.height()))));
-    QCOMPARE(Stored(settings, "Width"), qm::SettingsStore::SizeToText(static_cast<float>(
-                                            WindowServices::PixelsToTwipsX(closedAt.width()))));
+    QCOMPARE(Stored(settings, "Height"),
+             SizeToText(static_cast<float>(WindowServices::PixelsToTwipsY(closedAt.height()))));
+    QCOMPARE(Stored(settings, "Width"),
+             SizeToText(static_cast<float>(WindowServices::PixelsToTwipsX(closedAt.width()))));
     QCOMPARE(Stored(settings, "Width"), std::to_string(6840 + 60 * 15));
 
     frmFileList again(prompts, settings, nullptr);
