@@ -13,7 +13,6 @@
 #include "core/AppInfo.h"
 #include "core/FileCollection.h"
 #include "core/FileSystem.h"
-#include "core/FsError.h"
 #include "core/TextFile.h"
 #include "report/FileReport.h"
 #include "report/PageProducer.h"
@@ -28,13 +27,6 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-std::string ErrorText(const std::exception& e) {
-    if (const auto* fs = dynamic_cast<const FsError*>(&e)) {
-        return std::to_string(fs->Number()) + " : " + fs->Description();
-    }
-    return e.what();
-}
-
 // Loads --header-file and --footer-file; false (after a message) when one cannot be read.
 bool LoadOverrides(const CommandLine& cl, CliSettings& settings, Console& console) {
     const auto load = [&](const std::string& option, const std::string& path, std::string& text) {
@@ -43,7 +35,7 @@ bool LoadOverrides(const CommandLine& cl, CliSettings& settings, Console& consol
             text = fso.ReadAll(fso.GetFile(path));
             return true;
         } catch (const std::exception& e) {
-            console.Line(option + " " + path + ": " + ErrorText(e));
+            console.Line(option + " " + path + ": " + e.what());
             return false;
         }
     };
@@ -112,7 +104,7 @@ int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
     try {
         page = CreateFileReport(cl.file, settings, prompts);
     } catch (const std::exception& e) {
-        console.Line(cl.file + ": " + ErrorText(e));
+        console.Line(cl.file + ": " + e.what());
         return kFailed;
     }
 
@@ -147,7 +139,7 @@ int RunProject(const CommandLine& cl, Console& console) {
         filterText = item.filterText;
         itemsFailed += collection.AddDropped(
             {item.path}, [&](const std::string& path, const std::exception& e) {
-                console.Line(path + ": not collected completely: " + ErrorText(e));
+                console.Line(path + ": not collected completely: " + e.what());
             });
     }
 

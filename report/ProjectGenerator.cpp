@@ -295,11 +295,6 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
             index += "</a></td><td>";
             index += description;
             index += "&nbsp;</td></tr>";
-        } catch (const FsError& e) {
-            ++result.entriesSkipped;
-            prompts.ShowMessage(
-                entry + "\r\n" + std::to_string(e.Number()) + " : " + e.Description(),
-                MessageIcon::Exclamation);
         } catch (const std::exception& e) {
             ++result.entriesSkipped;
             prompts.ShowMessage(entry + "\r\n" + e.what(), MessageIcon::Exclamation);
