@@ -46,6 +46,9 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
 // The description of the entry's file-level block, from a read of its own.
 std::string FileDescription(const std::string& entry, Prompts& prompts);
 
+// The file `name` in the output folder, as the run writes it.
+std::string OutputFile(const std::string& folder, const std::string& name);
+
 // The entry with every occurrence of the root text removed, left to right.
 std::string LinkText(const std::string& entry, const std::string& root);
 
