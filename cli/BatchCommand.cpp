@@ -57,21 +57,18 @@ bool LoadOverrides(const CommandLine& cl, CliSettings& settings, Console& consol
 
 // Whether both paths lead to the same existing file.
 bool SameFile(const std::string& a, const std::string& b) {
-    struct stat sa {};
-    struct stat sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
 }
 
 // A path typed relative to the working folder, made absolute: the index links to its pages by
-// the output path, and the root text is cut out of the collected (absolute) paths.
+// the output path, and the root text is cut out of the collected (absolute) paths. An absolute
+// path stays as typed, as the project window keeps the text of its boxes.
 std::string Absolute(const std::string& path) {
     if (path.empty() || path.front() == '/') {
         return path;
     }
-    std::error_code ec;
-    const std::filesystem::path abs = std::filesystem::absolute(path, ec);
-    return ec ? path : abs.lexically_normal().string();
+    return FullPath(path);
 }
 
 int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
