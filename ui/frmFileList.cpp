@@ -29,6 +29,7 @@
 #include "ui/ByteText.h"
 #include "ui/MakeControl.h"
 #include "ui/Pointer.h"
+#include "ui/SizeText.h"
 #include "ui/Twips.h"
 #include "ui/frmQuillmark.h"
 
@@ -48,7 +49,7 @@ constexpr int kPathRole = Qt::UserRole;
 
 // A stored size that reads as a usable number; nothing for anything else.
 std::optional<int> StoredTwips(const std::string& text) {
-    const std::optional<float> v = qm::SettingsStore::TextToSize(text);
+    const std::optional<float> v = TextToSize(text);
     if (!v || !std::isfinite(*v) || *v < 1 || *v > 1e7f) {
         return std::nullopt;
     }
@@ -165,12 +166,10 @@ void frmFileList::Layout() {
 void frmFileList::Unload() {
     const QSize outer = isVisible() ? frameGeometry().size() : size() + FrameExtra();
     const std::string app = qm::app::ExecutableName();
-    settings_.Write(
-        app, kSection, "Height",
-        qm::SettingsStore::SizeToText(static_cast<float>(Twips::FromPixelsY(outer.height()))));
-    settings_.Write(
-        app, kSection, "Width",
-        qm::SettingsStore::SizeToText(static_cast<float>(Twips::FromPixelsX(outer.width()))));
+    settings_.Write(app, kSection, "Height",
+                    SizeToText(static_cast<float>(Twips::FromPixelsY(outer.height()))));
+    settings_.Write(app, kSection, "Width",
+                    SizeToText(static_cast<float>(Twips::FromPixelsX(outer.width()))));
 }
 
 QSize frmFileList::FrameExtra() const {

@@ -12,7 +12,7 @@
 #include "core/Prompts.h"
 #include "core/Quillmark.h"
 #include "report/FileReport.h"
-#include "report/Settings.h"
+#include "report/FixedPageSettings.h"
 #include "tests/support/CrLfTwin.h"
 #include "tests/support/PlainScan.h"
 #include "tests/support/ReferenceTagParser.h"
@@ -33,29 +33,6 @@ class QuietPrompts : public Prompts {
         return false;
     }
     std::vector<std::string> shown;
-};
-
-// Header and footer held in memory; nothing reaches the desktop's settings.
-class FixedSettings : public Settings {
-  public:
-    FixedSettings(std::string header, std::string footer)
-        : header_(std::move(header)), footer_(std::move(footer)) {}
-    std::string Read(const std::string&, const std::string&, const std::string& key,
-                     const std::string& def) override {
-        if (key == "Header") {
-            return header_;
-        }
-        if (key == "Footer") {
-            return footer_;
-        }
-        return def;
-    }
-    void Write(const std::string&, const std::string&, const std::string&,
-               const std::string&) override {}
-
-  private:
-    std::string header_;
-    std::string footer_;
 };
 
 constexpr std::array<const char*, 4> kPhrases = {"public function", "private function",
@@ -405,7 +382,8 @@ std::string CheckPageProperties(const std::string& bytes, const std::string& fol
         return "could not write " + path;
     }
     QuietPrompts prompts;
-    FixedSettings settings(header, footer);
+    // Held in memory: nothing reaches the desktop's settings.
+    FixedPageSettings settings(header, footer);
     const std::string fromFile = CreateFileReport(path, settings, prompts);
     if (!prompts.shown.empty()) {
         return "reading the copy told the user: " + prompts.shown.front();
