@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FileCollection.h"
 #include "tests/support/CaseName.h"
 
 namespace qm::cli {
