@@ -1,5 +1,6 @@
 // Google Benchmark suite for the three stages of a page, on one big generated module: the line
-// store, the scanner (and its plain reading for comparison), and the page builder.
+// store, the scanner (and its plain reading for comparison), and the page builder; and the
+// scanner on the shapes that once cost time in the square of their size.
 
 #include <benchmark/benchmark.h>
 
@@ -9,11 +10,27 @@
 #include "bench/SourceGen.h"
 #include "core/Quillmark.h"
 #include "report/FileReport.h"
+#include "tests/support/PlainScan.h"
 
 namespace {
 
 const std::string& BigModule() {
     static const std::string text = qm::bench::NormalSource(4L << 20, 7);
+    return text;
+}
+
+// 16,000 comment lines that each carry a tag and read as a declaration, tags known and not:
+// every Method's comment block is the whole file.
+const std::string& AtDenseModule() {
+    static const std::string text = [] {
+        static const char* const kTags[] = {"'@zz ", "'@desc ", "'@return ", "'@see "};
+        std::string t = "Option Explicit\r\n";
+        for (int i = 1; i <= 16000; ++i) {
+            t += kTags[i % 4];
+            t += "public sub f" + std::to_string(i) + "\r\n";
+        }
+        return t;
+    }();
     return text;
 }
 
@@ -41,7 +58,7 @@ void Scan(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
         qm::Methods methods;
         if (kPlain) {
-            q.GetFunctionsByDeclaration(methods);
+            qm::test::GetFunctionsByDeclaration(q, methods);
         } else {
             q.GetFunctions(methods);
         }
@@ -67,6 +84,11 @@ void BM_ScannerPublicSub30000(benchmark::State& state) {
     Scan<false>(state, PublicSubModule());
 }
 BENCHMARK(BM_ScannerPublicSub30000)->Unit(benchmark::kMillisecond);
+
+void BM_ScannerAtDense16000(benchmark::State& state) {
+    Scan<false>(state, AtDenseModule());
+}
+BENCHMARK(BM_ScannerAtDense16000)->Unit(benchmark::kMillisecond);
 
 void BM_PageBuilder(benchmark::State& state) {
     qm::bench::CountingPrompts prompts;

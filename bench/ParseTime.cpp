@@ -15,6 +15,7 @@
 #include "core/FileSystem.h"
 #include "core/Quillmark.h"
 #include "report/FileReport.h"
+#include "tests/support/PlainScan.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::string PlainReport(const std::string& path, qm::Settings& settings, qm::Pro
     qm::Quillmark scanner(prompts);
     scanner.ReadFileIntoCollection(path);
     qm::Methods procedures;
-    scanner.GetFunctionsByDeclaration(procedures);
+    qm::test::GetFunctionsByDeclaration(scanner, procedures);
     qm::Methods fileMethods;
     std::string name = path;
     scanner.getFileComments(name, fileMethods);

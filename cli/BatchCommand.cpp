@@ -13,11 +13,11 @@
 #include "core/AppInfo.h"
 #include "core/FileCollection.h"
 #include "core/FileSystem.h"
-#include "core/FsError.h"
 #include "core/TextFile.h"
 #include "report/FileReport.h"
 #include "report/PageProducer.h"
 #include "report/ProjectGenerator.h"
+#include "report/SettingsStore.h"
 
 namespace qm::cli {
 
@@ -27,13 +27,6 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-std::string ErrorText(const std::exception& e) {
-    if (const auto* fs = dynamic_cast<const FsError*>(&e)) {
-        return std::to_string(fs->Number()) + " : " + fs->Description();
-    }
-    return e.what();
-}
-
 // Loads --header-file and --footer-file; false (after a message) when one cannot be read.
 bool LoadOverrides(const CommandLine& cl, CliSettings& settings, Console& console) {
     const auto load = [&](const std::string& option, const std::string& path, std::string& text) {
@@ -42,7 +35,7 @@ bool LoadOverrides(const CommandLine& cl, CliSettings& settings, Console& consol
             text = fso.ReadAll(fso.GetFile(path));
             return true;
         } catch (const std::exception& e) {
-            console.Line(option + " " + path + ": " + ErrorText(e));
+            console.Line(option + " " + path + ": " + e.what());
             return false;
         }
     };
@@ -64,21 +57,18 @@ bool LoadOverrides(const CommandLine& cl, CliSettings& settings, Console& consol
 
 // Whether both paths lead to the same existing file.
 bool SameFile(const std::string& a, const std::string& b) {
-    struct stat sa {};
-    struct stat sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
 }
 
 // A path typed relative to the working folder, made absolute: the index links to its pages by
-// the output path, and the root text is cut out of the collected (absolute) paths.
+// the output path, and the root text is cut out of the collected (absolute) paths. An absolute
+// path stays as typed, as the project window keeps the text of its boxes.
 std::string Absolute(const std::string& path) {
     if (path.empty() || path.front() == '/') {
         return path;
     }
-    std::error_code ec;
-    const std::filesystem::path abs = std::filesystem::absolute(path, ec);
-    return ec ? path : abs.lexically_normal().string();
+    return FullPath(path);
 }
 
 int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
@@ -111,7 +101,7 @@ int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
     try {
         page = CreateFileReport(cl.file, settings, prompts);
     } catch (const std::exception& e) {
-        console.Line(cl.file + ": " + ErrorText(e));
+        console.Line(cl.file + ": " + e.what());
         return kFailed;
     }
 
@@ -146,7 +136,7 @@ int RunProject(const CommandLine& cl, Console& console) {
         filterText = item.filterText;
         itemsFailed += collection.AddDropped(
             {item.path}, [&](const std::string& path, const std::exception& e) {
-                console.Line(path + ": not collected completely: " + ErrorText(e));
+                console.Line(path + ": not collected completely: " + e.what());
             });
     }
 

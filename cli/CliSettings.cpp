@@ -1,26 +1,13 @@
 #include "cli/CliSettings.h"
 
-#include "core/AppInfo.h"
-
 namespace qm::cli {
 
-std::string CliSettings::Read(const std::string& application, const std::string& section,
-                              const std::string& key, const std::string& def) {
-    // The page settings live under the product name in section "Config".
-    if (application == app::kProductName && section == "Config") {
-        if (key == "Header" && header_) {
-            return *header_;
-        }
-        if (key == "Footer" && footer_) {
-            return *footer_;
-        }
-    }
-    return stored_.Read(application, section, key, def);
+std::string CliSettings::Header() {
+    return header_ ? *header_ : stored_.Header();
 }
 
-void CliSettings::Write(const std::string& application, const std::string& section,
-                        const std::string& key, const std::string& value) {
-    stored_.Write(application, section, key, value);
+std::string CliSettings::Footer() {
+    return footer_ ? *footer_ : stored_.Footer();
 }
 
 }  // namespace qm::cli

@@ -2,27 +2,26 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "report/Settings.h"
+#include "report/PageSettings.h"
 
 namespace qm::cli {
 
-// The stored settings, with the page header and footer optionally replaced by texts given on
-// the command line. Everything else, writes included, goes to the store unchanged.
-class CliSettings : public Settings {
+// The stored page settings, with the header and footer optionally replaced by texts given on
+// the command line.
+class CliSettings : public PageSettings {
   public:
-    explicit CliSettings(Settings& stored) : stored_(stored) {}
+    explicit CliSettings(PageSettings& stored) : stored_(stored) {}
 
     void OverrideHeader(std::string text) { header_ = std::move(text); }
     void OverrideFooter(std::string text) { footer_ = std::move(text); }
 
-    std::string Read(const std::string& application, const std::string& section,
-                     const std::string& key, const std::string& def) override;
-    void Write(const std::string& application, const std::string& section, const std::string& key,
-               const std::string& value) override;
+    std::string Header() override;
+    std::string Footer() override;
 
   private:
-    Settings& stored_;
+    PageSettings& stored_;
     std::optional<std::string> header_;
     std::optional<std::string> footer_;
 };

@@ -1,141 +1,254 @@
 #include "cli/CommandLine.h"
 
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/FileCollection.h"
 
 namespace qm::cli {
 
-const char* const kVisualBasicFilter = "Visual Basic (*.frm, *.bas, *.cls, *.ctl)";
-const char* const kAspFilter = "ASP (*.asp, *.inc)";
-
 namespace {
 
-struct Parser {
-    const std::vector<std::string>& args;
-    CommandLine& cl;
-    std::size_t i = 1;  // args[0] is the command
+using Command = CommandLine::Command;
 
+class Parser;
+
+// A command: what its operands (the arguments that are no option) do, and what it needs once
+// every argument is read. Each returns false after a usage error.
+struct CommandSpec {
+    const char* name;
+    Command command;
+    bool (*operand)(Parser& p, const std::string& arg);
+    bool (*finish)(Parser& p);
+};
+
+// An option of one or more commands. `take` reads the option's value if it has one (with
+// Parser::Value) and stores what the option says, or returns false after a usage error.
+struct Option {
+    const char* name;
+    const char* alias;  // another spelling, or nullptr
+    unsigned commands;  // Bit() of each command it belongs to
+    bool (*take)(Parser& p, const std::string& name);
+};
+
+constexpr unsigned Bit(Command c) {
+    return 1u << static_cast<unsigned>(c);
+}
+
+// The state of one parse: the command line being filled, and the filters in force.
+class Parser {
+  public:
+    Parser(const std::vector<std::string>& args, CommandLine& cl, const CommandSpec& command)
+        : args_(args), cl_(cl), command_(command) {}
+
+    // Reads the arguments after the command; false after a usage error.
+    bool Run();
+
+    // Records the usage error (the first one counts) and returns false.
     bool Fail(const std::string& message) {
-        if (cl.error.empty()) {
-            cl.error = message;
+        if (cl_.error.empty()) {
+            cl_.error = message;
         }
         return false;
     }
 
-    // The value of option `name`: after "=" in the same argument, or the next argument.
-    bool Value(const std::string& name, const std::optional<std::string>& inline_value,
-               std::string& value) {
-        if (inline_value) {
-            value = *inline_value;
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            return Fail(name + " needs a value");
-        }
-        return true;
-    }
+    CommandLine& cl() { return cl_; }
 
-    bool Run() {
-        const bool report = cl.command == CommandLine::Command::Report;
-        std::optional<std::string> filter;       // the filter in force for the next PATH
-        std::optional<std::string> firstFilter;  // for PATHs given before any --filter
-        std::size_t unfiltered = 0;              // how many leading PATHs wait for it
-        bool positionalOnly = false;
-        for (; i < args.size(); ++i) {
-            const std::string& arg = args[i];
-            if (positionalOnly || arg.size() < 2 || arg[0] != '-') {
-                if (report) {
-                    if (!cl.file.empty()) {
-                        return Fail("report takes one FILE, not also " + arg);
-                    }
-                    if (arg.empty()) {
-                        return Fail("FILE is empty");
-                    }
-                    cl.file = arg;
-                } else {
-                    if (arg.empty()) {
-                        return Fail("a PATH is empty");
-                    }
-                    cl.items.push_back({arg, filter.value_or("")});
-                    if (!filter) {
-                        ++unfiltered;
-                    }
-                }
-                continue;
-            }
-            if (arg == "--") {
-                positionalOnly = true;
-                continue;
-            }
-            std::string name = arg;
-            std::optional<std::string> inline_value;
-            if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-                name = arg.substr(0, eq);
-                inline_value = arg.substr(eq + 1);
-            }
-            std::string value;
-            if (name == "--header-file" || name == "--footer-file") {
-                if (!Value(name, inline_value, value)) {
-                    return false;
-                }
-                if (value.empty()) {
-                    return Fail(name + " needs a file name");
-                }
-                (name == "--header-file" ? cl.headerFile : cl.footerFile) = value;
-            } else if (name == "-o" || name == "--output") {
-                if (!Value(name, inline_value, value)) {
-                    return false;
-                }
-                if (report) {
-                    if (value.empty()) {
-                        return Fail(name + " needs a file name");
-                    }
-                    cl.page = value;
-                } else {
-                    cl.output = value;  // an empty text is left to Generate's own check
-                }
-            } else if (name == "--root" && !report) {
-                if (!Value(name, inline_value, value)) {
-                    return false;
-                }
-                cl.root = value;
-            } else if (name == "--filter" && !report) {
-                if (!Value(name, inline_value, value)) {
-                    return false;
-                }
-                if (value == "vb") {
-                    filter = kVisualBasicFilter;
-                } else if (value == "asp") {
-                    filter = kAspFilter;
-                } else {
-                    return Fail("--filter takes vb or asp, not " + value);
-                }
-                if (!firstFilter) {
-                    firstFilter = filter;
-                }
-            } else if (name == "--root" || name == "--filter") {
-                return Fail(name + " is an option of project, not of report");
-            } else {
-                return Fail("unknown option " + name);
-            }
-        }
-        for (std::size_t k = 0; k < unfiltered; ++k) {
-            cl.items[k].filterText = firstFilter.value_or(kVisualBasicFilter);
-        }
-        if (report) {
-            return cl.file.empty() ? Fail("report needs a FILE") : true;
-        }
-        if (!cl.root) {
-            return Fail("project needs --root DIR");
-        }
-        if (!cl.output) {
-            return Fail("project needs --output DIR");
-        }
-        if (cl.items.empty()) {
-            return Fail("project needs at least one PATH");
-        }
-        return true;
-    }
+    // The value of the option being read: after "=" in the same argument, or the next
+    // argument. False after a usage error.
+    bool Value(const std::string& name, std::string& value);
+
+    // project: the filter for the PATHs that follow, and for those before the first one.
+    std::optional<std::string> filter;
+    std::optional<std::string> firstFilter;
+    std::size_t unfiltered = 0;  // leading PATHs given before any --filter
+
+  private:
+    bool TakeOption(const std::string& arg);
+
+    const std::vector<std::string>& args_;
+    CommandLine& cl_;
+    const CommandSpec& command_;
+    std::size_t i_ = 1;                       // args[0] is the command
+    std::optional<std::string> inlineValue_;  // of the option being read, after "="
 };
+
+// An option whose value is stored in `field` as it is.
+template <std::optional<std::string> CommandLine::*field>
+bool TakeText(Parser& p, const std::string& name) {
+    std::string value;
+    if (!p.Value(name, value)) {
+        return false;
+    }
+    p.cl().*field = value;
+    return true;
+}
+
+// An option whose value names a file, which must not be the empty text.
+template <std::optional<std::string> CommandLine::*field>
+bool TakeFileName(Parser& p, const std::string& name) {
+    std::string value;
+    if (!p.Value(name, value)) {
+        return false;
+    }
+    if (value.empty()) {
+        return p.Fail(name + " needs a file name");
+    }
+    p.cl().*field = value;
+    return true;
+}
+
+bool ReportOperand(Parser& p, const std::string& arg) {
+    CommandLine& cl = p.cl();
+    if (!cl.file.empty()) {
+        return p.Fail("report takes one FILE, not also " + arg);
+    }
+    if (arg.empty()) {
+        return p.Fail("FILE is empty");
+    }
+    cl.file = arg;
+    return true;
+}
+
+bool ReportFinish(Parser& p) {
+    return p.cl().file.empty() ? p.Fail("report needs a FILE") : true;
+}
+
+bool ProjectOperand(Parser& p, const std::string& arg) {
+    if (arg.empty()) {
+        return p.Fail("a PATH is empty");
+    }
+    p.cl().items.push_back({arg, p.filter.value_or("")});
+    if (!p.filter) {
+        ++p.unfiltered;
+    }
+    return true;
+}
+
+bool ProjectFinish(Parser& p) {
+    CommandLine& cl = p.cl();
+    for (std::size_t k = 0; k < p.unfiltered; ++k) {
+        cl.items[k].filterText = p.firstFilter.value_or(kVisualBasicFilter);
+    }
+    if (!cl.root) {
+        return p.Fail("project needs --root DIR");
+    }
+    if (!cl.output) {
+        return p.Fail("project needs --output DIR");
+    }
+    if (cl.items.empty()) {
+        return p.Fail("project needs at least one PATH");
+    }
+    return true;
+}
+
+bool TakeFilter(Parser& p, const std::string& name) {
+    std::string value;
+    if (!p.Value(name, value)) {
+        return false;
+    }
+    if (value == "vb") {
+        p.filter = kVisualBasicFilter;
+    } else if (value == "asp") {
+        p.filter = kAspFilter;
+    } else {
+        return p.Fail("--filter takes vb or asp, not " + value);
+    }
+    if (!p.firstFilter) {
+        p.firstFilter = p.filter;
+    }
+    return true;
+}
+
+constexpr CommandSpec kCommands[] = {
+    {"report", Command::Report, ReportOperand, ReportFinish},
+    {"project", Command::Project, ProjectOperand, ProjectFinish},
+};
+
+constexpr unsigned kPageCommands = Bit(Command::Report) | Bit(Command::Project);
+
+constexpr Option kOptions[] = {
+    {"--header-file", nullptr, kPageCommands, TakeFileName<&CommandLine::headerFile>},
+    {"--footer-file", nullptr, kPageCommands, TakeFileName<&CommandLine::footerFile>},
+    {"-o", "--output", Bit(Command::Report), TakeFileName<&CommandLine::page>},
+    // An empty output or root is left to Generate's own check.
+    {"-o", "--output", Bit(Command::Project), TakeText<&CommandLine::output>},
+    {"--root", nullptr, Bit(Command::Project), TakeText<&CommandLine::root>},
+    {"--filter", nullptr, Bit(Command::Project), TakeFilter},
+};
+
+// The names of the commands among `commands`, as "a", "a or b", "a, b or c".
+std::string CommandNames(unsigned commands, const char* last) {
+    std::vector<std::string> names;
+    for (const CommandSpec& c : kCommands) {
+        if ((commands & Bit(c.command)) != 0) {
+            names.emplace_back(c.name);
+        }
+    }
+    std::string text;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (k > 0) {
+            text += k + 1 == names.size() ? last : ", ";
+        }
+        text += names[k];
+    }
+    return text;
+}
+
+bool Parser::Run() {
+    bool operandsOnly = false;  // after "--"
+    for (; i_ < args_.size(); ++i_) {
+        const std::string& arg = args_[i_];
+        if (operandsOnly || arg.size() < 2 || arg[0] != '-') {
+            if (!command_.operand(*this, arg)) {
+                return false;
+            }
+        } else if (arg == "--") {
+            operandsOnly = true;
+        } else if (!TakeOption(arg)) {
+            return false;
+        }
+    }
+    return command_.finish(*this);
+}
+
+bool Parser::TakeOption(const std::string& arg) {
+    std::string name = arg;
+    inlineValue_.reset();
+    if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+        name = arg.substr(0, eq);
+        inlineValue_ = arg.substr(eq + 1);
+    }
+    unsigned elsewhere = 0;  // the commands that have this option, when this one has not
+    for (const Option& option : kOptions) {
+        if (name != option.name && (option.alias == nullptr || name != option.alias)) {
+            continue;
+        }
+        if ((option.commands & Bit(command_.command)) == 0) {
+            elsewhere |= option.commands;
+            continue;
+        }
+        return option.take(*this, name);
+    }
+    if (elsewhere != 0) {
+        return Fail(name + " is an option of " + CommandNames(elsewhere, " and ") + ", not of " +
+                    command_.name);
+    }
+    return Fail("unknown option " + name);
+}
+
+bool Parser::Value(const std::string& name, std::string& value) {
+    if (inlineValue_) {
+        value = *inlineValue_;
+    } else if (i_ + 1 < args_.size()) {
+        value = args_[++i_];
+    } else {
+        return Fail(name + " needs a value");
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -159,15 +272,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         cl.error = "no command given";
         return cl;
     }
-    if (args[0] == "report") {
-        cl.command = Command::Report;
-    } else if (args[0] == "project") {
-        cl.command = Command::Project;
-    } else {
-        cl.error = "unknown command " + args[0] + " (report or project)";
-        return cl;
+    for (const CommandSpec& c : kCommands) {
+        if (args[0] == c.name) {
+            cl.command = c.command;
+            Parser(args, cl, c).Run();
+            return cl;
+        }
     }
-    Parser{args, cl}.Run();
+    cl.error = "unknown command " + args[0] + " (" + CommandNames(~0u, " or ") + ")";
     return cl;
 }
 

@@ -34,8 +34,4 @@ struct CommandLine {
     static std::string Usage();
 };
 
-// The texts of the project window's filter box.
-extern const char* const kVisualBasicFilter;
-extern const char* const kAspFilter;
-
 }  // namespace qm::cli

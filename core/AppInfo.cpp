@@ -23,11 +23,6 @@ std::string ExecutableName() {
     return ExecutablePath().stem().string();
 }
 
-std::string ExecutableFolder() {
-    std::string s = ExecutablePath().parent_path().string();
-    return s.empty() ? std::string("/") : s;
-}
-
 long MainThreadId() {
     return static_cast<long>(::getpid());
 }

@@ -15,8 +15,6 @@ constexpr int kRevision = 5;
 std::string VersionText();
 // The running executable's file name without its extension ("Quillmark").
 std::string ExecutableName();
-// The running executable's folder, without a trailing separator except for the root.
-std::string ExecutableFolder();
 // Identifier of the main thread; the process id here.
 long MainThreadId();
 }  // namespace app

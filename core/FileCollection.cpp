@@ -1,48 +1,40 @@
 #include "core/FileCollection.h"
 
 #include <array>
+#include <string_view>
+
+#include "core/Ascii.h"
 
 namespace qm {
 
 namespace {
 
-std::string AsciiLower(std::string s) {
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return s;
-}
+// A kind of source: the word its filter text holds, and the suffixes it admits.
+struct Kind {
+    std::string_view word;
+    std::array<std::string_view, 4> suffixes;
+};
+
+constexpr std::array<Kind, 2> kKinds = {{
+    {"visual basic", {"FRM", "BAS", "CTL", "CLS"}},
+    {"asp", {"ASP", "INC"}},
+}};
 
 std::string LastThreeUpper(const std::string& path) {
-    std::string tail = path.size() > 3 ? path.substr(path.size() - 3) : path;
-    for (char& c : tail) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return tail;
+    return ToUpperAscii(std::string_view(path).substr(path.size() > 3 ? path.size() - 3 : 0));
 }
-
-constexpr std::array<const char*, 4> kBasicSuffixes = {"FRM", "BAS", "CTL", "CLS"};
-constexpr std::array<const char*, 2> kAspSuffixes = {"ASP", "INC"};
 
 }  // namespace
 
 bool FileCollection::Admits(const std::string& filterText, const std::string& path) {
-    const std::string filter = AsciiLower(filterText);
+    const std::string filter = ToLowerAscii(filterText);
     const std::string tail = LastThreeUpper(path);
-    if (filter.find("visual basic") != std::string::npos) {
-        for (const char* s : kBasicSuffixes) {
-            if (tail == s) {
-                return true;
-            }
+    for (const Kind& kind : kKinds) {
+        if (filter.find(kind.word) == std::string::npos) {
+            continue;
         }
-    }
-    if (filter.find("asp") != std::string::npos) {
-        for (const char* s : kAspSuffixes) {
-            if (tail == s) {
+        for (std::string_view suffix : kind.suffixes) {
+            if (!suffix.empty() && tail == suffix) {
                 return true;
             }
         }
@@ -51,22 +43,9 @@ bool FileCollection::Admits(const std::string& filterText, const std::string& pa
 }
 
 void FileCollection::AddFilteredFile(const File& file) {
-    const std::string& path = file.Path();
-    const std::string tail = LastThreeUpper(path);
-    // The filter is read afresh for each group of tests, as the drop-down may change.
-    if (AsciiLower(filterText_()).find("visual basic") != std::string::npos) {
-        for (const char* s : kBasicSuffixes) {
-            if (tail == s) {
-                list_.push_back(path);
-            }
-        }
-    }
-    if (AsciiLower(filterText_()).find("asp") != std::string::npos) {
-        for (const char* s : kAspSuffixes) {
-            if (tail == s) {
-                list_.push_back(path);
-            }
-        }
+    // The filter is read afresh for each file, as the drop-down may change between drops.
+    if (Admits(filterText_(), file.Path())) {
+        list_.push_back(file.Path());
     }
 }
 

@@ -10,6 +10,10 @@
 
 namespace qm {
 
+// The two texts of the project window's filter box, the command line's --filter vb and asp.
+inline constexpr const char* kVisualBasicFilter = "Visual Basic (*.frm, *.bas, *.cls, *.ctl)";
+inline constexpr const char* kAspFilter = "ASP (*.asp, *.inc)";
+
 // Collects the source files of dropped files and folders into a file list. The filter text
 // ("Visual Basic (...)" or "ASP (...)") is asked for afresh at every test, as the drop-down
 // may change between drops.
@@ -26,10 +30,11 @@ class FileCollection {
     int AddDropped(const std::vector<std::string>& paths, const ItemError& onError = {});
     // The admitted files of the folder and every folder below it; each real folder once.
     void AddFolderFiles(const Folder& folder);
-    // Appends the file's path when the current filter admits it.
+    // Appends the file's path when the filter text, read afresh, admits it.
     void AddFilteredFile(const File& file);
 
-    // Whether the filter text admits the path (last three characters, upper-cased).
+    // Whether the filter text admits the path: its last three characters, upper-cased, are a
+    // suffix of a kind the lower-cased filter text names.
     static bool Admits(const std::string& filterText, const std::string& path);
 
   private:

@@ -49,6 +49,8 @@ bool IsFullPath(const std::string& path) {
     return true;
 }
 
+}  // namespace
+
 std::string FullPath(const std::string& path) {
     if (IsFullPath(path)) {
         return path;
@@ -64,6 +66,8 @@ std::string FullPath(const std::string& path) {
     }
     return s;
 }
+
+namespace {
 
 std::string Join(const std::string& folder, const std::string& name) {
     if (!folder.empty() && folder.back() == kSep) {

@@ -78,6 +78,10 @@ class TextStream {
     bool wrote_ = false;
 };
 
+// The path made absolute from the working folder and lexically tidy, without a trailing
+// separator (the root stays "/"): the form of every path the layer hands out.
+std::string FullPath(const std::string& path);
+
 // The operations of the file-system layer. Every failure throws FsError.
 class FileSystemObject {
   public:

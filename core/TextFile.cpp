@@ -13,8 +13,7 @@ std::string ReadTextFile(const std::string& path, Prompts& prompts, FileStamp* s
         const File file = fso.GetFile(path);
         return fso.ReadAll(file, stamp);
     } catch (const FsError& e) {
-        prompts.ShowMessage(path + "\r\n" + std::to_string(e.Number()) + " : " + e.Description(),
-                            MessageIcon::Exclamation);
+        prompts.ShowMessage(path + "\r\n" + e.what(), MessageIcon::Exclamation);
     }
     return {};
 }

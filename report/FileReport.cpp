@@ -147,7 +147,8 @@ std::string BuildFileReport(const std::string& fileName, const Method& fileMetho
     return page;
 }
 
-std::string CreateFileReport(const std::string& cFileName, Settings& settings, Prompts& prompts) {
+std::string CreateFileReport(const std::string& cFileName, PageSettings& settings,
+                             Prompts& prompts) {
     Quillmark scanner(prompts);
     scanner.ReadFileIntoCollection(cFileName);
     Methods procedures;

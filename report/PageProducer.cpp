@@ -5,45 +5,17 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
-#include "core/AppInfo.h"
+#include "core/Ascii.h"
 #include "core/TextFile.h"
 #include "report/FileReport.h"
 #include "report/ProjectGenerator.h"
-#include "report/Settings.h"
 
 namespace qm {
 
 namespace {
-
-// The run's header and footer, as read once at its start.
-class RunSettings : public Settings {
-  public:
-    RunSettings(const std::string& header, const std::string& footer)
-        : header_(header), footer_(footer) {}
-
-    std::string Read(const std::string& application, const std::string& section,
-                     const std::string& key, const std::string& def) override {
-        if (application == app::kProductName && section == "Config") {
-            if (key == "Header") {
-                return header_;
-            }
-            if (key == "Footer") {
-                return footer_;
-            }
-        }
-        return def;
-    }
-    void Write(const std::string&, const std::string&, const std::string&,
-               const std::string&) override {
-        throw std::logic_error("the settings of a run are not written");
-    }
-
-  private:
-    const std::string& header_;
-    const std::string& footer_;
-};
 
 // Keeps the messages of a read, to be shown when the entry's turn comes.
 class BufferedPrompts : public Prompts {
@@ -83,7 +55,7 @@ void WriteAhead(ProducedEntry& e, const std::string& path) {
         ::unlink(path.c_str());
         return;
     }
-    e.written = path;
+    e.written = ProducedEntry::AheadFile(path);
 }
 
 void Replay(const std::vector<ProducedEntry::Message>& messages, Prompts& prompts) {
@@ -94,49 +66,34 @@ void Replay(const std::vector<ProducedEntry::Message>& messages, Prompts& prompt
 
 }  // namespace
 
-ProducedEntry::ProducedEntry(ProducedEntry&& other) noexcept
-    : file(std::move(other.file)),
-      fileError(std::move(other.fileError)),
-      pageMessages(std::move(other.pageMessages)),
-      page(std::move(other.page)),
-      pageError(std::move(other.pageError)),
-      written(std::exchange(other.written, {})),
-      descriptionMessages(std::move(other.descriptionMessages)),
-      description(std::move(other.description)),
-      descriptionError(std::move(other.descriptionError)) {}
+// The slots and the caller move entries; a page written ahead goes with its entry.
+static_assert(std::is_aggregate_v<ProducedEntry>);
+static_assert(std::is_nothrow_move_constructible_v<ProducedEntry>);
+static_assert(std::is_nothrow_move_assignable_v<ProducedEntry>);
 
-ProducedEntry& ProducedEntry::operator=(ProducedEntry&& other) noexcept {
+ProducedEntry::AheadFile& ProducedEntry::AheadFile::operator=(AheadFile&& other) noexcept {
     if (this != &other) {
-        if (!written.empty()) {
-            ::unlink(written.c_str());
-        }
-        file = std::move(other.file);
-        fileError = std::move(other.fileError);
-        pageMessages = std::move(other.pageMessages);
-        page = std::move(other.page);
-        pageError = std::move(other.pageError);
-        written = std::exchange(other.written, {});
-        descriptionMessages = std::move(other.descriptionMessages);
-        description = std::move(other.description);
-        descriptionError = std::move(other.descriptionError);
+        Remove();
+        path_ = std::exchange(other.path_, {});
     }
     return *this;
 }
 
-ProducedEntry::~ProducedEntry() {
-    // A page written ahead for an entry whose turn never came, or that its turn did not keep:
-    // the file did not exist before, so removing it leaves the folder as the run found it.
-    if (!written.empty()) {
-        ::unlink(written.c_str());
-    }
-}
-
-bool ProducedEntry::KeepWritten(const std::string& pagePath) {
-    if (written.empty() || written != pagePath) {
+bool ProducedEntry::AheadFile::Keep(const std::string& pagePath) {
+    if (path_.empty() || path_ != pagePath) {
         return false;
     }
-    written.clear();
+    path_.clear();
     return true;
+}
+
+void ProducedEntry::AheadFile::Remove() noexcept {
+    // A page written ahead for an entry whose turn never came, or that its turn did not keep:
+    // the file did not exist before, so removing it leaves the folder as the run found it.
+    if (!path_.empty()) {
+        ::unlink(path_.c_str());
+        path_.clear();
+    }
 }
 
 File ProducedEntry::TakeFile() const {
@@ -166,10 +123,9 @@ PageProducer::PageProducer(const std::vector<std::string>& entries, std::string 
                            std::string footer, unsigned threads,
                            std::function<std::string(const File&)> aheadPath)
     : entries_(entries),
-      header_(std::move(header)),
-      footer_(std::move(footer)),
+      settings_(std::move(header), std::move(footer)),
       aheadPath_(std::move(aheadPath)),
-      window_(std::max(1u, threads) * 4u),
+      window_(std::size_t{std::max(1u, threads)} * 4),
       room_ahead_(std::max<std::size_t>(1, window_ / 4)),
       slots_(window_) {
     const unsigned count = std::max(1u, threads);
@@ -190,7 +146,7 @@ PageProducer::~PageProducer() {
     }
 }
 
-ProducedEntry PageProducer::Produce(const std::string& entry) const {
+ProducedEntry PageProducer::Produce(const std::string& entry) {
     ProducedEntry e;
     try {
         e.file = FileSystemObject().GetFile(entry);
@@ -198,11 +154,10 @@ ProducedEntry PageProducer::Produce(const std::string& entry) const {
         e.fileError = std::current_exception();
         return e;
     }
-    RunSettings settings(header_, footer_);
     {
         BufferedPrompts prompts(e.pageMessages);
         try {
-            e.page = CreateFileReport(entry, settings, prompts);
+            e.page = CreateFileReport(entry, settings_, prompts);
         } catch (...) {
             e.pageError = std::current_exception();
             return e;
@@ -277,9 +232,7 @@ std::string AheadNameKey(const std::string& name) {
         if (static_cast<unsigned char>(c) > 127 || c == '~') {
             return {};
         }
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
+        c = ToLowerAscii(c);
     }
     return key;
 }

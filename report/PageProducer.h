@@ -8,10 +8,12 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/FileSystem.h"
 #include "core/Prompts.h"
+#include "report/FixedPageSettings.h"
 
 namespace qm {
 
@@ -26,17 +28,32 @@ struct ProducedEntry {
         MessageIcon icon;
     };
 
-    ProducedEntry() = default;
-    ProducedEntry(ProducedEntry&& other) noexcept;
-    ProducedEntry& operator=(ProducedEntry&& other) noexcept;
-    ~ProducedEntry();
+    // A page file written ahead of its entry's turn, to a file the run created. It is removed
+    // again when this goes, unless the turn kept it; moving hands it over.
+    class AheadFile {
+      public:
+        AheadFile() = default;
+        explicit AheadFile(std::string path) : path_(std::move(path)) {}
+        AheadFile(AheadFile&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+        AheadFile& operator=(AheadFile&& other) noexcept;
+        AheadFile(const AheadFile&) = delete;
+        AheadFile& operator=(const AheadFile&) = delete;
+        ~AheadFile() { Remove(); }
+
+        // Whether the page went to exactly this file; it is kept then.
+        bool Keep(const std::string& pagePath);
+
+      private:
+        void Remove() noexcept;
+        std::string path_;  // empty when there is none
+    };
 
     // The file the entry names; throws the error of the lookup.
     File TakeFile() const;
     // Shows the messages of the page's read, then gives the page or throws its error.
     std::string TakePage(Prompts& prompts);
     // Whether the page was written ahead to exactly this file; the file is kept then.
-    bool KeepWritten(const std::string& pagePath);
+    bool KeepWritten(const std::string& pagePath) { return written.Keep(pagePath); }
     // Shows the messages of the second read, then gives the description or throws its error.
     std::string TakeDescription(Prompts& prompts);
 
@@ -45,7 +62,7 @@ struct ProducedEntry {
     std::vector<Message> pageMessages;
     std::string page;
     std::exception_ptr pageError;
-    std::string written;  // the file the page was written to ahead of its turn, if any
+    AheadFile written;
     std::vector<Message> descriptionMessages;
     std::string description;
     std::exception_ptr descriptionError;
@@ -73,11 +90,10 @@ class PageProducer {
 
   private:
     void Work();
-    ProducedEntry Produce(const std::string& entry) const;
+    ProducedEntry Produce(const std::string& entry);
 
     const std::vector<std::string>& entries_;
-    const std::string header_;
-    const std::string footer_;
+    FixedPageSettings settings_;  // the run's header and footer, read by every worker
     const std::function<std::string(const File&)> aheadPath_;
     const std::size_t window_;      // entries built ahead of the last one taken, at most
     const std::size_t room_ahead_;  // free slots that wake the waiting workers

@@ -1,7 +1,5 @@
 #include "report/ProjectGenerator.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <map>
@@ -13,6 +11,7 @@
 #include "core/TextFile.h"
 #include "report/FileReport.h"
 #include "report/PageProducer.h"
+#include "report/WriteAheadPolicy.h"
 
 namespace qm {
 
@@ -48,16 +47,6 @@ std::string IndexHead(const std::string& header) {
     s += "<tr><td bgcolor=\"#CCCCCC\"><strong>File</strong></td>"
          "<td bgcolor=\"#CCCCCC\"><strong>Description</strong></td></tr>";
     return s;
-}
-
-std::string OutputFile(const std::string& folder, const std::string& name) {
-    // The root folder is kept as "/"; joining it with another separator would give "//NAME",
-    // which a browser reads as a host name. Any other text gets the separator appended as it
-    // stands, so a box left with one trailing separator gives a doubled one, which is harmless.
-    if (folder.size() == 1 && folder[0] == kSep) {
-        return folder + name;
-    }
-    return folder + kSep + name;
 }
 
 // The listed sources by device and inode. A page name in the output folder may lead to one of
@@ -107,29 +96,6 @@ bool WriteOutput(const std::string& path, const std::string& text, const SourceF
     return WriteTextFile(path, text, prompts);
 }
 
-// Whether the folder holds a symbolic link, or cannot be read to tell.
-bool HoldsLinks(const std::string& folder) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) {
-        return true;
-    }
-    bool links = false;
-    while (const dirent* e = ::readdir(dir)) {
-        if (e->d_type == DT_LNK) {
-            links = true;
-        } else if (e->d_type == DT_UNKNOWN) {
-            struct stat st {};
-            links = ::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-                    S_ISLNK(st.st_mode);
-        }
-        if (links) {
-            break;
-        }
-    }
-    ::closedir(dir);
-    return links;
-}
-
 // Hands out page names for the entries of one run, in list order.
 class PageNamer {
   public:
@@ -150,6 +116,151 @@ class PageNamer {
     // For each file name, the different paths seen with it, in order of first appearance.
     std::map<std::string, std::vector<std::string>> seen_;
 };
+
+// The checks before a run, in the order the user meets them; a trailing separator is removed
+// from each path text, in place, before its folder is looked up. The focus for the message of
+// the first check that fails, or nothing when the run may start.
+std::optional<GenerateFocus> CheckInputs(const std::vector<std::string>& entries,
+                                         std::string& rootPath, std::string& outputPath,
+                                         Prompts& prompts) {
+    const auto stop = [&prompts](const char* text, GenerateFocus focus) {
+        prompts.ShowMessage(text, MessageIcon::Information);
+        return focus;
+    };
+    if (entries.empty()) {
+        return stop("Please choose some files.", GenerateFocus::Unchanged);
+    }
+    if (rootPath.empty()) {
+        return stop("Please choose a root folder.", GenerateFocus::RootPath);
+    }
+    if (outputPath.empty()) {
+        return stop("Please choose a output folder.", GenerateFocus::OutputPath);
+    }
+    RemoveTrailingSeparator(rootPath);
+    RemoveTrailingSeparator(outputPath);
+    if (!FolderExists(rootPath)) {
+        return stop(kFolderMissing, GenerateFocus::RootPath);
+    }
+    if (!FolderExists(outputPath)) {
+        return stop(kFolderMissing, GenerateFocus::OutputPath);
+    }
+    return std::nullopt;
+}
+
+// One run over checked inputs: the pages in list order, then the index.
+class ProjectRun {
+  public:
+    ProjectRun(const std::vector<std::string>& entries, const std::string& rootPath,
+               const std::string& outputPath, PageSettings& settings, Prompts& prompts,
+               const GenerateHooks& hooks)
+        : entries_(entries),
+          outputPath_(outputPath),
+          // A root kept as "/" stands for the drive of other systems, whose removal leaves the
+          // leading separator: the link text is then the whole path, not the path stripped of
+          // every separator.
+          linkRoot_(rootPath.size() == 1 && rootPath[0] == kSep ? "" : rootPath),
+          settings_(settings),
+          prompts_(prompts),
+          hooks_(hooks),
+          header_(settings.Header()),
+          index_(IndexHead(header_)),
+          sources_(entries) {
+        StartBuildingAhead();
+    }
+
+    // The page and the index row of entry i. An entry that fails is told to the user and
+    // skipped, and the run goes on with the next one.
+    void Document(std::size_t i, GenerateResult& result);
+
+    // Ends the index and writes it; whether it was written completely.
+    bool WriteIndex() {
+        index_ += "</table>";
+        index_ += settings_.Footer();
+        return WriteOutput(OutputFile(outputPath_, "index.htm"), index_, sources_, prompts_,
+                           hooks_);
+    }
+
+  private:
+    void StartBuildingAhead();
+    bool WritePage(const std::string& entry, const std::string& pagePath,
+                   std::optional<ProducedEntry>& produced);
+    void AppendRow(const std::string& entry, const std::string& pagePath,
+                   const std::string& description);
+
+    const std::vector<std::string>& entries_;
+    const std::string& outputPath_;
+    const std::string linkRoot_;
+    PageSettings& settings_;
+    Prompts& prompts_;
+    const GenerateHooks& hooks_;
+    const std::string header_;  // read once, for the index and every page built ahead
+    std::string index_;
+    // Names are given out as the entries are reached, so an entry that vanished takes none and
+    // one that appeared while a message box paused the run still gets its own.
+    PageNamer namer_;
+    const SourceFiles sources_;
+    // The policy outlives the producer, whose threads may still use it while it stops.
+    std::optional<WriteAheadPolicy> policy_;
+    std::optional<PageProducer> ahead_;
+};
+
+void ProjectRun::StartBuildingAhead() {
+    // Pages may be built ahead only when nothing the run writes can change what it reads:
+    // every entry is a listed source now, and no page is written over a listed source.
+    if (hooks_.threads <= 1 || entries_.size() <= 1 || !sources_.AllFound()) {
+        return;
+    }
+    policy_.emplace(entries_, outputPath_);
+    const WriteAheadPolicy& policy = *policy_;
+    ahead_.emplace(entries_, header_, settings_.Footer(), hooks_.threads,
+                   [&policy](const File& file) { return policy.PathFor(file.Name()); });
+}
+
+void ProjectRun::Document(std::size_t i, GenerateResult& result) {
+    const std::string& entry = entries_[i];
+    std::optional<ProducedEntry> produced;
+    if (ahead_) {
+        produced = ahead_->Take(i);
+    }
+    try {
+        const File file = produced ? produced->TakeFile() : FileSystemObject().GetFile(entry);
+        const std::string pagePath = OutputFile(outputPath_, namer_.Next(file));
+        if (WritePage(entry, pagePath, produced)) {
+            ++result.pagesWritten;
+        } else {
+            ++result.pagesFailed;
+        }
+        AppendRow(
+            entry, pagePath,
+            produced ? produced->TakeDescription(prompts_) : FileDescription(entry, prompts_));
+    } catch (const std::exception& e) {
+        ++result.entriesSkipped;
+        prompts_.ShowMessage(entry + "\r\n" + e.what(), MessageIcon::Exclamation);
+    }
+}
+
+// The page of the entry, built ahead or now, in its file; whether it was written completely.
+bool ProjectRun::WritePage(const std::string& entry, const std::string& pagePath,
+                           std::optional<ProducedEntry>& produced) {
+    if (!produced) {
+        return WriteOutput(pagePath, CreateFileReport(entry, settings_, prompts_), sources_,
+                           prompts_, hooks_);
+    }
+    const std::string page = produced->TakePage(prompts_);
+    return produced->KeepWritten(pagePath) ||
+           WriteOutput(pagePath, page, sources_, prompts_, hooks_);
+}
+
+void ProjectRun::AppendRow(const std::string& entry, const std::string& pagePath,
+                           const std::string& description) {
+    index_ += "<tr><td valign=\"top\"><a href=\"";
+    index_ += pagePath;
+    index_ += "\">";
+    index_ += LinkText(entry, linkRoot_);
+    index_ += "</a></td><td>";
+    index_ += description;
+    index_ += "&nbsp;</td></tr>";
+}
 
 }  // namespace
 
@@ -184,140 +295,41 @@ std::string LinkText(const std::string& entry, const std::string& root) {
     }
 }
 
+std::string OutputFile(const std::string& folder, const std::string& name) {
+    // The root folder is kept as "/"; joining it with another separator would give "//NAME",
+    // which a browser reads as a host name. Any other text gets the separator appended as it
+    // stands, so a box left with one trailing separator gives a doubled one, which is harmless.
+    if (folder.size() == 1 && folder[0] == kSep) {
+        return folder + name;
+    }
+    return folder + kSep + name;
+}
+
 GenerateResult Generate(const std::vector<std::string>& entries, std::string& rootPath,
-                        std::string& outputPath, Settings& settings, Prompts& prompts,
+                        std::string& outputPath, PageSettings& settings, Prompts& prompts,
                         const GenerateHooks& hooks) {
     GenerateResult result;
-    const auto info = [&](const char* text) {
-        prompts.ShowMessage(text, MessageIcon::Information);
-    };
-
-    if (entries.empty()) {
-        info("Please choose some files.");
+    if (const std::optional<GenerateFocus> stop =
+            CheckInputs(entries, rootPath, outputPath, prompts)) {
+        result.focus = *stop;
         return result;
     }
-    if (rootPath.empty()) {
-        info("Please choose a root folder.");
-        result.focus = GenerateFocus::RootPath;
-        return result;
-    }
-    if (outputPath.empty()) {
-        info("Please choose a output folder.");
-        result.focus = GenerateFocus::OutputPath;
-        return result;
-    }
-    RemoveTrailingSeparator(rootPath);
-    RemoveTrailingSeparator(outputPath);
-    if (!FolderExists(rootPath)) {
-        info(kFolderMissing);
-        result.focus = GenerateFocus::RootPath;
-        return result;
-    }
-    if (!FolderExists(outputPath)) {
-        info(kFolderMissing);
-        result.focus = GenerateFocus::OutputPath;
-        return result;
-    }
-
     result.validated = true;
     if (hooks.busy) {
         hooks.busy(true);
     }
-    const std::string header = settings.Header();
-    std::string index = IndexHead(header);
-    // Names are given out as the entries are reached, so an entry that vanished takes none and
-    // one that appeared while a message box paused the run still gets its own.
-    PageNamer namer;
-    const SourceFiles sources(entries);
-    // A root kept as "/" stands for the drive of other systems, whose removal leaves the
-    // leading separator: the link text is then the whole path, not the path stripped of
-    // every separator.
-    const std::string linkRoot = rootPath.size() == 1 && rootPath[0] == kSep ? "" : rootPath;
-
-    // Pages may be built ahead only when nothing the run writes can change what it reads:
-    // every entry is a listed source now, and no page is written over a listed source.
-    // The names outlive the producer, whose threads may still use them while it stops.
-    std::map<std::string, int> nameCounts;
-    std::optional<PageProducer> ahead;
-    if (hooks.threads > 1 && entries.size() > 1 && sources.AllFound()) {
-        // The page of a file whose name no other entry has is NAME.htm whatever happens
-        // before its turn, so it may be written ahead, to a file that does not exist yet.
-        // Names are told apart as a file system that ignores letter case would: two pages must
-        // never be one file.
-        for (const std::string& entry : entries) {
-            ++nameCounts[AheadNameKey(FileSystemObject().GetFileName(entry))];
-        }
-        // A link in the output folder could make a page written in its turn land in a file
-        // written ahead for a later entry; with one there, every page waits for its turn.
-        // So could a name that a file system might fold in a way of its own: with one in the
-        // list, too.
-        const bool writeAhead = !HoldsLinks(outputPath) && nameCounts.count("") == 0;
-        ahead.emplace(entries, header, settings.Footer(), hooks.threads,
-                      [&nameCounts, &outputPath, writeAhead](const File& file) {
-                          const std::string key = AheadNameKey(file.Name());
-                          const auto it = nameCounts.find(key);
-                          return writeAhead && !key.empty() && it != nameCounts.end() &&
-                                         it->second == 1
-                                     ? OutputFile(outputPath, file.Name() + ".htm")
-                                     : std::string();
-                      });
-    }
-
+    ProjectRun run(entries, rootPath, outputPath, settings, prompts, hooks);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::string& entry = entries[i];
-        std::optional<ProducedEntry> produced;
-        if (ahead) {
-            produced = ahead->Take(i);
-        }
-        try {
-            const File file = produced ? produced->TakeFile() : FileSystemObject().GetFile(entry);
-            const std::string pagePath = OutputFile(outputPath, namer.Next(file));
-            bool written;
-            if (produced) {
-                std::string page = produced->TakePage(prompts);
-                written = produced->KeepWritten(pagePath) ||
-                          WriteOutput(pagePath, page, sources, prompts, hooks);
-            } else {
-                written = WriteOutput(pagePath, CreateFileReport(entry, settings, prompts), sources,
-                                      prompts, hooks);
-            }
-            if (written) {
-                ++result.pagesWritten;
-            } else {
-                ++result.pagesFailed;
-            }
-            const std::string description =
-                produced ? produced->TakeDescription(prompts) : FileDescription(entry, prompts);
-            index += "<tr><td valign=\"top\"><a href=\"";
-            index += pagePath;
-            index += "\">";
-            index += LinkText(entry, linkRoot);
-            index += "</a></td><td>";
-            index += description;
-            index += "&nbsp;</td></tr>";
-        } catch (const FsError& e) {
-            ++result.entriesSkipped;
-            prompts.ShowMessage(
-                entry + "\r\n" + std::to_string(e.Number()) + " : " + e.Description(),
-                MessageIcon::Exclamation);
-        } catch (const std::exception& e) {
-            ++result.entriesSkipped;
-            prompts.ShowMessage(entry + "\r\n" + e.what(), MessageIcon::Exclamation);
-        }
+        run.Document(i, result);
         if (hooks.progress) {
             hooks.progress(i + 1, entries.size());
         }
     }
-
-    index += "</table>";
-    index += settings.Footer();
-    result.indexWritten =
-        WriteOutput(OutputFile(outputPath, "index.htm"), index, sources, prompts, hooks);
-
+    result.indexWritten = run.WriteIndex();
     if (hooks.busy) {
         hooks.busy(false);
     }
-    info("Done!");
+    prompts.ShowMessage("Done!", MessageIcon::Information);
     return result;
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/Prompts.h"
-#include "report/Settings.h"
+#include "report/PageSettings.h"
 
 namespace qm {
 
@@ -40,11 +40,14 @@ struct GenerateHooks {
 // Writes one page per entry and index.htm into the output folder. The two path texts are
 // those of the project window's boxes; a trailing separator is removed from each, in place.
 GenerateResult Generate(const std::vector<std::string>& entries, std::string& rootPath,
-                        std::string& outputPath, Settings& settings, Prompts& prompts,
+                        std::string& outputPath, PageSettings& settings, Prompts& prompts,
                         const GenerateHooks& hooks = {});
 
 // The description of the entry's file-level block, from a read of its own.
 std::string FileDescription(const std::string& entry, Prompts& prompts);
+
+// The file `name` in the output folder, as the run writes it.
+std::string OutputFile(const std::string& folder, const std::string& name);
 
 // The entry with every occurrence of the root text removed, left to right.
 std::string LinkText(const std::string& entry, const std::string& root);

@@ -1,68 +1,27 @@
 #include "report/Settings.h"
 
-#include <QLocale>
-#include <QSettings>
-#include <QString>
-
 #include "core/AppInfo.h"
 
 namespace qm {
 
 namespace {
-constexpr const char* kConfig = "Config";
-
-QString Q(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+// The one place that knows where the page settings are kept.
+constexpr const char* kPageSection = "Config";
+constexpr const char* kHeaderKey = "Header";
+constexpr const char* kFooterKey = "Footer";
 }  // namespace
 
 std::string Settings::Header() {
-    return Read(app::kProductName, kConfig, "Header", {});
+    return Read(app::kProductName, kPageSection, kHeaderKey, {});
 }
 std::string Settings::Footer() {
-    return Read(app::kProductName, kConfig, "Footer", {});
+    return Read(app::kProductName, kPageSection, kFooterKey, {});
 }
 void Settings::SetHeader(const std::string& value) {
-    Write(app::kProductName, kConfig, "Header", value);
+    Write(app::kProductName, kPageSection, kHeaderKey, value);
 }
 void Settings::SetFooter(const std::string& value) {
-    Write(app::kProductName, kConfig, "Footer", value);
-}
-
-std::string SettingsStore::Read(const std::string& application, const std::string& section,
-                                const std::string& key, const std::string& def) {
-    QSettings store(QSettings::IniFormat, QSettings::UserScope, Q(application), Q(application));
-    store.beginGroup(Q(section));
-    const QVariant v = store.value(Q(key));
-    if (!v.isValid()) {
-        return def;
-    }
-    return v.toString().toStdString();
-}
-
-void SettingsStore::Write(const std::string& application, const std::string& section,
-                          const std::string& key, const std::string& value) {
-    QSettings store(QSettings::IniFormat, QSettings::UserScope, Q(application), Q(application));
-    store.beginGroup(Q(section));
-    store.setValue(Q(key), Q(value));
-    store.endGroup();
-    store.sync();
-}
-
-std::string SettingsStore::SizeToText(float twips) {
-    return QLocale::system()
-        .toString(twips, 'g', 7)
-        .remove(QLocale::system().groupSeparator())
-        .toStdString();
-}
-
-std::optional<float> SettingsStore::TextToSize(const std::string& text) {
-    bool ok = false;
-    const float v = QLocale::system().toFloat(Q(text).trimmed(), &ok);
-    if (!ok) {
-        return std::nullopt;
-    }
-    return v;
+    Write(app::kProductName, kPageSection, kFooterKey, value);
 }
 
 }  // namespace qm

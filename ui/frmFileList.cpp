@@ -29,6 +29,7 @@
 #include "ui/ByteText.h"
 #include "ui/MakeControl.h"
 #include "ui/Pointer.h"
+#include "ui/SizeText.h"
 #include "ui/Twips.h"
 #include "ui/frmQuillmark.h"
 
@@ -38,8 +39,6 @@ constexpr const char* kSection = "frmFileList";
 constexpr const char* kDropHint = "Drag and Drop the 'root' of your source code tree here.";
 constexpr const char* kRootTip = "Set this to the root of source code.";
 constexpr const char* kOutputTip = "This where the docs will be generated.";
-constexpr const char* kVisualBasic = "Visual Basic (*.frm, *.bas, *.cls, *.ctl)";
-constexpr const char* kAsp = "ASP (*.asp, *.inc)";
 
 // The window's size with its frame, before any size is stored.
 constexpr int kDesignWidth = 6840;
@@ -50,7 +49,7 @@ constexpr int kPathRole = Qt::UserRole;
 
 // A stored size that reads as a usable number; nothing for anything else.
 std::optional<int> StoredTwips(const std::string& text) {
-    const std::optional<float> v = qm::SettingsStore::TextToSize(text);
+    const std::optional<float> v = TextToSize(text);
     if (!v || !std::isfinite(*v) || *v < 1 || *v > 1e7f) {
         return std::nullopt;
     }
@@ -142,8 +141,8 @@ void frmFileList::Load() {
     restore("Height", true);
     restore("Width", false);
 
-    cboFileFilter->addItem(QString::fromLatin1(kVisualBasic));
-    cboFileFilter->addItem(QString::fromLatin1(kAsp));
+    cboFileFilter->addItem(QString::fromLatin1(qm::kVisualBasicFilter));
+    cboFileFilter->addItem(QString::fromLatin1(qm::kAspFilter));
     cboFileFilter->setCurrentIndex(0);
 
     Layout();
@@ -167,12 +166,10 @@ void frmFileList::Layout() {
 void frmFileList::Unload() {
     const QSize outer = isVisible() ? frameGeometry().size() : size() + FrameExtra();
     const std::string app = qm::app::ExecutableName();
-    settings_.Write(
-        app, kSection, "Height",
-        qm::SettingsStore::SizeToText(static_cast<float>(Twips::FromPixelsY(outer.height()))));
-    settings_.Write(
-        app, kSection, "Width",
-        qm::SettingsStore::SizeToText(static_cast<float>(Twips::FromPixelsX(outer.width()))));
+    settings_.Write(app, kSection, "Height",
+                    SizeToText(static_cast<float>(Twips::FromPixelsY(outer.height()))));
+    settings_.Write(app, kSection, "Width",
+                    SizeToText(static_cast<float>(Twips::FromPixelsX(outer.width()))));
 }
 
 QSize frmFileList::FrameExtra() const {

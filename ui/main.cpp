@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "report/Settings.h"
+#include "report/SettingsStore.h"
 #include "ui/AppLook.h"
 #include "ui/QtFileDialogs.h"
 #include "ui/QtPrompts.h"

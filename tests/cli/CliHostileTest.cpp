@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "report/FileReport.h"
-#include "report/Settings.h"
+#include "report/SettingsStore.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"

@@ -10,7 +10,7 @@
 
 #include "core/FileCollection.h"
 #include "report/ProjectGenerator.h"
-#include "report/Settings.h"
+#include "report/SettingsStore.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "report/Settings.h"
+#include "report/SettingsStore.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/TempFolder.h"
 

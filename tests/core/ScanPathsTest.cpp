@@ -1,4 +1,4 @@
-// GetFunctions builds the Methods from lines classified once; GetFunctionsByDeclaration gathers
+// GetFunctions builds the Methods from lines classified once; the plain scan gathers
 // and parses the comment text of every declaration as it stands. Both must give the same
 // Methods, field for field, on every input.
 
@@ -12,6 +12,7 @@
 #include "core/Quillmark.h"
 #include "tests/core/MethodView.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/PlainScan.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/ReferenceTagParser.h"
 
@@ -41,7 +42,7 @@ Scans ScanBothWays(const std::string& text) {
     Methods fast;
     Methods plain;
     q.GetFunctions(fast);
-    q.GetFunctionsByDeclaration(plain);
+    test::GetFunctionsByDeclaration(q, plain);
     return {Views(fast), Views(plain)};
 }
 
@@ -120,6 +121,134 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"text after the last CR LF is not stored",
              "'@desc a\r\nPublic Sub A()\r\nPublic Sub B()", 1}),
     test::CaseName{});
+
+// Blocks in which most comment lines carry a marker and read as a declaration: each Method
+// takes its values from entries spread over a long block shared with its neighbours, above
+// and below, the shape where the walks' reuse and the entries taken from where they lie
+// matter most. Line i of a block is line(i), each followed by CR LF.
+struct DenseCase {
+    std::string name;
+    std::string (*line)(int i);
+    std::string before;  // the text before the block
+    std::string after;   // and after it
+};
+
+void PrintTo(const DenseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string Num(int i) {
+    return std::to_string(i);
+}
+
+const DenseCase kDenseCases[] = {
+    {"unknown tag on every declaration", [](int i) { return "'@zz public sub f" + Num(i); },
+     "x\r\n", "y\r\n"},
+    {"known tag on every declaration", [](int i) { return "'@desc public sub f" + Num(i); }, "",
+     ""},
+    {"param on every declaration", [](int i) { return "'@param p" + Num(i) + " public sub f"; },
+     "x\r\n", ""},
+    {"mixed tags, several per line",
+     [](int i) {
+         static const char* const kTags[] = {"'@desc ", "'@zz ",     "'@param ",   "'@return ",
+                                             "'@see ",  "'@since ",  "'@Desc ",    "'@",
+                                             "'@usage", "'@author ", "'@version ", "'@example "};
+         return std::string(kTags[i % 12]) + "d" + Num(i) + " public sub f" + Num(i) +
+                (i % 3 == 0 ? std::string(" ") + kTags[(i * 7) % 12] + "more" : "");
+     },
+     "x\r\n", "y\r\n"},
+    {"blank and quote-only lines between",
+     [](int i) {
+         return i % 3 == 0   ? std::string(i % 2 == 0 ? "" : "  \t")
+                : i % 5 == 0 ? std::string("\"\"")
+                             : "'@desc public sub f" + Num(i);
+     },
+     "x\r\n", ""},
+    {"continued declarations and marker-less comment lines",
+     [](int i) {
+         return i % 4 == 0   ? std::string("' more prose of the entry")
+                : i % 4 == 1 ? "'@desc public sub f" + Num(i) + "(a, _"
+                : i % 4 == 2 ? "'  b) '@param b" + Num(i) + " _"
+                             : "'@zz private function g" + Num(i);
+     },
+     "x\r\n", "y\r\n"},
+    {"entries that run on over plain comment lines and declarations",
+     [](int i) { return i % 7 == 0 ? "'@return r" + Num(i) : "' public sub p" + Num(i) + " text"; },
+     "", ""},
+    {"tags with nothing after them, or no space before the next marker",
+     [](int i) {
+         static const char* const kLines[] = {"'@desc'@param x public sub a",
+                                              "'@desc public sub b",
+                                              "'@param",
+                                              "'@return   '@desc public sub c",
+                                              "'@since public sub d   ",
+                                              "'@desc '@zz public sub e"};
+         return std::string(kLines[i % 6]);
+     },
+     "x\r\n", ""},
+    {"quotes and tabs cleaned differently above and below",
+     [](int i) {
+         return i % 2 == 0 ? "\t'@desc \"q" + Num(i) + "\" public sub f"
+                           : "'@desc\"x public sub g" + Num(i) + " \"";
+     },
+     "x\r\n", "y\r\n"},
+    {"LF line breaks", [](int i) { return "'@param a" + Num(i) + " b public sub f\n'"; }, "x\n",
+     "y\n"},
+};
+
+class DenseBlocks : public testing::TestWithParam<DenseCase> {};
+
+TEST_P(DenseBlocks, FastScanGivesTheMethodsOfThePlainScan) {
+    const DenseCase& c = GetParam();
+    for (int lines : {1, 2, 3, 40, 150}) {
+        std::string text = c.before;
+        for (int i = 1; i <= lines; ++i) {
+            text += c.line(i) + "\r\n";
+        }
+        text += c.after;
+        const Scans s = ScanBothWays(text);
+        EXPECT_EQ(s.fast, s.plain) << lines << " lines";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AtDense, DenseBlocks, testing::ValuesIn(kDenseCases), test::CaseName{});
+
+TEST(ScanPaths, RandomAtDenseBlocksGiveTheSameMethodsBothWays) {
+    // Long blocks drawn from lines that are declarations with entries, entries alone, plain
+    // comments, blank lines and the odd code line, in every order.
+    static const char* const kLines[] = {
+        "'@zz public sub A",
+        "'@desc d public sub B",
+        "'@param p q public sub C",
+        "'@return r '@desc e",
+        "' public sub D",
+        "' prose",
+        "'@since'@param x",
+        "'@usage \"u\" public sub E",
+        "\t'@author\ta",
+        "",
+        "\"\"",
+        "Dim x",
+        "' public function F(a, _",
+        "'@example x _",
+        "'@version '",
+        "\"'@desc q public sub G",
+        "'@desc",
+        "'@param",
+    };
+    std::uint64_t state = 7;
+    for (int source = 0; source < 1500; ++source) {
+        std::string text;
+        const std::size_t lines = 1 + (state >> 40) % 60;
+        for (std::size_t i = 0; i < lines; ++i) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            text += kLines[(state >> 33) % (sizeof kLines / sizeof kLines[0])];
+            text += "\r\n";
+        }
+        const Scans s = ScanBothWays(text);
+        ASSERT_EQ(s.fast, s.plain) << text;
+    }
+}
 
 // Random sources built from the fragments that matter to the walks and the tag parser, in
 // every order: each seed is one file, compared Method for Method.
@@ -273,7 +402,7 @@ TEST(ScanPaths, LineStoreHoldsTheLinesOfSplitLines) {
         for (long i = 1; i <= q.Count(); ++i) {
             lines.push_back(q.Line(i));
         }
-        ASSERT_EQ(lines, Quillmark::SplitLines(text)) << "seed " << seed;
+        ASSERT_EQ(lines, test::SplitLines(text)) << "seed " << seed;
     }
 }
 

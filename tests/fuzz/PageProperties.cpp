@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -12,8 +13,9 @@
 #include "core/Prompts.h"
 #include "core/Quillmark.h"
 #include "report/FileReport.h"
-#include "report/Settings.h"
+#include "report/FixedPageSettings.h"
 #include "tests/support/CrLfTwin.h"
+#include "tests/support/PlainScan.h"
 #include "tests/support/ReferenceTagParser.h"
 
 namespace qm::fuzz {
@@ -32,29 +34,6 @@ class QuietPrompts : public Prompts {
         return false;
     }
     std::vector<std::string> shown;
-};
-
-// Header and footer held in memory; nothing reaches the desktop's settings.
-class FixedSettings : public Settings {
-  public:
-    FixedSettings(std::string header, std::string footer)
-        : header_(std::move(header)), footer_(std::move(footer)) {}
-    std::string Read(const std::string&, const std::string&, const std::string& key,
-                     const std::string& def) override {
-        if (key == "Header") {
-            return header_;
-        }
-        if (key == "Footer") {
-            return footer_;
-        }
-        return def;
-    }
-    void Write(const std::string&, const std::string&, const std::string&,
-               const std::string&) override {}
-
-  private:
-    std::string header_;
-    std::string footer_;
 };
 
 constexpr std::array<const char*, 4> kPhrases = {"public function", "private function",
@@ -201,6 +180,7 @@ std::string CheckProcedures(Quillmark& q, const Methods& procedures) {
                std::to_string(decl.size()) + " declaration lines";
     }
     std::size_t k = 0;
+    const std::size_t stride = std::max<std::size_t>(1, decl.size() / 48);
     for (const Method& m : procedures) {
         const long first = decl[k++];
         std::string joined = q.Line(first);
@@ -226,6 +206,11 @@ std::string CheckProcedures(Quillmark& q, const Methods& procedures) {
 
         // The same Method as this declaration's own comment text parsed on its own: the
         // comments gathered around the line, the text from the first phrase of the test order.
+        // Gathering costs the whole block each time, so in a block of many declarations a
+        // spread of them is checked, which keeps one input's check linear in its size.
+        if ((k - 1) % stride != 0 && k != decl.size()) {
+            continue;
+        }
         const std::string lower = Lower(q.Line(first));
         std::size_t at = std::string::npos;
         for (const char* p : kPhrases) {
@@ -284,7 +269,7 @@ Scan ScanAndBuild(const std::string& bytes, const std::string& path, const std::
         for (long i = 1; i <= q.Count(); ++i) {
             lines.push_back(q.Line(i));
         }
-        if (lines != Quillmark::SplitLines(bytes)) {
+        if (lines != test::SplitLines(bytes)) {
             return {{}, "the store and SplitLines disagree"};
         }
         if (std::string e = CheckLines(bytes, lines); !e.empty()) {
@@ -404,7 +389,8 @@ std::string CheckPageProperties(const std::string& bytes, const std::string& fol
         return "could not write " + path;
     }
     QuietPrompts prompts;
-    FixedSettings settings(header, footer);
+    // Held in memory: nothing reaches the desktop's settings.
+    FixedPageSettings settings(header, footer);
     const std::string fromFile = CreateFileReport(path, settings, prompts);
     if (!prompts.shown.empty()) {
         return "reading the copy told the user: " + prompts.shown.front();

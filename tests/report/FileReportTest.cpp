@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/FsError.h"
-#include "report/Settings.h"
+#include "report/SettingsStore.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"

@@ -1,6 +1,6 @@
-// The per-user settings store and the conversion of window sizes to and from text.
+// The per-user settings store.
 
-#include "report/Settings.h"
+#include "report/SettingsStore.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -115,21 +115,6 @@ TEST(SettingsStore, RenamedExecutableKeepsOnlyThePageSettings) {
     EXPECT_EQ(store.Footer(), "<p>foot</p>");
     EXPECT_EQ(store.Read("Quillmark", "Config", "Header", ""), "<p>head</p>");
     EXPECT_EQ(store.Read("Quillmark", "Config", "Footer", ""), "<p>foot</p>");
-}
-
-TEST(SettingsStore, SizesRoundTripThroughText) {
-    for (float twips : {0.0f, 120.0f, 4500.0f, 6540.5f, 123456.0f, 1234567.0f}) {
-        SCOPED_TRACE(twips);
-        const std::string text = SettingsStore::SizeToText(twips);
-        EXPECT_EQ(SettingsStore::TextToSize(text), twips) << text;
-    }
-}
-
-TEST(SettingsStore, TextThatIsNoNumberIsNoSize) {
-    for (const char* text : {"", " ", "tall", "12abc", "abc12", "--5"}) {
-        SCOPED_TRACE(text);
-        EXPECT_EQ(SettingsStore::TextToSize(text), std::nullopt);
-    }
 }
 
 }  // namespace

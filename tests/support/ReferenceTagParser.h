@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/Method.h"
 #include "core/Methods.h"
@@ -26,7 +27,8 @@ inline std::string ApostrophesToCrLf(const std::string& s) {
     return out;
 }
 
-inline Method ReferenceParse(std::string remaining, std::string name) {
+inline Method ReferenceParse(const std::string& comments, std::string name) {
+    std::string_view remaining(comments);
     const auto trim = [](std::string t) {
         const std::size_t first = t.find_first_not_of(' ');
         if (first == std::string::npos) {
@@ -45,10 +47,11 @@ inline Method ReferenceParse(std::string remaining, std::string name) {
     };
     std::string desc, example, ret, since, usage, author, version;
     auto params = std::make_shared<Parameters>();
+    // The remaining text is a view that drops its front, so that cutting costs nothing.
     for (std::size_t s = remaining.find("'@"); s != std::string::npos; s = remaining.find("'@")) {
         const std::size_t next = remaining.find("'@", s + 1);
-        const std::string entry = remaining.substr(s, next == std::string::npos ? next : next - s);
-        remaining.erase(0, s + 1);
+        const std::string entry(remaining.substr(s, next == std::string::npos ? next : next - s));
+        remaining.remove_prefix(s + 1);
         const std::size_t space = entry.find(' ');
         if (space == std::string::npos) {
             continue;

@@ -26,6 +26,7 @@
 #include "tests/ui/UiTest.h"
 #include "ui/ByteText.h"
 #include "ui/FileListLayout.h"
+#include "ui/SizeText.h"
 #include "ui/Twips.h"
 #include "ui/frmFileList.h"
 #include "ui/frmQuillmark.h"
@@ -372,12 +373,10 @@ void tst_frmFileList::sizeIsStoredAtCloseAndRestoredAtLoad() {
         w.close();
     }
     QCOMPARE(settings.written, (std::vector<std::string>{"Height", "Width"}));
-    QCOMPARE(
-        Stored(settings, "Height"),
-        qm::SettingsStore::SizeToText(static_cast<float>(Twips::FromPixelsY(closedAt.height()))));
-    QCOMPARE(
-        Stored(settings, "Width"),
-        qm::SettingsStore::SizeToText(static_cast<float>(Twips::FromPixelsX(closedAt.width()))));
+    QCOMPARE(Stored(settings, "Height"),
+             SizeToText(static_cast<float>(Twips::FromPixelsY(closedAt.height()))));
+    QCOMPARE(Stored(settings, "Width"),
+             SizeToText(static_cast<float>(Twips::FromPixelsX(closedAt.width()))));
     QCOMPARE(Stored(settings, "Width"), std::to_string(6840 + 60 * 15));
 
     frmFileList again(prompts, settings, nullptr);

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "report/Settings.h"
+#include "report/SettingsStore.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/ui/UiTest.h"
 #include "ui/Twips.h"

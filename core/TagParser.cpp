@@ -1,0 +1,109 @@
+#include "core/TagParser.h"
+
+#include <algorithm>
+
+#include "core/CommentLine.h"
+#include "core/Method.h"
+
+namespace qm {
+
+namespace {
+
+// The text with every apostrophe turned into a CR LF pair.
+std::string WithLineBreaks(std::string_view s) {
+    std::string out;
+    std::size_t at = s.find('\'');
+    if (at == std::string_view::npos) {
+        out.assign(s);
+        return out;
+    }
+    out.reserve(s.size() + 16);
+    std::size_t from = 0;
+    for (; at != std::string_view::npos; at = s.find('\'', from)) {
+        out.append(s.substr(from, at - from));
+        out += "\r\n";
+        from = at + 1;
+    }
+    out.append(s.substr(from));
+    return out;
+}
+
+}  // namespace
+
+// The name is the head cleaned by RemoveSpecialChars, less its apostrophe. A name left with a
+// tab, quote or line feed inside would hold a space after cleaning, and so, like the raw one,
+// matches no tag: the raw view can be compared.
+Tag TagOf(std::string_view head) {
+    std::size_t b = 0;
+    std::size_t e = head.size();
+    while (b < e && CleanedAway(head[b], true)) {
+        ++b;
+    }
+    while (e > b && CleanedAway(head[e - 1], true)) {
+        --e;
+    }
+    if (e - b < 2) {
+        return kOtherTag;
+    }
+    const std::string_view name = head.substr(b + 1, e - b - 1);
+    static constexpr std::string_view kNames[] = {"@desc",  "@example", "@return",  "@since",
+                                                  "@usage", "@author",  "@version", "@param"};
+    for (int i = 0; i <= kParamTag; ++i) {
+        if (name == kNames[i]) {
+            return static_cast<Tag>(i);
+        }
+    }
+    return kOtherTag;
+}
+
+void TagValues::Take(Tag tag, std::string_view text) {
+    if (tag < kParamTag) {
+        fields_[tag] = text;
+    } else if (tag == kParamTag) {
+        std::string param = WithLineBreaks(text);
+        std::replace(param.begin(), param.end(), '\t', ' ');
+        const std::size_t split = param.find(' ');
+        if (split == std::string::npos) {
+            parameters_->Add(param, {}, {});
+        } else {
+            parameters_->Add(param.substr(0, split), param.substr(split + 1), {});
+        }
+    }
+}
+
+void TagValues::AddTo(std::string& cMethodName, Methods& oMethods) {
+    if (cMethodName.find('\'') != std::string::npos) {
+        cMethodName = WithLineBreaks(cMethodName);
+    }
+    Method m;
+    m.SetMethodName(cMethodName);
+    m.SetDescription(WithLineBreaks(fields_[kDescTag]));
+    m.SetExample(WithLineBreaks(fields_[kExampleTag]));
+    m.SetParameters(std::move(parameters_));
+    m.SetReturnValue(WithLineBreaks(fields_[kReturnTag]));
+    m.SetSince(WithLineBreaks(fields_[kSinceTag]));
+    m.SetUsage(WithLineBreaks(fields_[kUsageTag]));
+    m.SetAuthor(WithLineBreaks(fields_[kAuthorTag]));
+    m.SetVersion(WithLineBreaks(fields_[kVersionTag]));
+    oMethods.Add(std::move(m));
+    *this = TagValues();  // ready for the next Method
+}
+
+void ParseTags(std::string_view comments, std::string& cMethodName, Methods& oMethods) {
+    // The entries and their texts are looked at in place; only the values kept are copied.
+    TagValues values;
+    std::size_t start = comments.find("'@");
+    while (start != std::string_view::npos) {
+        const std::size_t next = comments.find("'@", start + 1);
+        const std::size_t end = next == std::string_view::npos ? comments.size() : next;
+        const std::size_t space = comments.find(' ', start);
+        if (space != std::string_view::npos && space < end) {
+            values.Take(TagOf(comments.substr(start, space - start + 1)),
+                        TrimmedSpaces(comments.substr(space, end - space)));
+        }
+        start = next;
+    }
+    values.AddTo(cMethodName, oMethods);
+}
+
+}  // namespace qm

@@ -1,0 +1,34 @@
+#include "report/SettingsStore.h"
+
+#include <QSettings>
+#include <QString>
+
+namespace qm {
+
+namespace {
+QString Q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+}  // namespace
+
+std::string SettingsStore::Read(const std::string& application, const std::string& section,
+                                const std::string& key, const std::string& def) {
+    QSettings store(QSettings::IniFormat, QSettings::UserScope, Q(application), Q(application));
+    store.beginGroup(Q(section));
+    const QVariant v = store.value(Q(key));
+    if (!v.isValid()) {
+        return def;
+    }
+    return v.toString().toStdString();
+}
+
+void SettingsStore::Write(const std::string& application, const std::string& section,
+                          const std::string& key, const std::string& value) {
+    QSettings store(QSettings::IniFormat, QSettings::UserScope, Q(application), Q(application));
+    store.beginGroup(Q(section));
+    store.setValue(Q(key), Q(value));
+    store.endGroup();
+    store.sync();
+}
+
+}  // namespace qm
