@@ -1,8 +1,8 @@
 #include "core/Quillmark.h"
 
 #include <algorithm>
-#include <vector>
 
+#include "core/CommentLine.h"
 #include "core/CommentWalker.h"
 #include "core/TagParser.h"
 #include "core/TextFile.h"
@@ -26,15 +26,6 @@ void ReplaceChar(std::string& s, char from, char to) {
     std::replace(s.begin(), s.end(), from, to);
 }
 
-// The cleaning of the downward walk: like RemoveSpecialChars, but double quotes stay.
-std::string CleanBelow(std::string s) {
-    TrimSpaces(s);
-    ReplaceChar(s, '\n', ' ');
-    ReplaceChar(s, '\t', ' ');
-    TrimSpaces(s);
-    return s;
-}
-
 }  // namespace
 
 void Quillmark::ReadFileIntoCollection(const std::string& cFileName) {
@@ -55,47 +46,57 @@ std::string Quillmark::RemoveSpecialChars(std::string& cString) {
 }
 
 std::string Quillmark::GetPrevComments(long iLineNo) {
-    // Gathered bottom to top, emitted top to bottom.
-    std::vector<std::string> gathered;
-    for (long i = std::min(iLineNo - 1, Count()); i >= 1; --i) {
-        std::string cleaned(LineView(i));
-        RemoveSpecialChars(cleaned);
-        if (!cleaned.empty() && cleaned.front() == '\'') {
-            gathered.push_back(std::move(cleaned));
-        } else if (!cleaned.empty()) {
+    // Each line is judged where it lies; only the comment lines gathered are copied, once,
+    // cleaned, top to bottom, after the walk up has found where the block starts.
+    const long last = std::min(iLineNo - 1, Count());
+    long top = last + 1;  // the first line of the walk's region
+    std::size_t gathered = 0;
+    std::size_t size = 1;
+    for (long i = last; i >= 1; --i) {
+        const LineKind kind = Classify(LineView(i), true);
+        if (kind == LineKind::kCode) {
             break;
         }
+        top = i;
+        if (kind == LineKind::kComment) {
+            ++gathered;
+            size += LineView(i).size() + 2;
+        }
     }
-    if (gathered.empty()) {
+    if (gathered == 0) {
         return {};
-    }
-    std::size_t size = gathered.size() * 2 + 1;
-    for (const auto& g : gathered) {
-        size += g.size();
     }
     std::string result;
     result.reserve(size);
-    for (auto it = gathered.rbegin(); it != gathered.rend(); ++it) {
-        if (it != gathered.rbegin()) {
-            result += ' ';
+    bool first = true;
+    for (long i = top; i <= last; ++i) {
+        const std::string_view line = LineView(i);
+        if (Classify(line, true) == LineKind::kComment) {
+            if (!first) {
+                result += ' ';
+            }
+            first = false;
+            AppendCleaned(result, line, true);
         }
-        result += *it;
     }
-    result.append(gathered.size() + 1, ' ');
+    result.append(gathered + 1, ' ');
     return result;
 }
 
 std::string Quillmark::GetNextComments(long iLineNo, bool bDeepSearch) {
+    // Each line is judged where it lies, so the code lines a deep search passes over on its
+    // way to the first comment line cost no copy; only comment lines are appended, cleaned.
     std::string result;
     bool found = false;
     const long count = Count();
     for (long i = std::max(iLineNo + 1, 1L); i <= count; ++i) {
-        const std::string cleaned = CleanBelow(std::string(LineView(i)));
-        if (!cleaned.empty() && cleaned.front() == '\'') {
-            result += cleaned;
+        const std::string_view line = LineView(i);
+        const LineKind kind = Classify(line, false);
+        if (kind == LineKind::kComment) {
+            AppendCleaned(result, line, false);
             result += ' ';
             found = true;
-        } else if (!cleaned.empty()) {
+        } else if (kind == LineKind::kCode) {
             if (!bDeepSearch || found) {
                 break;
             }

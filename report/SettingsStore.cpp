@@ -2,6 +2,8 @@
 
 #include <QSettings>
 #include <QString>
+#include <optional>
+#include <utility>
 
 namespace qm {
 
@@ -13,13 +15,8 @@ QString Q(const std::string& s) {
 
 std::string SettingsStore::Read(const std::string& application, const std::string& section,
                                 const std::string& key, const std::string& def) {
-    QSettings store(QSettings::IniFormat, QSettings::UserScope, Q(application), Q(application));
-    store.beginGroup(Q(section));
-    const QVariant v = store.value(Q(key));
-    if (!v.isValid()) {
-        return def;
-    }
-    return v.toString().toStdString();
+    std::optional<std::string> value = files_.Read(application, section, key);
+    return value ? std::move(*value) : def;
 }
 
 void SettingsStore::Write(const std::string& application, const std::string& section,
@@ -29,6 +26,7 @@ void SettingsStore::Write(const std::string& application, const std::string& sec
     store.setValue(Q(key), Q(value));
     store.endGroup();
     store.sync();
+    files_.Forget(application);
 }
 
 }  // namespace qm

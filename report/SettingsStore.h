@@ -3,17 +3,23 @@
 #include <string>
 
 #include "report/Settings.h"
+#include "report/SettingsFiles.h"
 
 namespace qm {
 
 // The settings store of the desktop: one INI file per application name under the user's
-// configuration folder ($XDG_CONFIG_HOME, else ~/.config), written through QSettings.
+// configuration folder ($XDG_CONFIG_HOME, else ~/.config), written through QSettings. A value
+// is read from the files again only when one of those that decide it may have changed, so a
+// value saved by any writer is seen at the next read, and one that stayed costs a stat.
 class SettingsStore : public Settings {
   public:
     std::string Read(const std::string& application, const std::string& section,
                      const std::string& key, const std::string& def) override;
     void Write(const std::string& application, const std::string& section, const std::string& key,
                const std::string& value) override;
+
+  private:
+    SettingsFiles files_;
 };
 
 }  // namespace qm
