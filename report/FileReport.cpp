@@ -2,6 +2,7 @@
 
 #include "core/FileSystem.h"
 #include "core/Quillmark.h"
+#include "core/TextFile.h"
 
 namespace qm {
 
@@ -147,15 +148,23 @@ std::string BuildFileReport(const std::string& fileName, const Method& fileMetho
     return page;
 }
 
-std::string CreateFileReport(const std::string& cFileName, PageSettings& settings,
-                             Prompts& prompts) {
+std::string CreateFileReport(const std::string& cFileName, PageSettings& settings, Prompts& prompts,
+                             KnownDescription* known) {
     Quillmark scanner(prompts);
-    scanner.ReadFileIntoCollection(cFileName);
+    FileStamp stamp;
+    scanner.ReadTextIntoCollection(ReadTextFile(cFileName, prompts, &stamp));
     Methods procedures;
     scanner.GetFunctions(procedures);
     Methods fileMethods;
     std::string name = cFileName;
     scanner.getFileComments(name, fileMethods);
+    if (known != nullptr) {
+        known->stamp = stamp;
+        known->description.clear();
+        for (const Method& m : fileMethods) {
+            known->description += m.Description();
+        }
+    }
 
     const File file = FileSystemObject().GetFile(cFileName);
     const std::string header = settings.Header();

@@ -2,16 +2,26 @@
 
 #include <string>
 
+#include "core/FileStamp.h"
 #include "core/Methods.h"
 #include "core/Prompts.h"
 #include "report/PageSettings.h"
 
 namespace qm {
 
+// The description of a file's file-level block as one read of the file gave it, with the
+// stamp of the text it came from. A later read of the same file may use it instead while
+// the file is provably unchanged; after a failed read the stamp proves nothing.
+struct KnownDescription {
+    FileStamp stamp;
+    std::string description;
+};
+
 // The complete HTML page that documents one source file, from "<html>" to "</html>", with the
-// stored header and footer (each read once). Throws FsError when the path names no file.
-std::string CreateFileReport(const std::string& cFileName, PageSettings& settings,
-                             Prompts& prompts);
+// stored header and footer (each read once). Throws FsError when the path names no file. With
+// `known`, also the description of the file-level block that went into the page.
+std::string CreateFileReport(const std::string& cFileName, PageSettings& settings, Prompts& prompts,
+                             KnownDescription* known = nullptr);
 
 // The page for a file whose text and name are already known (no file access, no settings).
 std::string BuildFileReport(const std::string& fileName, const Method& fileMethod,

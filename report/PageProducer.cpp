@@ -154,10 +154,11 @@ ProducedEntry PageProducer::Produce(const std::string& entry) {
         e.fileError = std::current_exception();
         return e;
     }
+    KnownDescription known;
     {
         BufferedPrompts prompts(e.pageMessages);
         try {
-            e.page = CreateFileReport(entry, settings_, prompts);
+            e.page = CreateFileReport(entry, settings_, prompts, &known);
         } catch (...) {
             e.pageError = std::current_exception();
             return e;
@@ -168,7 +169,7 @@ ProducedEntry PageProducer::Produce(const std::string& entry) {
     }
     BufferedPrompts prompts(e.descriptionMessages);
     try {
-        e.description = FileDescription(entry, prompts);
+        e.description = FileDescription(entry, prompts, &known);
     } catch (...) {
         e.descriptionError = std::current_exception();
     }

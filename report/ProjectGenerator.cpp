@@ -183,7 +183,7 @@ class ProjectRun {
   private:
     void StartBuildingAhead();
     bool WritePage(const std::string& entry, const std::string& pagePath,
-                   std::optional<ProducedEntry>& produced);
+                   std::optional<ProducedEntry>& produced, KnownDescription& known);
     void AppendRow(const std::string& entry, const std::string& pagePath,
                    const std::string& description);
 
@@ -225,14 +225,15 @@ void ProjectRun::Document(std::size_t i, GenerateResult& result) {
     try {
         const File file = produced ? produced->TakeFile() : FileSystemObject().GetFile(entry);
         const std::string pagePath = OutputFile(outputPath_, namer_.Next(file));
-        if (WritePage(entry, pagePath, produced)) {
+        KnownDescription known;
+        if (WritePage(entry, pagePath, produced, known)) {
             ++result.pagesWritten;
         } else {
             ++result.pagesFailed;
         }
-        AppendRow(
-            entry, pagePath,
-            produced ? produced->TakeDescription(prompts_) : FileDescription(entry, prompts_));
+        AppendRow(entry, pagePath,
+                  produced ? produced->TakeDescription(prompts_)
+                           : FileDescription(entry, prompts_, &known));
     } catch (const std::exception& e) {
         ++result.entriesSkipped;
         prompts_.ShowMessage(entry + "\r\n" + e.what(), MessageIcon::Exclamation);
@@ -241,9 +242,9 @@ void ProjectRun::Document(std::size_t i, GenerateResult& result) {
 
 // The page of the entry, built ahead or now, in its file; whether it was written completely.
 bool ProjectRun::WritePage(const std::string& entry, const std::string& pagePath,
-                           std::optional<ProducedEntry>& produced) {
+                           std::optional<ProducedEntry>& produced, KnownDescription& known) {
     if (!produced) {
-        return WriteOutput(pagePath, CreateFileReport(entry, settings_, prompts_), sources_,
+        return WriteOutput(pagePath, CreateFileReport(entry, settings_, prompts_, &known), sources_,
                            prompts_, hooks_);
     }
     const std::string page = produced->TakePage(prompts_);
@@ -264,7 +265,12 @@ void ProjectRun::AppendRow(const std::string& entry, const std::string& pagePath
 
 }  // namespace
 
-std::string FileDescription(const std::string& entry, Prompts& prompts) {
+std::string FileDescription(const std::string& entry, Prompts& prompts,
+                            const KnownDescription* known) {
+    // The same text gives the same description and, read without failure, no message.
+    if (known != nullptr && known->stamp.StillHolds(FileStamp::Of(entry))) {
+        return known->description;
+    }
     Quillmark scanner(prompts);
     scanner.ReadFileIntoCollection(entry);
     Methods methods;

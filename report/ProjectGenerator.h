@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Prompts.h"
+#include "report/FileReport.h"
 #include "report/PageSettings.h"
 
 namespace qm {
@@ -43,8 +44,10 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
                         std::string& outputPath, PageSettings& settings, Prompts& prompts,
                         const GenerateHooks& hooks = {});
 
-// The description of the entry's file-level block, from a read of its own.
-std::string FileDescription(const std::string& entry, Prompts& prompts);
+// The description of the entry's file-level block, from a read of its own; or, when `known`
+// comes from a read of the same file that is provably still its text, that read's.
+std::string FileDescription(const std::string& entry, Prompts& prompts,
+                            const KnownDescription* known = nullptr);
 
 // The file `name` in the output folder, as the run writes it.
 std::string OutputFile(const std::string& folder, const std::string& name);
