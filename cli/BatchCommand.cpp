@@ -148,6 +148,9 @@ int RunProject(const CommandLine& cl, Console& console) {
     // No window waits on this run: the pages are built on every processor we may use, while
     // the writes and messages stay in list order.
     hooks.threads = UsableProcessors();
+    // Every entry was just found a regular file: a dropped file is looked up, a folder's own
+    // listing names only its regular files and folders.
+    hooks.entriesAreFiles = true;
     hooks.busy = [&](bool busy) {
         if (busy) {
             console.Progress(0, entries.size());

@@ -1,7 +1,9 @@
 #include "report/ProjectGenerator.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <map>
 #include <optional>
 #include <utility>
@@ -49,12 +51,38 @@ std::string IndexHead(const std::string& header) {
     return s;
 }
 
+// Whether the folder holds nothing at all (or cannot be read to tell: then false).
+bool FolderEmpty(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return false;
+    }
+    bool empty = true;
+    while (const dirent* e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
+            empty = false;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return empty;
+}
+
 // The listed sources by device and inode. A page name in the output folder may lead to one of
 // them (a link, or the output folder holding a hard link); writing the page through it would
 // replace the source, so such a page is refused.
+//
+// An output folder that holds nothing when the run starts has no such name: every file that
+// appears in it later is one the run wrote. The sources are then not looked up at all when
+// the caller has just found every entry a regular file (a folder walk that listed them).
 class SourceFiles {
   public:
-    explicit SourceFiles(const std::vector<std::string>& entries) {
+    SourceFiles(const std::vector<std::string>& entries, const std::string& outputPath,
+                bool entriesAreFiles)
+        : watched_(!FolderEmpty(outputPath)) {
+        if (!watched_ && entriesAreFiles) {
+            return;
+        }
         for (const std::string& entry : entries) {
             struct stat st {};
             if (::stat(entry.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
@@ -69,7 +97,7 @@ class SourceFiles {
     // The listed source that `path` leads to, or nullptr.
     const std::string* At(const std::string& path) const {
         struct stat st {};
-        if (::stat(path.c_str(), &st) != 0) {
+        if (!watched_ || ::stat(path.c_str(), &st) != 0) {
             return nullptr;
         }
         const auto it = files_.find(std::make_pair(st.st_dev, st.st_ino));
@@ -77,6 +105,7 @@ class SourceFiles {
     }
 
   private:
+    const bool watched_;  // whether a page name may lead to a source
     std::map<std::pair<dev_t, ino_t>, std::string> files_;
     bool allFound_ = true;
 };
@@ -164,7 +193,7 @@ class ProjectRun {
           hooks_(hooks),
           header_(settings.Header()),
           index_(IndexHead(header_)),
-          sources_(entries) {
+          sources_(entries, outputPath, hooks.entriesAreFiles) {
         StartBuildingAhead();
     }
 

@@ -36,6 +36,9 @@ struct GenerateHooks {
     // order; only a page that is certain to go to a new file is written ahead. The files
     // written are the same. The header and footer are then read once per run.
     unsigned threads = 1;
+    // The caller found every entry a regular file right before the run, as a folder walk that
+    // listed them does: the run then looks none of them up again before it starts.
+    bool entriesAreFiles = false;
 };
 
 // Writes one page per entry and index.htm into the output folder. The two path texts are
