@@ -56,6 +56,11 @@ void WriteAhead(ProducedEntry& e, const std::string& path) {
         return;
     }
     e.written = ProducedEntry::AheadFile(path);
+    // The page is in its file: its text is let go here, on the thread that built it, rather
+    // than by the caller's thread, which would otherwise spend its time returning the memory
+    // of every page to the workers' heaps.
+    std::string().swap(e.page);
+    e.pageReleased = true;
 }
 
 void Replay(const std::vector<ProducedEntry::Message>& messages, Prompts& prompts) {

@@ -63,6 +63,7 @@ struct ProducedEntry {
     std::string page;
     std::exception_ptr pageError;
     AheadFile written;
+    bool pageReleased = false;  // written ahead, and its text let go
     std::vector<Message> descriptionMessages;
     std::string description;
     std::exception_ptr descriptionError;

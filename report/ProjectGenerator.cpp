@@ -125,6 +125,13 @@ bool WriteOutput(const std::string& path, const std::string& text, const SourceF
     return WriteTextFile(path, text, prompts);
 }
 
+// Shows nothing: for a read whose messages were shown already.
+class QuietPrompts : public Prompts {
+  public:
+    void ShowMessage(const std::string&, MessageIcon) override {}
+    bool AskRetry(const std::string&) override { return false; }
+};
+
 // Hands out page names for the entries of one run, in list order.
 class PageNamer {
   public:
@@ -277,8 +284,17 @@ bool ProjectRun::WritePage(const std::string& entry, const std::string& pagePath
                            prompts_, hooks_);
     }
     const std::string page = produced->TakePage(prompts_);
-    return produced->KeepWritten(pagePath) ||
-           WriteOutput(pagePath, page, sources_, prompts_, hooks_);
+    if (produced->KeepWritten(pagePath)) {
+        return true;
+    }
+    if (produced->pageReleased) {
+        // Written ahead to another file than its turn gives, and its text let go: built
+        // again, with the messages of its read already shown.
+        QuietPrompts quiet;
+        return WriteOutput(pagePath, CreateFileReport(entry, settings_, quiet), sources_, prompts_,
+                           hooks_);
+    }
+    return WriteOutput(pagePath, page, sources_, prompts_, hooks_);
 }
 
 void ProjectRun::AppendRow(const std::string& entry, const std::string& pagePath,
