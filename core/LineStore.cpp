@@ -1,5 +1,7 @@
 #include "core/LineStore.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -12,16 +14,31 @@ void LineStore::Fill(std::string text) {
     const char* const data = text_.data();
     const std::size_t size = text_.size();
     // Every LF ends a line, with the CR before it when there is one; a lone CR stays inside
-    // its line.
-    std::size_t from = 0;
-    while (from < size) {
-        const void* hit = std::memchr(data + from, '\n', size - from);
-        if (hit == nullptr) {
-            break;
+    // its line. Lines are short, so the text is looked at eight bytes at a time rather than
+    // with a search call per line.
+    std::size_t p = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+        for (; p + 8 <= size; p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + p, 8);
+            // Bit 7 of a byte is set where the byte is an LF (and possibly at bytes after one
+            // that is): each flagged byte is checked, in the order of the text.
+            const std::uint64_t x = word ^ (kOnes * '\n');
+            std::uint64_t hits = (x - kOnes) & ~x & (kOnes * 0x80);
+            while (hits != 0) {
+                const std::size_t q = p + static_cast<std::size_t>(std::countr_zero(hits) / 8);
+                hits &= hits - 1;
+                if (data[q] == '\n') {
+                    breaks_.push_back(q);
+                }
+            }
         }
-        const std::size_t lf = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
-        breaks_.push_back(lf);
-        from = lf + 1;
+    }
+    for (; p < size; ++p) {
+        if (data[p] == '\n') {
+            breaks_.push_back(p);
+        }
     }
 }
 

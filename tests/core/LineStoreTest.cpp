@@ -111,6 +111,37 @@ TEST(LineStore, EmptyFileNameEmptiesTheStoreSilently) {
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// The lines of a text cut one byte at a time: the plain reading of the rule.
+std::vector<std::string> PlainLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            const std::size_t end = i > start && text[i - 1] == '\r' ? i - 1 : i;
+            lines.push_back(text.substr(start, end - start));
+            start = i;
+        }
+    }
+    return lines;
+}
+
+// The store looks at several bytes at once; a break is found at every place in such a group,
+// beside bytes that differ from LF in one bit or that hold LF's bits and more.
+TEST(LineStore, BreaksAreFoundAtEveryPlaceAmongLookAlikeBytes) {
+    const std::string lookAlikes[] = {"\x0b", "\x8a", "\x0a\x01", "\x09", "\x1a", "\xff", "\r"};
+    for (std::size_t lead = 0; lead < 17; ++lead) {
+        for (const std::string& odd : lookAlikes) {
+            const std::string text = std::string(lead, 'x') + "\n" + odd + "\n\n" + odd + "ab\r\n" +
+                                     std::string(lead % 5, '\x8a') + "\n" + odd;
+            SCOPED_TRACE(testing::PrintToString(text));
+            RecordingPrompts prompts;
+            Quillmark q(prompts);
+            q.ReadTextIntoCollection(text);
+            EXPECT_EQ(StoredLines(q), PlainLines(text));
+        }
+    }
+}
+
 // Neither the length of a line nor the number of lines is limited.
 TEST(LineStore, LongLinesAndManyLinesAreStoredWhole) {
     TempFolder tmp;
