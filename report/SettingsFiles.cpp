@@ -51,15 +51,50 @@ bool SettingsFiles::Unchanged(const Application& app, std::size_t deciding) {
     if (app.stamps.size() != app.files.size()) {
         return false;
     }
+    std::vector<bool> checked(app.proofPaths.size(), false);
     for (std::size_t i = 0; i <= deciding && i < app.files.size(); ++i) {
-        const FileStamp now = FileStamp::Of(app.files[i]);
-        const FileStamp& then = app.stamps[i];
-        // A file absent then and now decides nothing; one present must be provably the same.
-        if ((then.exists || now.exists) && !then.StillHolds(now)) {
+        const std::size_t p = app.proofOf[i];
+        if (checked[p]) {
+            continue;
+        }
+        checked[p] = true;
+        if (!app.proofStamps[p].StillHolds(FileStamp::Of(app.proofPaths[p]))) {
             return false;
         }
     }
     return true;
+}
+
+void SettingsFiles::Stamp(Application& app) {
+    app.stamps.clear();
+    app.proofPaths.clear();
+    app.proofStamps.clear();
+    app.proofOf.clear();
+    for (const std::string& file : app.files) {
+        app.stamps.push_back(FileStamp::Of(file));
+        std::string proof = file;
+        FileStamp stamp = app.stamps.back();
+        while (!stamp.exists) {
+            const std::size_t slash = proof.find_last_of('/');
+            if (slash == std::string::npos) {
+                break;  // no folder above: nothing proves the file absent
+            }
+            proof.erase(slash == 0 ? 1 : slash);
+            stamp = FileStamp::Of(proof);
+            if (slash == 0) {
+                break;
+            }
+        }
+        std::size_t p = 0;
+        while (p < app.proofPaths.size() && app.proofPaths[p] != proof) {
+            ++p;
+        }
+        if (p == app.proofPaths.size()) {
+            app.proofPaths.push_back(proof);
+            app.proofStamps.push_back(stamp);
+        }
+        app.proofOf.push_back(p);
+    }
 }
 
 std::optional<std::string> SettingsFiles::Read(const std::string& application,
@@ -73,14 +108,7 @@ std::optional<std::string> SettingsFiles::Read(const std::string& application,
     if (!Unchanged(app, app.files.size())) {
         // Stamped before the files are read, so that a change during the read shows later.
         app.values.clear();
-        app.stamps.clear();
-        for (const std::string& file : app.files) {
-            app.stamps.push_back(FileStamp::Of(file));
-        }
-    }
-    bool settled = true;
-    for (const FileStamp& s : app.stamps) {
-        settled = settled && (!s.exists || s.settled);
+        Stamp(app);
     }
     Value value;
     const QString name = Q(application);
@@ -90,10 +118,6 @@ std::optional<std::string> SettingsFiles::Read(const std::string& application,
     value.deciding = app.files.size() - 1;
     if (v.isValid()) {
         value.text = v.toString().toStdString();
-    }
-    if (!settled) {
-        // A file changed just now may change again unseen: nothing is kept.
-        return value.text;
     }
     if (value.text) {
         // The first file that holds the key decides it; the files after it do not matter.
@@ -107,6 +131,14 @@ std::optional<std::string> SettingsFiles::Read(const std::string& application,
                 value.deciding = i;
                 break;
             }
+        }
+    }
+    // A stamp that proves nothing (a file or folder that changed just now, or none at all)
+    // among those that decide the value keeps it from being kept: it may change unseen.
+    for (std::size_t i = 0; i <= value.deciding; ++i) {
+        const FileStamp& proof = app.proofStamps[app.proofOf[i]];
+        if (!proof.exists || !proof.settled) {
+            return value.text;
         }
     }
     app.values[id] = value;

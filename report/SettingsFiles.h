@@ -30,12 +30,20 @@ class SettingsFiles {
     struct Application {
         std::vector<std::string> files;  // in the order the store looks into them
         std::vector<FileStamp> stamps;   // of each file, when the values below were read
+        // What proves each file unchanged since: the file itself, or, for a file that was
+        // absent, the nearest folder above it that existed, whose entries would have changed
+        // with the file's coming. Files absent from one folder share its proof.
+        std::vector<std::string> proofPaths;
+        std::vector<FileStamp> proofStamps;
+        std::vector<std::size_t> proofOf;  // for each file, its proof
         std::map<std::string, Value> values;
     };
 
     Application& Files(const std::string& application);
     // Whether files [0, deciding] all have the stamps the values were read with.
     static bool Unchanged(const Application& app, std::size_t deciding);
+    // Takes the stamps of the files and of their proofs anew.
+    static void Stamp(Application& app);
 
     std::map<std::string, Application> applications_;
 };

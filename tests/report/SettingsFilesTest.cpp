@@ -34,9 +34,27 @@ void WriteIni(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-// Dates a file an hour back: nobody has touched it for a while.
+// Dates a file an hour back, with the folders it lies in up to the configuration folders:
+// nobody has touched them for a while.
 void Age(const std::string& path) {
-    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto then = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const std::string tops[] = {::getenv("XDG_CONFIG_HOME"), ::getenv("XDG_CONFIG_DIRS")};
+    for (fs::path p = path;; p = p.parent_path()) {
+        fs::last_write_time(p, then);
+        if (p.string() == tops[0] || p.string() == tops[1] || p == p.parent_path()) {
+            break;
+        }
+    }
+}
+
+// Creates both configuration folders (as a user's are) and dates them back.
+void AgeFolders() {
+    for (const char* top : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"}) {
+        fs::create_directories(::getenv(top));
+    }
+    for (const char* top : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"}) {
+        Age(::getenv(top));
+    }
 }
 
 // Another settings store of the same user (the header and footer dialog of another window).
@@ -120,6 +138,7 @@ class SettingsFilesChange : public ::testing::TestWithParam<ChangeCase> {};
 TEST_P(SettingsFilesChange, NextReadSeesTheFilesAsTheyAreNow) {
     static int apps = 0;
     const std::string app = "QmChange" + std::to_string(++apps);
+    AgeFolders();
     GetParam().before(app);
     SettingsFiles files;
     EXPECT_EQ(files.Read(app, "Config", "Header"), GetParam().first);
