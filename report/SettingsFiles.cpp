@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
+#include <cstdint>
 
 namespace qm {
 
@@ -51,13 +52,14 @@ bool SettingsFiles::Unchanged(const Application& app, std::size_t deciding) {
     if (app.stamps.size() != app.files.size()) {
         return false;
     }
-    std::vector<bool> checked(app.proofPaths.size(), false);
+    std::uint64_t checked = 0;  // the first 64 proofs, each looked at once
     for (std::size_t i = 0; i <= deciding && i < app.files.size(); ++i) {
         const std::size_t p = app.proofOf[i];
-        if (checked[p]) {
+        const std::uint64_t bit = p < 64 ? std::uint64_t{1} << p : 0;
+        if ((checked & bit) != 0) {
             continue;
         }
-        checked[p] = true;
+        checked |= bit;
         if (!app.proofStamps[p].StillHolds(FileStamp::Of(app.proofPaths[p]))) {
             return false;
         }
