@@ -132,6 +132,7 @@ PageProducer::PageProducer(const std::vector<std::string>& entries, std::string 
       aheadPath_(std::move(aheadPath)),
       window_(std::size_t{std::max(1u, threads)} * 4),
       room_ahead_(std::max<std::size_t>(1, window_ / 4)),
+      writers_(static_cast<std::ptrdiff_t>(std::min(std::max(1u, threads), kAheadWriters))),
       slots_(window_) {
     const unsigned count = std::max(1u, threads);
     workers_.reserve(count);
@@ -170,7 +171,15 @@ ProducedEntry PageProducer::Produce(const std::string& entry) {
         }
     }
     if (aheadPath_) {
-        WriteAhead(e, aheadPath_(*e.file));
+        const std::string path = aheadPath_(*e.file);
+        if (!path.empty()) {
+            writers_.acquire();
+            struct Release {
+                std::counting_semaphore<>& writers;
+                ~Release() { writers.release(); }
+            } release{writers_};
+            WriteAhead(e, path);
+        }
     }
     BufferedPrompts prompts(e.descriptionMessages);
     try {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <semaphore>
 #include <string>
 #include <thread>
 #include <utility>
@@ -96,8 +97,13 @@ class PageProducer {
     const std::vector<std::string>& entries_;
     FixedPageSettings settings_;  // the run's header and footer, read by every worker
     const std::function<std::string(const File&)> aheadPath_;
-    const std::size_t window_;      // entries built ahead of the last one taken, at most
-    const std::size_t room_ahead_;  // free slots that wake the waiting workers
+    // Creating files in one folder is done one at a time inside the file system: measured on
+    // fifteen processors, past four workers writing at once the others only wait for it, and
+    // spend processor time that building pages could use. So at most four write at once.
+    static constexpr unsigned kAheadWriters = 4;
+    const std::size_t window_;           // entries built ahead of the last one taken, at most
+    const std::size_t room_ahead_;       // free slots that wake the waiting workers
+    std::counting_semaphore<> writers_;  // pages being written ahead, at most kAheadWriters
 
     std::mutex mutex_;
     std::condition_variable ready_;  // an entry was built
