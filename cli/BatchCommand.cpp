@@ -119,6 +119,24 @@ int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
     return prompts.Failed() ? kFailed : kOk;
 }
 
+// A PATH naming a file that its filter does not take is said so, with the filter that would
+// take it; a folder's files of other kinds are passed over without a word, as in the window.
+void TellRefusedFile(const CommandLine::Item& item, Console& console) {
+    struct stat st {};
+    if (::stat(item.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        FileCollection::Admits(item.filterText, item.path)) {
+        return;
+    }
+    const bool vb = item.filterText == kVisualBasicFilter;
+    const char* const other = vb ? kAspFilter : kVisualBasicFilter;
+    std::string line = item.path + (vb ? ": not a Visual Basic file (--filter vb)"
+                                       : ": not an ASP file (--filter asp)");
+    if (FileCollection::Admits(other, item.path)) {
+        line += vb ? "; use --filter asp" : "; use --filter vb";
+    }
+    console.Line(line);
+}
+
 int RunProject(const CommandLine& cl, Console& console) {
     SettingsStore store;
     CliSettings settings(store);
@@ -138,6 +156,7 @@ int RunProject(const CommandLine& cl, Console& console) {
             {item.path}, [&](const std::string& path, const std::exception& e) {
                 console.Line(path + ": not collected completely: " + e.what());
             });
+        TellRefusedFile(item, console);
     }
 
     std::string root = Absolute(*cl.root);
@@ -158,6 +177,7 @@ int RunProject(const CommandLine& cl, Console& console) {
     hooks.progress = [&](std::size_t done, std::size_t total) { console.Progress(done, total); };
     // A failed write names its file.
     hooks.writing = [&](const std::string& path) { prompts.SetWriteTarget(path); };
+    hooks.relativeLinks = cl.relativeLinks;
 
     GenerateResult result;
     try {
@@ -167,9 +187,30 @@ int RunProject(const CommandLine& cl, Console& console) {
         console.Line(e.what());
         return kFailed;
     }
-    const bool ok = result.validated && result.pagesFailed == 0 && result.entriesSkipped == 0 &&
-                    result.indexWritten && itemsFailed == 0 && !prompts.Failed();
-    return ok ? kOk : kFailed;
+    const std::string held = prompts.TakeHeld();
+    if (!result.validated) {
+        if (held == kFolderMissingMessage) {
+            const bool rootMissing = result.focus == GenerateFocus::RootPath;
+            console.Line((rootMissing ? "--root " + *cl.root : "--output " + *cl.output) + ": " +
+                         held);
+        }
+        return kFailed;
+    }
+    const bool ok = result.pagesFailed == 0 && result.entriesSkipped == 0 && result.indexWritten &&
+                    itemsFailed == 0 && !prompts.Failed();
+    if (ok) {
+        // Nothing a script needs; a person at a terminal likes to see it.
+        if (console.Terminal()) {
+            console.Line(held);
+        }
+        return kOk;
+    }
+    const std::size_t failed = entries.size() - static_cast<std::size_t>(result.pagesWritten);
+    console.Line(std::to_string(result.pagesWritten) +
+                 (result.pagesWritten == 1 ? " page written, " : " pages written, ") +
+                 std::to_string(failed) + " failed" +
+                 (result.indexWritten ? "" : "; index.htm not written"));
+    return kFailed;
 }
 
 }  // namespace

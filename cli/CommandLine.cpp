@@ -59,6 +59,10 @@ class Parser {
     // The value of the option being read: after "=" in the same argument, or the next
     // argument. False after a usage error.
     bool Value(const std::string& name, std::string& value);
+    // For an option that takes no value: false, after a usage error, when one was given.
+    bool NoValue(const std::string& name) {
+        return inlineValue_ ? Fail(name + " takes no value") : true;
+    }
 
     // project: the filter for the PATHs that follow, and for those before the first one.
     std::optional<std::string> filter;
@@ -97,6 +101,16 @@ bool TakeFileName(Parser& p, const std::string& name) {
         return p.Fail(name + " needs a file name");
     }
     p.cl().*field = value;
+    return true;
+}
+
+// An option without a value that sets `field`.
+template <bool CommandLine::*field>
+bool TakeFlag(Parser& p, const std::string& name) {
+    if (!p.NoValue(name)) {
+        return false;
+    }
+    p.cl().*field = true;
     return true;
 }
 
@@ -177,6 +191,7 @@ constexpr Option kOptions[] = {
     {"-o", "--output", Bit(Command::Project), TakeText<&CommandLine::output>},
     {"--root", nullptr, Bit(Command::Project), TakeText<&CommandLine::root>},
     {"--filter", nullptr, Bit(Command::Project), TakeFilter},
+    {"--relative-links", nullptr, Bit(Command::Project), TakeFlag<&CommandLine::relativeLinks>},
 };
 
 // The names of the commands among `commands`, as "a", "a or b", "a, b or c".
@@ -286,7 +301,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
 std::string CommandLine::Usage() {
     return "usage: quillmark-cli report FILE [-o PAGE] [--header-file F] [--footer-file F]\n"
            "       quillmark-cli project --root DIR --output DIR [--filter vb|asp] PATH...\n"
-           "                     [--header-file F] [--footer-file F]\n"
+           "                     [--relative-links] [--header-file F] [--footer-file F]\n"
            "       quillmark-cli --help | --version\n";
 }
 
@@ -315,6 +330,10 @@ std::string CommandLine::Help() {
            "                         --filter use that first one. Give it again to take other\n"
            "                         files from later PATHs, as when the filter of the project\n"
            "                         window is switched between drops.\n"
+           "  --relative-links       project: link each page from the index by its name\n"
+           "                         relative to the index (percent-encoded), not by its\n"
+           "                         absolute path, so the output folder can be moved,\n"
+           "                         zipped or served as it is\n"
            "  --header-file F        the bytes of F as the page header, instead of the Header\n"
            "                         saved in the program's header and footer dialog\n"
            "  --footer-file F        the same for the footer\n"
@@ -326,11 +345,17 @@ std::string CommandLine::Help() {
            "\n"
            "Messages go to standard error, one line each: read warnings, files that could not\n"
            "be collected or documented, and writes that failed (each is reported once and not\n"
-           "tried again). On a terminal, project shows a progress bar and \"Done!\" at the end;\n"
-           "otherwise a run that succeeds prints nothing on standard error.\n"
+           "tried again), each naming the file or option it is about. On a terminal, project\n"
+           "shows a progress bar, and \"Done!\" after a run that wrote everything; otherwise a\n"
+           "run that succeeds prints nothing on standard error. A run that did not write\n"
+           "everything ends with a line counting the pages written and failed.\n"
            "\n"
            "Exit status: 0 when every file was read and every page and the index were\n"
-           "written, 1 when anything failed, 2 for a usage error.\n";
+           "written, 1 when anything failed, 2 for a usage error.\n"
+           "\n"
+           "In CI, the check as the gate, then the documentation into a folder to publish:\n"
+           "  quillmark-cli check --min-coverage 100 src\n"
+           "  quillmark-cli project --relative-links --root src --output public src\n";
 }
 
 }  // namespace qm::cli

@@ -22,6 +22,7 @@ struct CommandLine {
     std::optional<std::string> root;    // project: --root
     std::optional<std::string> output;  // project: --output
     std::vector<Item> items;            // project: the PATHs, in order
+    bool relativeLinks = false;         // project: --relative-links
     std::optional<std::string> headerFile;
     std::optional<std::string> footerFile;
     std::string error;

@@ -10,6 +10,7 @@
 #include "core/Quillmark.h"
 #include "core/TextFile.h"
 #include "report/FileReport.h"
+#include "report/IndexLinks.h"
 #include "report/PageProducer.h"
 #include "report/WriteAheadPolicy.h"
 
@@ -18,7 +19,6 @@ namespace qm {
 namespace {
 
 constexpr char kSep = '/';
-const char* const kFolderMissing = "This folder does not exist. Please choose a valid folder.";
 
 void RemoveTrailingSeparator(std::string& path) {
     // A path that is only the separator names the root and stays as it is.
@@ -139,10 +139,10 @@ std::optional<GenerateFocus> CheckInputs(const std::vector<std::string>& entries
     RemoveTrailingSeparator(rootPath);
     RemoveTrailingSeparator(outputPath);
     if (!FolderExists(rootPath)) {
-        return stop(kFolderMissing, GenerateFocus::RootPath);
+        return stop(kFolderMissingMessage, GenerateFocus::RootPath);
     }
     if (!FolderExists(outputPath)) {
-        return stop(kFolderMissing, GenerateFocus::OutputPath);
+        return stop(kFolderMissingMessage, GenerateFocus::OutputPath);
     }
     return std::nullopt;
 }
@@ -184,7 +184,7 @@ class ProjectRun {
     void StartBuildingAhead();
     bool WritePage(const std::string& entry, const std::string& pagePath,
                    std::optional<ProducedEntry>& produced);
-    void AppendRow(const std::string& entry, const std::string& pagePath,
+    void AppendRow(const std::string& entry, const std::string& href,
                    const std::string& description);
 
     const std::vector<std::string>& entries_;
@@ -224,14 +224,15 @@ void ProjectRun::Document(std::size_t i, GenerateResult& result) {
     }
     try {
         const File file = produced ? produced->TakeFile() : FileSystemObject().GetFile(entry);
-        const std::string pagePath = OutputFile(outputPath_, namer_.Next(file));
+        const std::string pageName = namer_.Next(file);
+        const std::string pagePath = OutputFile(outputPath_, pageName);
         if (WritePage(entry, pagePath, produced)) {
             ++result.pagesWritten;
         } else {
             ++result.pagesFailed;
         }
         AppendRow(
-            entry, pagePath,
+            entry, hooks_.relativeLinks ? RelativeHref(pageName) : pagePath,
             produced ? produced->TakeDescription(prompts_) : FileDescription(entry, prompts_));
     } catch (const std::exception& e) {
         ++result.entriesSkipped;
@@ -251,10 +252,10 @@ bool ProjectRun::WritePage(const std::string& entry, const std::string& pagePath
            WriteOutput(pagePath, page, sources_, prompts_, hooks_);
 }
 
-void ProjectRun::AppendRow(const std::string& entry, const std::string& pagePath,
+void ProjectRun::AppendRow(const std::string& entry, const std::string& href,
                            const std::string& description) {
     index_ += "<tr><td valign=\"top\"><a href=\"";
-    index_ += pagePath;
+    index_ += href;
     index_ += "\">";
     index_ += LinkText(entry, linkRoot_);
     index_ += "</a></td><td>";

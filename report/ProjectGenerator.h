@@ -10,6 +10,10 @@
 
 namespace qm {
 
+// What Generate says when the root or the output folder does not exist.
+inline constexpr const char* kFolderMissingMessage =
+    "This folder does not exist. Please choose a valid folder.";
+
 // Where the project window puts the focus after Generate.
 enum class GenerateFocus { Unchanged, RootPath, OutputPath };
 
@@ -35,6 +39,9 @@ struct GenerateHooks {
     // order; only a page that is certain to go to a new file is written ahead. The files
     // written are the same. The header and footer are then read once per run.
     unsigned threads = 1;
+    // Link each page from the index by its name relative to the index, percent-encoded,
+    // instead of by its absolute path, so the output folder can be moved or published.
+    bool relativeLinks = false;
 };
 
 // Writes one page per entry and index.htm into the output folder. The two path texts are

@@ -159,9 +159,10 @@ TEST_F(CliProject, AnUnwritablePageIsReportedAndTheRestIsWritten) {
     fs::create_directories(out + "/Main.bas.htm");
     const auto r = CliProcess::Run({"project", "--root", root, "--output", out, root});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+    EXPECT_EQ(LineCount(r.err), 2u) << r.err;
     EXPECT_EQ(r.err.rfind("quillmark-cli: cannot write " + out + "/Main.bas.htm: ", 0), 0u)
         << r.err;
+    EXPECT_TRUE(r.err.ends_with("\nquillmark-cli: 3 pages written, 1 failed\n")) << r.err;
     EXPECT_TRUE(fs::is_regular_file(out + "/frmMain.frm.htm"));
     EXPECT_TRUE(fs::is_regular_file(out + "/index.htm"));
 }
@@ -172,7 +173,10 @@ TEST_F(CliProject, AnUnwritableIndexIsReported) {
         {"project", "--root", root, "--output", out, root + "/web", "--filter", "asp"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("quillmark-cli: cannot write " + out + "/index.htm: ", 0), 0u) << r.err;
-    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+    EXPECT_EQ(LineCount(r.err), 2u) << r.err;
+    EXPECT_TRUE(
+        r.err.ends_with("\nquillmark-cli: 2 pages written, 0 failed; index.htm not written\n"))
+        << r.err;
     EXPECT_TRUE(fs::is_regular_file(out + "/page.asp.htm"));
 }
 
@@ -181,8 +185,9 @@ TEST_F(CliProject, AMissingPathIsReportedAndTheOthersAreDocumented) {
     const auto r = CliProcess::Run(
         {"project", "--root", root, "--output", out, root + "/other", gone, root + "/Main.bas"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+    EXPECT_EQ(LineCount(r.err), 2u) << r.err;
     EXPECT_EQ(r.err.rfind("quillmark-cli: " + gone + ": ", 0), 0u) << r.err;
+    EXPECT_TRUE(r.err.ends_with("\nquillmark-cli: 2 pages written, 0 failed\n")) << r.err;
     // Both Main.bas files, in the order of the PATHs, and the index.
     EXPECT_EQ(TempFolder::Read(out + "/Main.bas.htm").find("The other Main") != std::string::npos,
               true);
@@ -190,6 +195,8 @@ TEST_F(CliProject, AMissingPathIsReportedAndTheOthersAreDocumented) {
     EXPECT_TRUE(fs::is_regular_file(out + "/index.htm"));
 }
 
+// The checks of the project window end the run with its messages, named after the PATH or the
+// option they are about.
 TEST_F(CliProject, TheWindowsChecksEndTheRunWithTheirMessage) {
     const std::string nothing = tree.Path() + "/nothing here";
     fs::create_directories(nothing);
@@ -201,15 +208,27 @@ TEST_F(CliProject, TheWindowsChecksEndTheRunWithTheirMessage) {
     const std::vector<Case> cases = {
         {"no source among the PATHs",
          {"--root", root, "--output", out, root + "/notes.txt", nothing},
-         "Please choose some files."},
+         root + "/notes.txt: not a Visual Basic file (--filter vb)\nquillmark-cli: "
+                "Please choose some files."},
+        {"a page of the other kind",
+         {"--root", root, "--output", out, root + "/web/page.asp"},
+         root + "/web/page.asp: not a Visual Basic file (--filter vb); use --filter asp\n"
+                "quillmark-cli: Please choose some files."},
+        {"a module under the ASP filter",
+         {"--root", root, "--output", out, "--filter", "asp", root + "/Main.bas"},
+         root + "/Main.bas: not an ASP file (--filter asp); use --filter vb\n"
+                "quillmark-cli: Please choose some files."},
         {"empty root", {"--root", "", "--output", out, root}, "Please choose a root folder."},
         {"empty output", {"--root", root, "--output=", root}, "Please choose a output folder."},
         {"missing root",
          {"--root", tree.Path() + "/nope", "--output", out, root},
-         "This folder does not exist. Please choose a valid folder."},
-        {"missing output",
-         {"--root", root, "--output", tree.Path() + "/nope", root},
-         "This folder does not exist. Please choose a valid folder."},
+         "--root " + tree.Path() +
+             "/nope: This folder does not exist. Please choose a valid "
+             "folder."},
+        {"missing output, as typed",
+         {"--root", root, "--output", tree.Path() + "/nope//", root},
+         "--output " + tree.Path() +
+             "/nope//: This folder does not exist. Please choose a valid folder."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
