@@ -265,6 +265,9 @@ TEST_F(CliProject, OnATerminalAMessageGetsALineOfItsOwn) {
         << r.err;
     const std::size_t line_end = r.err.find('\n', r.err.find("cannot write"));
     EXPECT_EQ(r.err.substr(line_end + 1, 2), "\r[");
+    // A run that failed is not "Done!": its last line counts the pages.
+    EXPECT_EQ(r.err.find("Done!"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.err.ends_with("\r\033[Kquillmark-cli: 3 pages written, 1 failed\n")) << r.err;
 }
 
 }  // namespace
