@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/AtomicWrite.h"
 #include "core/FileSystem.h"
 #include "core/Quillmark.h"
 #include "core/TextFile.h"
@@ -223,6 +224,9 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
     if (hooks.busy) {
         hooks.busy(true);
     }
+    // Temporaries that a run killed while writing left behind; those of a run still writing
+    // into the same folder are held by it and stay.
+    AtomicWrite::RemoveStrays(outputPath);
     const std::string header = settings.Header();
     std::string index = IndexHead(header);
     // Names are given out as the entries are reached, so an entry that vanished takes none and

@@ -160,8 +160,9 @@ TEST_F(CliProject, AnUnwritablePageIsReportedAndTheRestIsWritten) {
     const auto r = CliProcess::Run({"project", "--root", root, "--output", out, root});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(LineCount(r.err), 1u) << r.err;
-    EXPECT_EQ(r.err.rfind("quillmark-cli: cannot write " + out + "/Main.bas.htm: ", 0), 0u)
-        << r.err;
+    EXPECT_EQ(r.err,
+              "quillmark-cli: " + out +
+                  "/Main.bas.htm: This is a folder, not a regular file; it is not written.\n");
     EXPECT_TRUE(fs::is_regular_file(out + "/frmMain.frm.htm"));
     EXPECT_TRUE(fs::is_regular_file(out + "/index.htm"));
 }
@@ -171,7 +172,8 @@ TEST_F(CliProject, AnUnwritableIndexIsReported) {
     const auto r = CliProcess::Run(
         {"project", "--root", root, "--output", out, root + "/web", "--filter", "asp"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.rfind("quillmark-cli: cannot write " + out + "/index.htm: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err, "quillmark-cli: " + out +
+                         "/index.htm: This is a folder, not a regular file; it is not written.\n");
     EXPECT_EQ(LineCount(r.err), 1u) << r.err;
     EXPECT_TRUE(fs::is_regular_file(out + "/page.asp.htm"));
 }
@@ -241,10 +243,10 @@ TEST_F(CliProject, OnATerminalAMessageGetsALineOfItsOwn) {
                                    {.cwd = {}, .errOnTerminal = true});
     EXPECT_EQ(r.status, 1);
     // The bar is cleared before the message and drawn again after it.
-    EXPECT_NE(r.err.find("\r\033[Kquillmark-cli: cannot write " + out + "/Main.bas.htm: "),
+    EXPECT_NE(r.err.find("\r\033[Kquillmark-cli: " + out + "/Main.bas.htm: This is a folder"),
               std::string::npos)
         << r.err;
-    const std::size_t line_end = r.err.find('\n', r.err.find("cannot write"));
+    const std::size_t line_end = r.err.find('\n', r.err.find("This is a folder"));
     EXPECT_EQ(r.err.substr(line_end + 1, 2), "\r[");
 }
 
