@@ -283,7 +283,9 @@ std::size_t PageProducer::SourceBytes(const std::string& entry) {
     if (::stat(entry.c_str(), &st) != 0 || st.st_size <= 0) {
         return 0;
     }
-    return static_cast<std::size_t>(st.st_size) * 2;
+    const auto size = static_cast<std::size_t>(st.st_size);
+    return size > static_cast<std::size_t>(-1) / kWorkPerSourceByte ? static_cast<std::size_t>(-1)
+                                                                    : size * kWorkPerSourceByte;
 }
 
 ProducedEntry PageProducer::Take(std::size_t i) {

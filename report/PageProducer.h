@@ -79,9 +79,12 @@ class PageProducer {
     // The bytes a run may have in flight ahead of the caller: the most memory that building
     // pages on many processors takes beyond building them on one.
     static constexpr std::size_t kAheadBytes = std::size_t(256) << 20;
-    // The bytes entry i counts while it is built: its source as the file system tells its size,
-    // twice, for the text read and the same text again as the lines of the scan.
+    // The bytes an entry counts while it is built: what building its page may take at most,
+    // from its size on disk. Plain code takes about its size again (the text and its lines);
+    // a source that is all documented declarations takes up to about 30 times its size in its
+    // methods, its page and the texts in between.
     static std::size_t SourceBytes(const std::string& entry);
+    static constexpr std::size_t kWorkPerSourceByte = 32;
 
   private:
     void Work();
