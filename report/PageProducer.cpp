@@ -162,7 +162,7 @@ PageProducer::PageProducer(const std::vector<std::string>& entries, std::string 
       header_(std::move(header)),
       footer_(std::move(footer)),
       aheadPath_(std::move(aheadPath)),
-      window_(std::max(1u, threads) * 4u),
+      window_(std::size_t{std::max(1u, threads)} * 4),
       room_ahead_(std::max<std::size_t>(1, window_ / 4)),
       slots_(window_),
       aheadBytes_(aheadBytes),
