@@ -104,6 +104,21 @@ TEST(AtomicWrite, CreateNewWritesOnlyWhereNothingIs) {
               (std::set<std::string>{"existing.htm", "pipe.htm", "dangling.htm", "new.htm"}));
 }
 
+// The temporary's name is longer than its target's; for a name at the file system's limit it
+// is cut, and still recognised as that target's.
+TEST(AtomicWrite, NameAtTheLimitStillGetsATemporary) {
+    TempFolder tmp;
+    const std::string name = std::string(251, 'n') + ".htm";
+    AtomicWrite::Replace(tmp.At(name), "first");
+    AtomicWrite::Replace(tmp.At(name), "second");
+    EXPECT_EQ(TempFolder::Read(tmp.At(name)), "second");
+    EXPECT_FALSE(AtomicWrite::CreateNew(tmp.At(name), "third"));
+    const std::string stray = "." + std::string(237, 'n') + ".quillmark-Dead00";
+    tmp.Write(stray, "half");
+    EXPECT_EQ(AtomicWrite::RemoveStraysOf(tmp.At(name)), 1u);
+    EXPECT_EQ(Listing(tmp.Path()), (std::set<std::string>{name}));
+}
+
 TEST(AtomicWrite, TemporaryNamesAreHiddenAndMarked) {
     struct Case {
         const char* name;

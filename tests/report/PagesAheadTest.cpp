@@ -201,7 +201,7 @@ TEST_F(PagesAhead, SameFilesMessagesQuestionsAndHooksAsPagesBuiltInTurn) {
 
 TEST_F(PagesAhead, LinksInTheOutputFolderGiveTheSameFilesAsInTurn) {
     // A page that leads to a listed source is refused; a page that is a link to where a later
-    // page goes is written through the link, and the later page then replaces it.
+    // page goes replaces the link, and the later page gets a file of its own.
     links = true;
     MakeProject();
     const Outcome inTurn = Run(1);
