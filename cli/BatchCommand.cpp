@@ -1,6 +1,8 @@
 #include "cli/BatchCommand.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include "cli/CliSettings.h"
 #include "cli/CommandLine.h"
 #include "core/AppInfo.h"
+#include "core/AtomicWrite.h"
 #include "core/FileCollection.h"
 #include "core/FileSystem.h"
 #include "core/TextFile.h"
@@ -71,6 +74,49 @@ std::string Absolute(const std::string& path) {
     return FullPath(path);
 }
 
+// Writes the page straight into what the user named: a pipe, a device, a link such as
+// /dev/stdout. Such a target is opened as any tool opens it, waiting for a pipe's reader.
+bool WriteStraight(const std::string& path, const std::string& page, Console& console) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    const char* p = page.data();
+    std::size_t left = page.size();
+    int err = fd < 0 ? errno : 0;
+    while (err == 0 && left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            err = errno == EINTR ? 0 : errno;
+            continue;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (fd >= 0 && ::close(fd) != 0 && err == 0 && errno != EINTR) {
+        err = errno;
+    }
+    if (err != 0) {
+        console.Line("cannot write " + path + ": " +
+                     FsError::FromErrno(err, fserr::kDeviceIO).Description());
+        return false;
+    }
+    return true;
+}
+
+// A page that goes to a file (or to nothing yet) is written whole or not at all, as the
+// windows write theirs; anything else the user named gets the page straight.
+bool WritePage(const std::string& path, const std::string& page, CliPrompts& prompts,
+               Console& console) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) ||
+        AtomicWrite::KindOf(path) == TargetKind::Folder) {
+        AtomicWrite::RemoveStraysOf(path);
+        return WriteTextFile(path, page, prompts);
+    }
+    return WriteStraight(path, page, console);
+}
+
 int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
     SettingsStore store;
     CliSettings settings(store);
@@ -107,7 +153,7 @@ int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
 
     if (cl.page) {
         prompts.SetWriteTarget(*cl.page);
-        if (!WriteTextFile(*cl.page, page, prompts)) {
+        if (!WritePage(*cl.page, page, prompts, console)) {
             return kFailed;
         }
     } else if (std::fwrite(page.data(), 1, page.size(), out) != page.size() ||

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/AtomicWrite.h"
 #include "core/FileSystem.h"
 #include "core/Quillmark.h"
 #include "core/TextFile.h"
@@ -319,6 +320,9 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
     if (hooks.busy) {
         hooks.busy(true);
     }
+    // Temporaries that a run killed while writing left behind; those of a run still writing
+    // into the same folder are held by it and stay.
+    AtomicWrite::RemoveStrays(outputPath);
     ProjectRun run(entries, rootPath, outputPath, settings, prompts, hooks);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         run.Document(i, result);

@@ -13,8 +13,8 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
+class SourceBox;
 class QWebEngineView;
 class frmFileList;
 class frmHelp;
@@ -64,6 +64,9 @@ class frmQuillmark : public QMainWindow {
     void Resize();
     void Unload();
     QString Caption() const;
+    // The browser pane's page process ended before or while it showed the page: says so,
+    // with what is still there to save. The next Parse shows the pane afresh.
+    void RendererEnded(int status, int exitCode);
     std::string BoxPath() const;
     void Navigate();
     // Runs a command; a failure that escapes it is shown, and the window stays usable.
@@ -85,7 +88,7 @@ class frmQuillmark : public QMainWindow {
     QPushButton* cmdLoadFile = nullptr;
     QLabel* lblReport = nullptr;
     QWebEngineView* wbOutput = nullptr;
-    QPlainTextEdit* txtSource = nullptr;
+    SourceBox* txtSource = nullptr;
 
     QAction* mnuFileOpenSource = nullptr;
     QAction* mnuFileOpenProject = nullptr;

@@ -278,8 +278,9 @@ TEST_F(CliHostile, ProjectWithTheOutputFolderEqualToTheRoot) {
 }
 
 // Outputs that fail: an output folder below a regular file ends the run before anything is
-// written; a page or the index on a full disk, or a page name that leads to a source, is
-// said once and the rest is written, and a last line counts the pages. Exit status 1 each time.
+// written; a page or the index whose name leads to a device, or a page name that leads to a
+// source, is refused, said once, and the rest is written, and a last line counts the pages.
+// Exit status 1 each time.
 TEST_F(CliHostile, ProjectOutputsThatCannotBeWritten) {
     struct Case {
         const char* name;
@@ -296,17 +297,19 @@ TEST_F(CliHostile, ProjectOutputsThatCannotBeWritten) {
          true,
          "--output OUT: This folder does not exist. Please choose a valid folder.",
          {}},
-        {"page on a full disk",
+        {"page name linked to a device",
          "Main.bas.htm",
          "/dev/full",
          false,
-         "cannot write OUT/Main.bas.htm: Disk full\n1 page written, 1 failed",
+         "OUT/Main.bas.htm: This is a character device, not a regular file; it is not written.\n"
+         "1 page written, 1 failed",
          {"Other.bas.htm", "index.htm"}},
-        {"index on a full disk",
+        {"index name linked to a device",
          "index.htm",
          "/dev/full",
          false,
-         "cannot write OUT/index.htm: Disk full\n2 pages written, 0 failed; index.htm not written",
+         "OUT/index.htm: This is a character device, not a regular file; it is not written.\n"
+         "2 pages written, 0 failed; index.htm not written",
          {"Main.bas.htm", "Other.bas.htm"}},
         {"page name linked to a source",
          "Main.bas.htm",

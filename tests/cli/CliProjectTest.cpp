@@ -159,10 +159,9 @@ TEST_F(CliProject, AnUnwritablePageIsReportedAndTheRestIsWritten) {
     fs::create_directories(out + "/Main.bas.htm");
     const auto r = CliProcess::Run({"project", "--root", root, "--output", out, root});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(LineCount(r.err), 2u) << r.err;
-    EXPECT_EQ(r.err.rfind("quillmark-cli: cannot write " + out + "/Main.bas.htm: ", 0), 0u)
-        << r.err;
-    EXPECT_TRUE(r.err.ends_with("\nquillmark-cli: 3 pages written, 1 failed\n")) << r.err;
+    EXPECT_EQ(r.err, "quillmark-cli: " + out +
+                         "/Main.bas.htm: This is a folder, not a regular file; it is not written.\n"
+                         "quillmark-cli: 3 pages written, 1 failed\n");
     EXPECT_TRUE(fs::is_regular_file(out + "/frmMain.frm.htm"));
     EXPECT_TRUE(fs::is_regular_file(out + "/index.htm"));
 }
@@ -172,11 +171,9 @@ TEST_F(CliProject, AnUnwritableIndexIsReported) {
     const auto r = CliProcess::Run(
         {"project", "--root", root, "--output", out, root + "/web", "--filter", "asp"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.rfind("quillmark-cli: cannot write " + out + "/index.htm: ", 0), 0u) << r.err;
-    EXPECT_EQ(LineCount(r.err), 2u) << r.err;
-    EXPECT_TRUE(
-        r.err.ends_with("\nquillmark-cli: 2 pages written, 0 failed; index.htm not written\n"))
-        << r.err;
+    EXPECT_EQ(r.err, "quillmark-cli: " + out +
+                         "/index.htm: This is a folder, not a regular file; it is not written.\n"
+                         "quillmark-cli: 2 pages written, 0 failed; index.htm not written\n");
     EXPECT_TRUE(fs::is_regular_file(out + "/page.asp.htm"));
 }
 
@@ -260,10 +257,10 @@ TEST_F(CliProject, OnATerminalAMessageGetsALineOfItsOwn) {
                                    {.cwd = {}, .errOnTerminal = true});
     EXPECT_EQ(r.status, 1);
     // The bar is cleared before the message and drawn again after it.
-    EXPECT_NE(r.err.find("\r\033[Kquillmark-cli: cannot write " + out + "/Main.bas.htm: "),
+    EXPECT_NE(r.err.find("\r\033[Kquillmark-cli: " + out + "/Main.bas.htm: This is a folder"),
               std::string::npos)
         << r.err;
-    const std::size_t line_end = r.err.find('\n', r.err.find("cannot write"));
+    const std::size_t line_end = r.err.find('\n', r.err.find("This is a folder"));
     EXPECT_EQ(r.err.substr(line_end + 1, 2), "\r[");
     // A run that failed is not "Done!": its last line counts the pages.
     EXPECT_EQ(r.err.find("Done!"), std::string::npos) << r.err;
