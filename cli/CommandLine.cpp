@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "cli/CheckCommand.h"
+
 namespace qm::cli {
 
 const char* const kVisualBasicFilter = "Visual Basic (*.frm, *.bas, *.cls, *.ctl)";
@@ -36,6 +38,7 @@ struct Parser {
 
     bool Run() {
         const bool report = cl.command == CommandLine::Command::Report;
+        const bool check = cl.command == CommandLine::Command::Check;
         std::optional<std::string> filter;       // the filter in force for the next PATH
         std::optional<std::string> firstFilter;  // for PATHs given before any --filter
         std::size_t unfiltered = 0;              // how many leading PATHs wait for it
@@ -73,7 +76,16 @@ struct Parser {
                 inline_value = arg.substr(eq + 1);
             }
             std::string value;
-            if (name == "--header-file" || name == "--footer-file") {
+            if (check && (name == "--header-file" || name == "--footer-file" || name == "-o" ||
+                          name == "--output" || name == "--root")) {
+                return Fail(name + " is not an option of check");
+            }
+            if (check && (name == "--format" || name == "--min-coverage")) {
+                if (!Value(name, inline_value, value) ||
+                    !CheckCommand::TakeOption(name, value, cl)) {
+                    return Fail(CheckCommand::OptionError(name, value));
+                }
+            } else if (name == "--header-file" || name == "--footer-file") {
                 if (!Value(name, inline_value, value)) {
                     return false;
                 }
@@ -124,6 +136,9 @@ struct Parser {
         if (report) {
             return cl.file.empty() ? Fail("report needs a FILE") : true;
         }
+        if (check) {
+            return cl.items.empty() ? Fail("check needs at least one PATH") : true;
+        }
         if (!cl.root) {
             return Fail("project needs --root DIR");
         }
@@ -163,8 +178,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         cl.command = Command::Report;
     } else if (args[0] == "project") {
         cl.command = Command::Project;
+    } else if (args[0] == "check") {
+        cl.command = Command::Check;
     } else {
-        cl.error = "unknown command " + args[0] + " (report or project)";
+        cl.error = "unknown command " + args[0] + " (report, project or check)";
         return cl;
     }
     Parser{args, cl}.Run();
@@ -175,6 +192,8 @@ std::string CommandLine::Usage() {
     return "usage: quillmark-cli report FILE [-o PAGE] [--header-file F] [--footer-file F]\n"
            "       quillmark-cli project --root DIR --output DIR [--filter vb|asp] PATH...\n"
            "                     [--header-file F] [--footer-file F]\n"
+           "       quillmark-cli check [--filter vb|asp] [--format text|json|sarif]\n"
+           "                     [--min-coverage P] PATH...\n"
            "       quillmark-cli --help | --version\n";
 }
 
@@ -192,6 +211,11 @@ std::string CommandLine::Help() {
            "                   the filter's kind are taken), then writes one page per file\n"
            "                   (NAME.htm) and index.htm into the output folder. In the index,\n"
            "                   each link text is the file's path with the root text removed.\n"
+           "  check PATH...    collects the PATHs as project does, reads every file as its page\n"
+           "                   would be read and writes no page, but reports on standard output\n"
+           "                   what the pages will miss (see Findings below), then one summary\n"
+           "                   line on standard error: files, procedures, documented procedures\n"
+           "                   and the coverage (documented procedures in percent).\n"
            "\n"
            "Options:\n"
            "  -o, --output PAGE|DIR  report: the file for the page; project: the output\n"
@@ -206,6 +230,12 @@ std::string CommandLine::Help() {
            "  --header-file F        the bytes of F as the page header, instead of the Header\n"
            "                         saved in the program's header and footer dialog\n"
            "  --footer-file F        the same for the footer\n"
+           "  --format text|json|sarif\n"
+           "                         check: one line per finding in the form compilers use,\n"
+           "                         PATH:LINE: warning: MESSAGE [kind] (the default); one\n"
+           "                         JSON document; or a SARIF 2.1.0 log whose file names are\n"
+           "                         relative to the first PATH (uriBaseId SRCROOT)\n"
+           "  --min-coverage P       check: exit status 1 when the coverage is below P percent\n"
            "  -h, --help             this text\n"
            "  --version              the version\n"
            "\n"
@@ -217,8 +247,27 @@ std::string CommandLine::Help() {
            "tried again). On a terminal, project shows a progress bar and \"Done!\" at the end;\n"
            "otherwise a run that succeeds prints nothing on standard error.\n"
            "\n"
+           "Findings of check, by kind (the line is that of the declaration or the comment\n"
+           "line, counted as the pages count lines):\n"
+           "  undocumented-procedure    a procedure on the page without any tag\n"
+           "  parameter-mismatch        a parameter without '@param, or a '@param naming none\n"
+           "  malformed-tag             a comment line that looks like a tag but is not read:\n"
+           "                            ' @desc, '@Desc, '@description, '@param without name;\n"
+           "                            the message gives the line to write\n"
+           "  missing-file-description  the file's page has no description\n"
+           "  hidden-procedure          a documented procedure the pages do not show, such as\n"
+           "                            Sub Main() or Friend Sub without Public or Private\n"
+           "Examples:\n"
+           "  $ quillmark-cli check src\n"
+           "  src/modDemo.bas:14: warning: undocumented procedure Tidy [undocumented-procedure]\n"
+           "  quillmark-cli: files: 1, procedures: 3, documented: 2, coverage: 66.6%\n"
+           "  $ quillmark-cli check --format json src > findings.json\n"
+           "  $ quillmark-cli check --format sarif --min-coverage 90 src > findings.sarif\n"
+           "\n"
            "Exit status: 0 when every file was read and every page and the index were\n"
-           "written, 1 when anything failed, 2 for a usage error.\n";
+           "written, 1 when anything failed, 2 for a usage error. For check: 0 when every\n"
+           "file was read, whatever it found; 1 when a PATH or a file could not be read or\n"
+           "the coverage is below --min-coverage.\n";
 }
 
 }  // namespace qm::cli
