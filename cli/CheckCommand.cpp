@@ -99,10 +99,10 @@ std::string BaseFolder(const std::string& firstPath) {
 }
 
 // A path below the working folder relative to it, as compilers name their files; any other
-// path absolute.
+// path, and every path when the working folder is the root, absolute.
 std::string Shown(const std::string& path, const std::string& workingFolder) {
-    const std::string prefix = workingFolder == "/" ? workingFolder : workingFolder + "/";
-    if (!workingFolder.empty() && path.size() > prefix.size() &&
+    const std::string prefix = workingFolder + "/";
+    if (workingFolder.size() > 1 && path.size() > prefix.size() &&
         path.compare(0, prefix.size(), prefix) == 0) {
         return path.substr(prefix.size());
     }
