@@ -2,12 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "cli/CheckReport.h"
 #include "cli/CliPrompts.h"
@@ -16,6 +19,7 @@
 #include "core/FileCollection.h"
 #include "core/FsError.h"
 #include "core/Quillmark.h"
+#include "report/PageProducer.h"
 
 namespace qm::cli {
 
@@ -32,11 +36,14 @@ std::string ErrorText(const std::exception& e) {
     return e.what();
 }
 
-// Passes the messages of a read on and keeps the last warning, so that a file that could not
-// be read is told apart from an empty one.
+// Keeps the messages of one file's read for the file's turn, and the last warning, so that a
+// file that could not be read is told apart from an empty one.
 class ReadPrompts : public Prompts {
   public:
-    explicit ReadPrompts(Prompts& inner) : inner_(inner) {}
+    struct Message {
+        std::string text;
+        MessageIcon icon;
+    };
 
     void ShowMessage(const std::string& text, MessageIcon icon) override {
         if (icon == MessageIcon::Exclamation) {
@@ -44,16 +51,39 @@ class ReadPrompts : public Prompts {
             const std::size_t cut = text.find("\r\n");
             error_ = cut == std::string::npos ? text : text.substr(cut + 2);
         }
-        inner_.ShowMessage(text, icon);
+        messages_.push_back({text, icon});
     }
-    bool AskRetry(const std::string& description) override { return inner_.AskRetry(description); }
+    // A read writes nothing.
+    bool AskRetry(const std::string& /*description*/) override { return false; }
 
     const std::string& Error() const { return error_; }
+    std::vector<Message>& Messages() { return messages_; }
 
   private:
-    Prompts& inner_;
+    std::vector<Message> messages_;
     std::string error_;
 };
+
+// One file, read and checked on a worker.
+struct Checked {
+    ReadPrompts prompts;
+    std::string error;
+    DocCheck::Result result;
+};
+
+void CheckOne(const std::string& path, Checked& checked) {
+    try {
+        Quillmark scanner(checked.prompts);
+        scanner.ReadFileIntoCollection(path);
+        checked.error = checked.prompts.Error();
+        if (checked.error.empty()) {
+            checked.result = DocCheck::Run(scanner);
+        }
+    } catch (const std::exception& e) {
+        checked.error = ErrorText(e);
+        checked.prompts.ShowMessage(path + ": " + checked.error, MessageIcon::Exclamation);
+    }
+}
 
 // The PATHs collected as project collects them: each PATH a drop of its own, with the filter
 // in force for it. A file collected twice is checked once.
@@ -109,27 +139,39 @@ std::string Shown(const std::string& path, const std::string& workingFolder) {
     return path;
 }
 
+// The files are checked on every processor we may use; their messages and findings are
+// taken in the order of the list.
 CheckReport CheckFiles(const std::vector<std::string>& entries, Console& console) {
+    std::vector<Checked> checked(entries.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < entries.size(); i = next++) {
+            CheckOne(entries[i], checked[i]);
+        }
+    };
+    const std::size_t threads = std::min<std::size_t>(UsableProcessors(), entries.size());
+    std::vector<std::thread> workers;
+    for (std::size_t t = 1; t < threads; ++t) {
+        workers.emplace_back(work);
+    }
+    work();
+    for (std::thread& w : workers) {
+        w.join();
+    }
+
     std::error_code ec;
     const std::string cwd = std::filesystem::current_path(ec).string();
     CliPrompts prompts(console);
     CheckReport report;
-    for (const std::string& path : entries) {
-        CheckReport::File file{path, Shown(path, ec ? std::string() : cwd), {}, {}};
-        DocCheck::Result result;
-        try {
-            ReadPrompts read(prompts);
-            Quillmark scanner(read);
-            scanner.ReadFileIntoCollection(path);
-            file.error = read.Error();
-            if (file.error.empty()) {
-                result = DocCheck::Run(scanner);
-            }
-        } catch (const std::exception& e) {
-            file.error = ErrorText(e);
-            console.Line(path + ": " + file.error);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        for (const ReadPrompts::Message& m : checked[i].prompts.Messages()) {
+            prompts.ShowMessage(m.text, m.icon);
         }
-        report.Add(std::move(file), result);
+        report.Add({entries[i],
+                    Shown(entries[i], ec ? std::string() : cwd),
+                    std::move(checked[i].error),
+                    {}},
+                   checked[i].result);
     }
     return report;
 }

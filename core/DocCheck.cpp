@@ -73,11 +73,6 @@ bool IsTag(std::string_view word) {
     return std::find(kTags.begin(), kTags.end(), word) != kTags.end();
 }
 
-template <std::size_t N>
-bool IsOneOf(std::string_view lowerWord, const std::array<std::string_view, N>& words) {
-    return std::find(words.begin(), words.end(), lowerWord) != words.end();
-}
-
 // Whether the line holds the lower-case phrase at pos, ignoring the case of ASCII letters.
 bool PhraseAt(std::string_view line, std::size_t pos, std::string_view phrase) {
     if (line.size() - pos < phrase.size()) {
@@ -91,18 +86,39 @@ bool PhraseAt(std::string_view line, std::size_t pos, std::string_view phrase) {
     return true;
 }
 
+// Whether the word is the lower-case one, ignoring the case of ASCII letters.
+bool SameWord(std::string_view word, std::string_view lower) {
+    return word.size() == lower.size() && PhraseAt(word, 0, lower);
+}
+
+template <std::size_t N>
+bool IsOneOf(std::string_view word, const std::array<std::string_view, N>& lowerWords) {
+    return std::any_of(lowerWords.begin(), lowerWords.end(),
+                       [&](std::string_view w) { return SameWord(word, w); });
+}
+
 // Where the scanner finds the declaration phrase of the line, or npos: the first phrase of its
-// order that occurs anywhere, at its first occurrence.
+// order that occurs anywhere, at its first occurrence. One pass looks at the bytes that may
+// start a phrase (p or P).
 std::size_t PhrasePosition(std::string_view line) {
-    const std::size_t first = line.find_first_of("pP");
-    if (first == npos) {
-        return npos;
-    }
-    for (const std::string_view phrase : kPhrases) {
-        for (std::size_t p = first; p != npos; p = line.find_first_of("pP", p + 1)) {
-            if (PhraseAt(line, p, phrase)) {
-                return p;
+    std::array<std::size_t, kPhrases.size()> found{};
+    found.fill(npos);
+    for (std::size_t p = 0; p < line.size(); ++p) {
+        if ((line[p] | 0x20) != 'p') {
+            continue;
+        }
+        for (std::size_t k = 0; k < kPhrases.size(); ++k) {
+            if (found[k] == npos && PhraseAt(line, p, kPhrases[k])) {
+                if (k == 0) {
+                    return p;  // nothing comes before the first phrase
+                }
+                found[k] = p;
             }
+        }
+    }
+    for (const std::size_t pos : found) {
+        if (pos != npos) {
+            return pos;
         }
     }
     return npos;
@@ -164,25 +180,6 @@ bool Contains(const std::vector<std::string>& names, std::string_view name) {
                        [&](const std::string& n) { return ComparableName(n) == wanted; });
 }
 
-// The words of a text separated by blanks.
-std::vector<std::string_view> Words(std::string_view text) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && (IsBlank(text[i]) || text[i] == '\n' || text[i] == '\r')) {
-            ++i;
-        }
-        const std::size_t start = i;
-        while (i < text.size() && !IsBlank(text[i]) && text[i] != '\n' && text[i] != '\r') {
-            ++i;
-        }
-        if (i > start) {
-            words.push_back(text.substr(start, i - start));
-        }
-    }
-    return words;
-}
-
 // The identifier a word begins with: letters, digits and underscores, or a name in brackets.
 std::string_view IdentifierOf(std::string_view word) {
     if (!word.empty() && word.front() == '[') {
@@ -196,32 +193,44 @@ std::string_view IdentifierOf(std::string_view word) {
     return word.substr(0, n);
 }
 
+// The words of a line one after the other, without copies.
+class WordCursor {
+  public:
+    explicit WordCursor(std::string_view text) : text_(text) {}
+    // The next word, or the empty view after the last.
+    std::string_view Next() {
+        while (at_ < text_.size() && IsSeparator(text_[at_])) {
+            ++at_;
+        }
+        const std::size_t start = at_;
+        while (at_ < text_.size() && !IsSeparator(text_[at_])) {
+            ++at_;
+        }
+        return text_.substr(start, at_ - start);
+    }
+
+  private:
+    static bool IsSeparator(char c) { return IsBlank(c) || c == '\n' || c == '\r'; }
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
 // The name a procedure declaration written in the language's own form declares: modifiers,
 // then Function, Sub or Property Get/Let/Set, then the name. Nothing for any other line.
 std::optional<std::string> DeclaredName(std::string_view line) {
-    const std::vector<std::string_view> words = Words(line.substr(0, line.find('\n', 1)));
-    std::size_t i = 0;
-    while (i < words.size() && IsOneOf(Lower(words[i]), kModifiers)) {
-        ++i;
+    WordCursor words(line.substr(0, line.find('\n', 1)));
+    std::string_view word = words.Next();
+    while (!word.empty() && IsOneOf(word, kModifiers)) {
+        word = words.Next();
     }
-    if (i >= words.size()) {
-        return std::nullopt;
-    }
-    const std::string keyword = Lower(words[i]);
-    if (keyword == "property") {
-        ++i;
-        if (i >= words.size() ||
-            !IsOneOf(Lower(words[i]), std::array<std::string_view, 3>{"get", "let", "set"})) {
+    if (SameWord(word, "property")) {
+        if (!IsOneOf(words.Next(), std::array<std::string_view, 3>{"get", "let", "set"})) {
             return std::nullopt;
         }
-    } else if (keyword != "function" && keyword != "sub") {
+    } else if (!SameWord(word, "function") && !SameWord(word, "sub")) {
         return std::nullopt;
     }
-    ++i;
-    if (i >= words.size()) {
-        return std::nullopt;
-    }
-    const std::string_view name = IdentifierOf(words[i]);
+    const std::string_view name = IdentifierOf(words.Next());
     if (name.empty() || !(IsLetter(name.front()) || name.front() == '[' || name.front() == '_')) {
         return std::nullopt;
     }
@@ -245,12 +254,12 @@ std::string Joined(std::string_view declaration) {
 
 // The name of one parameter of a parameter list, without its keywords, type and default.
 std::string_view ParameterNameOf(std::string_view item) {
-    for (const std::string_view word : Words(item)) {
-        if (!IsOneOf(Lower(word), kParameterWords)) {
-            return IdentifierOf(word);
-        }
+    WordCursor words(item);
+    std::string_view word = words.Next();
+    while (!word.empty() && IsOneOf(word, kParameterWords)) {
+        word = words.Next();
     }
-    return {};
+    return IdentifierOf(word);
 }
 
 // Where the text of a comment line shows the form of a tag: an apostrophe, blanks, an at
@@ -367,6 +376,21 @@ std::optional<std::string> MalformedTag(std::string_view cleaned, std::string_vi
         return as_written + " is not read as a tag (tags are lower case); write: " + line;
     }
     return as_written + " is not a tag; write: " + line;
+}
+
+// Whether the line, as written, starts with a tag that the parser reads, with a name after
+// '@param: most tag lines, known without cleaning them. False says nothing.
+bool ReadAsTag(std::string_view line, bool up) {
+    std::size_t b = 0;
+    while (b < line.size() && (IsBlank(line[b]) || line[b] == '\n' || (up && line[b] == '"'))) {
+        ++b;
+    }
+    const TagShape shape = ShapeOf(line.substr(b));
+    if (!shape.found || shape.blanks || shape.token.size() != shape.word.size() + 1 ||
+        !IsTag(shape.word)) {
+        return false;
+    }
+    return shape.word != "param" || shape.rest.find_first_not_of(" \t\"") != npos;
 }
 
 // The checks of one file over the lines of its scanner.
@@ -551,6 +575,9 @@ void FileChecker::CheckTagLines() {
         const bool down = downCovered > 0 && Type(j, false) == LineType::Comment;
         const std::string_view line = q_.LineView(j);
         if ((!up && !down) || line.find('@') == npos) {
+            continue;
+        }
+        if (ReadAsTag(line, up)) {
             continue;
         }
         if (auto message = MalformedTag(Cleaned(line, up), line)) {
