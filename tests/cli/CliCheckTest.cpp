@@ -237,6 +237,20 @@ TEST_F(CliCheck, APathOrAFileThatCannotBeReadIsNamedAndGivesStatusOne) {
                   "quillmark-cli: files: 1, procedures: 2, documented: 1, coverage: 50.0%\n");
 }
 
+TEST_F(CliCheck, FindingsThatCannotBeWrittenGiveStatusOne) {
+    const std::string err = tree.At("err");
+    const std::string cmd =
+        "'" + std::string(QM_CLI_BINARY) + "' check '" + flawed + "' >/dev/full 2>'" + err + "'";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(TempFolder::Read(err).rfind("quillmark-cli: cannot write the findings to standard "
+                                          "output: ",
+                                          0),
+              0u)
+        << TempFolder::Read(err);
+}
+
 // The validator's binary: where scripts/test has it installed, or the script's own default.
 std::string SarifMultitool() {
     if (const char* set = std::getenv("QM_SARIF_MULTITOOL"); set != nullptr && *set != '\0') {
