@@ -364,11 +364,13 @@ std::optional<std::string> MalformedTag(std::string_view cleaned, std::string_vi
         }
         return as_written + " is not a tag; the pages read only " + TagList();
     }
-    std::string rest(source.rest);
-    if (!rest.empty() && !IsBlank(rest.front())) {
-        rest.insert(0, " ");
+    // The tag, a blank unless one follows already, and the rest of the line.
+    std::string line = "'@";
+    line += meant;
+    if (!source.rest.empty() && !IsBlank(source.rest.front())) {
+        line += ' ';
     }
-    const std::string line = "'@" + std::string(meant) + rest;
+    line += source.rest;
     if (shape.blanks) {
         return as_written + " is not read as a tag (blank after the apostrophe); write: " + line;
     }
