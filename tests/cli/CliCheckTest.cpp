@@ -329,6 +329,14 @@ TEST_F(CliCheck, SarifNamesTheFilesBelowTheFirstPathAndValidates) {
     std::cout << said;
 }
 
+TEST(CliCheckExamples, TheSampleProjectIsDocumentedThroughout) {
+    const std::string root = QM_EXAMPLES;
+    const auto r = CliProcess::Run({"check", "--filter", "vb", root, "--filter", "asp", root});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "quillmark-cli: files: 5, procedures: 15, documented: 15, coverage: 100.0%\n");
+}
+
 TEST(CliCheckGenerated, EveryProcedureOfAGeneratedTreeIsDocumented) {
     TempFolder tree;
     bench::Rng rng(7);
