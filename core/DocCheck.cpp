@@ -468,9 +468,18 @@ void FileChecker::Mark(long from, long to, bool up) {
 }
 
 void FileChecker::Add(Kind kind, long line, std::string message) {
-    // A lone CR stays inside a source line; a message is one line.
-    std::replace(message.begin(), message.end(), '\r', ' ');
-    result_.findings.push_back({kind, line, std::move(message)});
+    // A message is one line: a lone CR stays inside a source line, and the parser turns
+    // apostrophes into CR LF (in a parameter name, say); each break becomes one blank.
+    std::string oneLine;
+    oneLine.reserve(message.size());
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        const char c = message[i];
+        if (c == '\r' && i + 1 < message.size() && message[i + 1] == '\n') {
+            continue;  // the LF that follows stands for the pair
+        }
+        oneLine += c == '\r' || c == '\n' ? ' ' : c;
+    }
+    result_.findings.push_back({kind, line, std::move(oneLine)});
 }
 
 std::string FileChecker::DeclarationText(long k, std::size_t pos) const {

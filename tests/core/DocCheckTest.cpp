@@ -156,6 +156,12 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              1,
              1},
+        Case{"a parameter name with an apostrophe, which the parser makes a line break",
+             {"'@desc X.", "'@param x' Quoted", "Public Sub S(x)"},
+             {{kParameter, 6, "'@param x  names no parameter of S"},
+              {kParameter, 7, "parameter x of S has no '@param entry"}},
+             1,
+             1},
         Case{
             "a block between two procedures documents both",
             {"Public Sub A(x)", "'@param x The x", "Public Sub B(y)", "'@param y The y", "End Sub"},
