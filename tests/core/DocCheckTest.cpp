@@ -326,13 +326,15 @@ TEST(DocCheck, ProcedureNameIsTheNameAfterTheKeyword) {
     EXPECT_EQ(DocCheck::ProcedureName("public function\" & x"), "public function\" & x");
 }
 
-// The procedures are those the scanner adds, on the odd sources of the fuzzer's corpus too.
+// The procedures are those the scanner adds, and every message is one line, on the odd sources
+// of the fuzzer's corpus too.
 TEST(DocCheck, ProceduresAreTheScannersOnOddSources) {
     namespace fs = std::filesystem;
     const fs::path corpus = fs::path(QM_FIXTURES).parent_path() / "fuzz" / "corpus";
     std::vector<std::string> texts = {
         "' public sub A public function B\r\nPrivate Sub C() ' private function D\r\n",
         "Public Sub A(x, _\r\n  y) Public Sub B\r\n_\r\nPublic Function Last _",
+        "'@desc D\r'@param a' b\r\n'@Param\rc\r\nPublic Sub S(a)\r\nSub T(\r\n",
     };
     for (const auto& entry : fs::directory_iterator(corpus)) {
         texts.push_back(TempFolder::Read(entry.path().string()));
@@ -356,6 +358,11 @@ TEST(DocCheck, ProceduresAreTheScannersOnOddSources) {
         const DocCheck::Result r = DocCheck::Run(scanner);
         EXPECT_EQ(r.procedures, methods.Count());
         EXPECT_EQ(r.documented, documented);
+        // Each finding is one line of output, whatever the source holds.
+        for (const Finding& f : r.findings) {
+            EXPECT_EQ(f.message.find_first_of("\r\n"), std::string::npos) << f.message;
+            EXPECT_GE(f.line, 1);
+        }
     }
 }
 
