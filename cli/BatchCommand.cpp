@@ -9,6 +9,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "cli/CheckCommand.h"
 #include "cli/CliPrompts.h"
 #include "cli/CliSettings.h"
 #include "cli/CommandLine.h"
@@ -284,6 +285,8 @@ int BatchCommand::Run(const std::vector<std::string>& args, std::FILE* out, std:
             return RunReport(cl, out, console);
         case CommandLine::Command::Project:
             return RunProject(cl, console);
+        case CommandLine::Command::Check:
+            return CheckCommand::Run(cl, out, console);
         case CommandLine::Command::None:
             break;
     }
