@@ -281,6 +281,10 @@ void frmFileList::OLEDragDrop(const QMimeData* drop) {
             paths.push_back(WindowServices::ToBytes(url.toLocalFile()));
         }
     }
+    AddDropped(paths);
+}
+
+void frmFileList::AddDropped(const std::vector<std::string>& paths) {
     WindowServices::SetHourglass(this, true);
     std::vector<std::string> added;
     qm::FileCollection collection(

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDir>
 #include <QEvent>
 #include <QFont>
 #include <QKeySequence>
@@ -15,12 +14,12 @@
 #include <QUrl>
 #include <QWebEngineView>
 
-#include "core/AppInfo.h"
 #include "core/FileSystem.h"
 #include "core/Prompts.h"
 #include "core/TextFile.h"
 #include "report/FileReport.h"
 #include "report/Settings.h"
+#include "ui/PreviewFile.h"
 #include "ui/WindowServices.h"
 #include "ui/frmAbout.h"
 #include "ui/frmFileList.h"
@@ -76,7 +75,9 @@ frmQuillmark::frmQuillmark(qm::Prompts& prompts, FileDialogs& dialogs, qm::Setti
     Load();
 }
 
-frmQuillmark::~frmQuillmark() = default;
+frmQuillmark::~frmQuillmark() {
+    PreviewFile::Remove(cPreviewFile);
+}
 
 void frmQuillmark::CreateControls() {
     client_ = new QWidget(this);
@@ -195,10 +196,7 @@ void frmQuillmark::Load() {
     } catch (...) {
     }
     try {
-        // In the user's temporary folder: the program's own folder is not writable here.
-        const QString name = WindowServices::ProductName() +
-                             QString::number(qm::app::MainThreadId()) + QStringLiteral(".htm");
-        cPreviewFile = WindowServices::ToBytes(QDir(QDir::tempPath()).filePath(name));
+        cPreviewFile = PreviewFile::Path();
     } catch (...) {
     }
     try {
@@ -240,6 +238,21 @@ void frmQuillmark::setFileNameText(const QString& text) {
 
 void frmQuillmark::setSourceText(const QString& text) {
     txtSource->setPlainText(text);
+}
+
+void frmQuillmark::OpenFileNamed(const QString& path) {
+    const QString loaded = txtFileName->text();
+    txtFileName->setText(path);
+    const bool exists = qm::FileSystemObject().FileExists(BoxPath());
+    Parse();
+    if (!exists) {
+        txtFileName->setText(loaded);
+    }
+}
+
+void frmQuillmark::OpenProjectWith(const std::vector<std::string>& paths) {
+    OpenProject();
+    projectWindow_->AddDropped(paths);
 }
 
 void frmQuillmark::OpenFile() {
