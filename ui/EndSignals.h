@@ -7,10 +7,8 @@ class QSocketNotifier;
 // SIGTERM, SIGINT and SIGHUP (kill, Ctrl+C, the terminal closed) end the program as Exit does:
 // the event loop is left, no window saves anything, and the ordinary end runs, which removes
 // the preview file. Afterwards the program ends by the same signal, so whoever sent it sees the
-// program ended that way.
-//
-// The browser engine sets these signals back to their default action when it starts, so the
-// handlers are installed once the first browser pane exists.
+// program ended that way. The handlers are in place before the main window writes the preview
+// file; a signal that comes before the event loop runs is taken as soon as it does.
 class EndSignals : public QObject {
     Q_OBJECT
 

@@ -53,8 +53,8 @@ int RunWindows(int& argc, char** argv) {
     qm::SettingsStore settings;
     QtPrompts prompts;
     QtFileDialogs dialogs;
-    frmQuillmark window(prompts, dialogs, settings);
     const EndSignals endSignals;
+    frmQuillmark window(prompts, dialogs, settings);
     window.show();
     QTimer::singleShot(0, &window,
                        [&window, &options] { ProgramStart::Open(window, options.files); });
