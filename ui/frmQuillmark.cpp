@@ -243,7 +243,8 @@ void frmQuillmark::setSourceText(const QString& text) {
 void frmQuillmark::OpenFileNamed(const QString& path) {
     const QString loaded = txtFileName->text();
     txtFileName->setText(path);
-    const bool exists = qm::FileSystemObject().FileExists(BoxPath());
+    bool exists = false;
+    Run([this, &exists] { exists = qm::FileSystemObject().FileExists(BoxPath()); });
     Parse();
     if (!exists) {
         txtFileName->setText(loaded);
