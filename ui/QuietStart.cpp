@@ -1,5 +1,7 @@
 #include "ui/QuietStart.h"
 
+#include <QDir>
+#include <QLibraryInfo>
 #include <QList>
 #include <QLoggingCategory>
 #include <QOffscreenSurface>
@@ -30,7 +32,42 @@ bool HasGraphicsCardOpenGl() {
     return card;
 }
 
+// Whether a Wayland platform plugin is where Qt looks for plugins.
+bool HasWaylandPlugin() {
+    QStringList folders =
+        qEnvironmentVariable("QT_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    for (const QString& folder : folders) {
+        const QDir platforms(folder + QStringLiteral("/platforms"));
+        if (!platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+void QuietStart::ChoosePlatform(const QStringList& arguments) {
+    const bool platformArgument = arguments.contains(QStringLiteral("-platform")) ||
+                                  arguments.contains(QStringLiteral("--platform"));
+    const QByteArray platform =
+        PlatformFor(qgetenv("XDG_SESSION_TYPE"), qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"),
+                    platformArgument, HasWaylandPlugin());
+    if (!platform.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", platform);
+    }
+}
+
+QByteArray QuietStart::PlatformFor(const QByteArray& sessionType, const QByteArray& chosen,
+                                   const QByteArray& display, bool platformArgument,
+                                   bool waylandPlugin) {
+    if (sessionType != "wayland" || !chosen.isEmpty() || platformArgument || waylandPlugin ||
+        display.isEmpty()) {
+        return {};
+    }
+    return "xcb";
+}
 
 void QuietStart::HideEngineReport() {
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));

@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
         return Answer(argc, argv, early.ask);
     }
     QuietStart::HideEngineReport();
+    QuietStart::ChoosePlatform(ProgramOptions::Arguments(argc, argv));
     WindowServices::PrepareWebEngine();
     const int status = RunWindows(argc, argv);
     // Everything has ended as after Exit, the preview file is gone; a signal that asked for the

@@ -150,7 +150,13 @@ quiet "a start, F6 and Exit"
 # --- 2. a file on the command line: its page at once, without F6
 mkdir -p "$work/given"
 cp "$fixtures/Maths.bas" "$work/given/Maths.bas"
-start -- "$work/given/Maths.bas"
+# In a Wayland session, as on a Debian desktop, when Qt's Wayland plugin is not installed: the
+# program goes to the session's X server without trying the plugin first and saying so.
+session=()
+if ! compgen -G '/usr/lib/*/qt6/plugins/platforms/libqwayland*' >/dev/null; then
+  session=(XDG_SESSION_TYPE=wayland)
+fi
+start "${session[@]}" -- "$work/given/Maths.bas"
 wait_until 60 find_window '^Quillmark 2\.0\.5 - Maths\.bas$' ||
   fail "the program started with a file does not name it in its caption"
 wait_until 30 cmp -s "$fixtures/Maths.bas.htm" "$preview" || fail "the preview file does not hold the page"

@@ -13,7 +13,44 @@ class tst_QuietStart : public QObject {
     void softwareRenderers();
     void flagJoinsTheBrowserFlags_data();
     void flagJoinsTheBrowserFlags();
+    void platform_data();
+    void platform();
 };
+
+void tst_QuietStart::platform_data() {
+    QTest::addColumn<QByteArray>("session");
+    QTest::addColumn<QByteArray>("chosen");  // QT_QPA_PLATFORM
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<bool>("argument");  // -platform on the command line
+    QTest::addColumn<bool>("plugin");    // Qt's Wayland plugin is installed
+    QTest::addColumn<QByteArray>("set");
+    QTest::newRow("Wayland session without the plugin: X11 at once")
+        << QByteArray("wayland") << QByteArray() << QByteArray(":0") << false << false
+        << QByteArray("xcb");
+    QTest::newRow("with the plugin: Qt's own choice")
+        << QByteArray("wayland") << QByteArray() << QByteArray(":0") << false << true
+        << QByteArray();
+    QTest::newRow("no X server to fall back on")
+        << QByteArray("wayland") << QByteArray() << QByteArray() << false << false << QByteArray();
+    QTest::newRow("the user's QT_QPA_PLATFORM stands")
+        << QByteArray("wayland") << QByteArray("wayland") << QByteArray(":0") << false << false
+        << QByteArray();
+    QTest::newRow("the user's -platform stands")
+        << QByteArray("wayland") << QByteArray() << QByteArray(":0") << true << false
+        << QByteArray();
+    QTest::newRow("an X11 session")
+        << QByteArray("x11") << QByteArray() << QByteArray(":0") << false << false << QByteArray();
+}
+
+void tst_QuietStart::platform() {
+    QFETCH(QByteArray, session);
+    QFETCH(QByteArray, chosen);
+    QFETCH(QByteArray, display);
+    QFETCH(bool, argument);
+    QFETCH(bool, plugin);
+    QFETCH(QByteArray, set);
+    QCOMPARE(QuietStart::PlatformFor(session, chosen, display, argument, plugin), set);
+}
 
 void tst_QuietStart::softwareRenderers_data() {
     QTest::addColumn<QByteArray>("renderer");
