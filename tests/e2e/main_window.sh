@@ -7,13 +7,16 @@
 #     file's page at once; Exit ends it.
 #  3. Asked for the browser engine's set-up report, it prints it, and with the X server's
 #     OpenGL drawn by the processor the browser runs without its GPU process; SIGTERM ends it.
-# After each run the temporary folder is empty; the first two print nothing at all.
+#  4. Started with a file and closed by its close box, it ends with status 0 and remembers
+#     that file for the next start.
+# After each run the temporary folder is empty; the others than 3 print nothing at all.
 #
-# usage: main_window.sh PROGRAM FIXTURES_DIR
+# usage: main_window.sh PROGRAM FIXTURES_DIR CLOSE_WINDOW
 set -euo pipefail
 
 program=$1
 fixtures=$2
+close_window=$3
 for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps)" >&2; exit 1; }
 done
@@ -178,4 +181,18 @@ wait "$app_pid" || status=$?
 app_pid=
 [ "$status" -eq 143 ] || fail "after SIGTERM the status is $status, not 143 (ended by SIGTERM)"
 nothing_left "SIGTERM"
-echo "PASS: caption, preview page, Exit, a file given, quiet starts, no preview file left"
+
+# --- 4. the close box: the usual closing path, which remembers the file shown
+start -- "$work/given/Maths.bas"
+wait_until 60 find_window '^Quillmark 2\.0\.5 - Maths\.bas$' || fail "the window with the file given did not appear"
+"$close_window" "$wid" || fail "the close box message could not be sent"
+wait_until 30 stopped || fail "the close box did not end the program"
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[ "$status" -eq 0 ] || fail "after the close box the status is $status"
+grep -qx "FileName=$work/given/Maths.bas" "$work/config/Quillmark/Quillmark.ini" ||
+  fail "the close box did not remember the file: $(cat "$work/config/Quillmark/Quillmark.ini")"
+nothing_left "the close box"
+quiet "a start with a file and the close box"
+echo "PASS: caption, preview page, Exit, a file given, the close box, quiet starts, no preview file left"
