@@ -28,6 +28,7 @@
 #include "ui/EventLoop.h"
 #include "ui/MakeControl.h"
 #include "ui/Pointer.h"
+#include "ui/PreviewFile.h"
 #include "ui/SourceBox.h"
 #include "ui/Twips.h"
 #include "ui/frmAbout.h"
@@ -93,7 +94,9 @@ frmQuillmark::frmQuillmark(qm::Prompts& prompts, FileDialogs& dialogs, qm::Setti
     Load();
 }
 
-frmQuillmark::~frmQuillmark() = default;
+frmQuillmark::~frmQuillmark() {
+    PreviewFile::Remove(cPreviewFile);
+}
 
 void frmQuillmark::CreateControls() {
     client_ = new QWidget(this);
@@ -226,10 +229,7 @@ void frmQuillmark::Load() {
     } catch (...) {
     }
     try {
-        // In the user's temporary folder: the program's own folder is not writable here.
-        const QString name = AppLook::ProductName() + QString::number(qm::app::MainThreadId()) +
-                             QStringLiteral(".htm");
-        cPreviewFile = ByteText::ToBytes(QDir(QDir::tempPath()).filePath(name));
+        cPreviewFile = PreviewFile::Path();
     } catch (...) {
     }
     try {
@@ -273,6 +273,22 @@ void frmQuillmark::setFileNameText(const QString& text) {
 
 void frmQuillmark::setSourceText(const QString& text) {
     txtSource->SetText(text);
+}
+
+void frmQuillmark::OpenFileNamed(const QString& path) {
+    const QString loaded = txtFileName->text();
+    txtFileName->setText(path);
+    bool exists = false;
+    Run([this, &exists] { exists = qm::FileSystemObject().FileExists(BoxPath()); });
+    Parse();
+    if (!exists) {
+        txtFileName->setText(loaded);
+    }
+}
+
+void frmQuillmark::OpenProjectWith(const std::vector<std::string>& paths) {
+    OpenProject();
+    projectWindow_->AddDropped(paths);
 }
 
 void frmQuillmark::OpenFile() {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 #include "ui/FileDialogs.h"
 #include "ui/MainWindowLayout.h"
@@ -33,12 +34,20 @@ class frmQuillmark : public QMainWindow {
     // The prompts, dialogs and settings must outlive the window.
     frmQuillmark(qm::Prompts& prompts, FileDialogs& dialogs, qm::Settings& settings,
                  QWidget* parent = nullptr);
+    // Removes the preview file: the window lives as long as the program.
     ~frmQuillmark() override;
 
     // For the project window: set the file-name box and the hidden source copy. Nothing is
     // started by either: no parse, no preview, no caption change.
     void setFileNameText(const QString& text);
     void setSourceText(const QString& text);
+
+    // A file named on the command line, opened as Open File opens the file chosen in its
+    // dialog: the box shows it and it is parsed. A name that is no file gets Parse's message
+    // and the box keeps what Load put there.
+    void OpenFileNamed(const QString& path);
+    // Opens the project window and hands it the paths as a drop on its list would.
+    void OpenProjectWith(const std::vector<std::string>& paths);
 
   public slots:
     void OpenProject();
