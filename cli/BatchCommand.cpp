@@ -1,16 +1,20 @@
 #include "cli/BatchCommand.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 
+#include "cli/CheckCommand.h"
 #include "cli/CliPrompts.h"
 #include "cli/CliSettings.h"
 #include "cli/CommandLine.h"
 #include "core/AppInfo.h"
+#include "core/AtomicWrite.h"
 #include "core/FileCollection.h"
 #include "core/FileSystem.h"
 #include "core/TextFile.h"
@@ -71,6 +75,49 @@ std::string Absolute(const std::string& path) {
     return FullPath(path);
 }
 
+// Writes the page straight into what the user named: a pipe, a device, a link such as
+// /dev/stdout. Such a target is opened as any tool opens it, waiting for a pipe's reader.
+bool WriteStraight(const std::string& path, const std::string& page, Console& console) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    const char* p = page.data();
+    std::size_t left = page.size();
+    int err = fd < 0 ? errno : 0;
+    while (err == 0 && left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            err = errno == EINTR ? 0 : errno;
+            continue;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (fd >= 0 && ::close(fd) != 0 && err == 0 && errno != EINTR) {
+        err = errno;
+    }
+    if (err != 0) {
+        console.Line("cannot write " + path + ": " +
+                     FsError::FromErrno(err, fserr::kDeviceIO).Description());
+        return false;
+    }
+    return true;
+}
+
+// A page that goes to a file (or to nothing yet) is written whole or not at all, as the
+// windows write theirs; anything else the user named gets the page straight.
+bool WritePage(const std::string& path, const std::string& page, CliPrompts& prompts,
+               Console& console) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) ||
+        AtomicWrite::KindOf(path) == TargetKind::Folder) {
+        AtomicWrite::RemoveStraysOf(path);
+        return WriteTextFile(path, page, prompts);
+    }
+    return WriteStraight(path, page, console);
+}
+
 int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
     SettingsStore store;
     CliSettings settings(store);
@@ -107,7 +154,7 @@ int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
 
     if (cl.page) {
         prompts.SetWriteTarget(*cl.page);
-        if (!WriteTextFile(*cl.page, page, prompts)) {
+        if (!WritePage(*cl.page, page, prompts, console)) {
             return kFailed;
         }
     } else if (std::fwrite(page.data(), 1, page.size(), out) != page.size() ||
@@ -117,6 +164,24 @@ int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
         return kFailed;
     }
     return prompts.Failed() ? kFailed : kOk;
+}
+
+// A PATH naming a file that its filter does not take is said so, with the filter that would
+// take it; a folder's files of other kinds are passed over without a word, as in the window.
+void TellRefusedFile(const CommandLine::Item& item, Console& console) {
+    struct stat st {};
+    if (::stat(item.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        FileCollection::Admits(item.filterText, item.path)) {
+        return;
+    }
+    const bool vb = item.filterText == kVisualBasicFilter;
+    const char* const other = vb ? kAspFilter : kVisualBasicFilter;
+    std::string line = item.path + (vb ? ": not a Visual Basic file (--filter vb)"
+                                       : ": not an ASP file (--filter asp)");
+    if (FileCollection::Admits(other, item.path)) {
+        line += vb ? "; use --filter asp" : "; use --filter vb";
+    }
+    console.Line(line);
 }
 
 int RunProject(const CommandLine& cl, Console& console) {
@@ -138,6 +203,7 @@ int RunProject(const CommandLine& cl, Console& console) {
             {item.path}, [&](const std::string& path, const std::exception& e) {
                 console.Line(path + ": not collected completely: " + e.what());
             });
+        TellRefusedFile(item, console);
     }
 
     std::string root = Absolute(*cl.root);
@@ -161,6 +227,7 @@ int RunProject(const CommandLine& cl, Console& console) {
     hooks.progress = [&](std::size_t done, std::size_t total) { console.Progress(done, total); };
     // A failed write names its file.
     hooks.writing = [&](const std::string& path) { prompts.SetWriteTarget(path); };
+    hooks.relativeLinks = cl.relativeLinks;
 
     GenerateResult result;
     try {
@@ -170,9 +237,30 @@ int RunProject(const CommandLine& cl, Console& console) {
         console.Line(e.what());
         return kFailed;
     }
-    const bool ok = result.validated && result.pagesFailed == 0 && result.entriesSkipped == 0 &&
-                    result.indexWritten && itemsFailed == 0 && !prompts.Failed();
-    return ok ? kOk : kFailed;
+    const std::string held = prompts.TakeHeld();
+    if (!result.validated) {
+        if (held == kFolderMissingMessage) {
+            const bool rootMissing = result.focus == GenerateFocus::RootPath;
+            console.Line((rootMissing ? "--root " + *cl.root : "--output " + *cl.output) + ": " +
+                         held);
+        }
+        return kFailed;
+    }
+    const bool ok = result.pagesFailed == 0 && result.entriesSkipped == 0 && result.indexWritten &&
+                    itemsFailed == 0 && !prompts.Failed();
+    if (ok) {
+        // Nothing a script needs; a person at a terminal likes to see it.
+        if (console.Terminal()) {
+            console.Line(held);
+        }
+        return kOk;
+    }
+    const std::size_t failed = entries.size() - static_cast<std::size_t>(result.pagesWritten);
+    console.Line(std::to_string(result.pagesWritten) +
+                 (result.pagesWritten == 1 ? " page written, " : " pages written, ") +
+                 std::to_string(failed) + " failed" +
+                 (result.indexWritten ? "" : "; index.htm not written"));
+    return kFailed;
 }
 
 }  // namespace
@@ -200,6 +288,8 @@ int BatchCommand::Run(const std::vector<std::string>& args, std::FILE* out, std:
             return RunReport(cl, out, console);
         case CommandLine::Command::Project:
             return RunProject(cl, console);
+        case CommandLine::Command::Check:
+            return CheckCommand::Run(cl, out, console);
         case CommandLine::Command::None:
             break;
     }

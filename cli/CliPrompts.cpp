@@ -1,13 +1,15 @@
 #include "cli/CliPrompts.h"
 
+#include "report/ProjectGenerator.h"
+
 namespace qm::cli {
 
 void CliPrompts::ShowMessage(const std::string& text, MessageIcon icon) {
     if (icon == MessageIcon::Exclamation) {
         failed_ = true;
     }
-    // The end-of-run box says nothing a script needs; a person at a terminal likes to see it.
-    if (icon == MessageIcon::Information && text == "Done!" && !console_.Terminal()) {
+    if (icon == MessageIcon::Information && (text == "Done!" || text == kFolderMissingMessage)) {
+        held_ = text;
         return;
     }
     console_.Line(text);

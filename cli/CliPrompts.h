@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "cli/Console.h"
 #include "core/Prompts.h"
@@ -21,10 +22,15 @@ class CliPrompts : public Prompts {
     void SetWriteTarget(const std::string& path) { target_ = path; }
     // Whether a warning was shown or a write was given up.
     bool Failed() const { return failed_; }
+    // The last message held back for the command to word itself ("Done!", which is shown
+    // only after a run that wrote everything, and the missing folder, which is named with
+    // its option), or empty; it is taken once.
+    std::string TakeHeld() { return std::exchange(held_, {}); }
 
   private:
     Console& console_;
     std::string target_;
+    std::string held_;
     bool failed_ = false;
 };
 

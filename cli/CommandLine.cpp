@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CheckCommand.h"
 #include "core/FileCollection.h"
 
 namespace qm::cli {
@@ -59,6 +60,10 @@ class Parser {
     // The value of the option being read: after "=" in the same argument, or the next
     // argument. False after a usage error.
     bool Value(const std::string& name, std::string& value);
+    // For an option that takes no value: false, after a usage error, when one was given.
+    bool NoValue(const std::string& name) {
+        return inlineValue_ ? Fail(name + " takes no value") : true;
+    }
 
     // project: the filter for the PATHs that follow, and for those before the first one.
     std::optional<std::string> filter;
@@ -100,6 +105,16 @@ bool TakeFileName(Parser& p, const std::string& name) {
     return true;
 }
 
+// An option without a value that sets `field`.
+template <bool CommandLine::*field>
+bool TakeFlag(Parser& p, const std::string& name) {
+    if (!p.NoValue(name)) {
+        return false;
+    }
+    p.cl().*field = true;
+    return true;
+}
+
 bool ReportOperand(Parser& p, const std::string& arg) {
     CommandLine& cl = p.cl();
     if (!cl.file.empty()) {
@@ -127,11 +142,17 @@ bool ProjectOperand(Parser& p, const std::string& arg) {
     return true;
 }
 
-bool ProjectFinish(Parser& p) {
+// The PATHs given before any --filter take the first one, or the Visual Basic filter.
+void FilterLeadingPaths(Parser& p) {
     CommandLine& cl = p.cl();
     for (std::size_t k = 0; k < p.unfiltered; ++k) {
         cl.items[k].filterText = p.firstFilter.value_or(kVisualBasicFilter);
     }
+}
+
+bool ProjectFinish(Parser& p) {
+    FilterLeadingPaths(p);
+    CommandLine& cl = p.cl();
     if (!cl.root) {
         return p.Fail("project needs --root DIR");
     }
@@ -142,6 +163,21 @@ bool ProjectFinish(Parser& p) {
         return p.Fail("project needs at least one PATH");
     }
     return true;
+}
+
+bool CheckFinish(Parser& p) {
+    FilterLeadingPaths(p);
+    return p.cl().items.empty() ? p.Fail("check needs at least one PATH") : true;
+}
+
+// --format and --min-coverage, whose values the check itself knows.
+bool TakeCheckOption(Parser& p, const std::string& name) {
+    std::string value;
+    if (!p.Value(name, value)) {
+        return false;
+    }
+    return CheckCommand::TakeOption(name, value, p.cl()) ||
+           p.Fail(CheckCommand::OptionError(name, value));
 }
 
 bool TakeFilter(Parser& p, const std::string& name) {
@@ -165,6 +201,7 @@ bool TakeFilter(Parser& p, const std::string& name) {
 constexpr CommandSpec kCommands[] = {
     {"report", Command::Report, ReportOperand, ReportFinish},
     {"project", Command::Project, ProjectOperand, ProjectFinish},
+    {"check", Command::Check, ProjectOperand, CheckFinish},
 };
 
 constexpr unsigned kPageCommands = Bit(Command::Report) | Bit(Command::Project);
@@ -176,7 +213,10 @@ constexpr Option kOptions[] = {
     // An empty output or root is left to Generate's own check.
     {"-o", "--output", Bit(Command::Project), TakeText<&CommandLine::output>},
     {"--root", nullptr, Bit(Command::Project), TakeText<&CommandLine::root>},
-    {"--filter", nullptr, Bit(Command::Project), TakeFilter},
+    {"--filter", nullptr, Bit(Command::Project) | Bit(Command::Check), TakeFilter},
+    {"--format", nullptr, Bit(Command::Check), TakeCheckOption},
+    {"--min-coverage", nullptr, Bit(Command::Check), TakeCheckOption},
+    {"--relative-links", nullptr, Bit(Command::Project), TakeFlag<&CommandLine::relativeLinks>},
 };
 
 // The names of the commands among `commands`, as "a", "a or b", "a, b or c".
@@ -286,51 +326,106 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
 std::string CommandLine::Usage() {
     return "usage: quillmark-cli report FILE [-o PAGE] [--header-file F] [--footer-file F]\n"
            "       quillmark-cli project --root DIR --output DIR [--filter vb|asp] PATH...\n"
-           "                     [--header-file F] [--footer-file F]\n"
+           "                     [--relative-links] [--header-file F] [--footer-file F]\n"
+           "       quillmark-cli check [--filter vb|asp] [--format text|json|sarif]\n"
+           "                     [--min-coverage P] PATH...\n"
            "       quillmark-cli --help | --version\n";
 }
 
+namespace {
+
+// The text of --help after the usage, in three parts: what the commands do, their options,
+// and what they say and return.
+const char* const kHelpCommands =
+    "\n"
+    "Writes the HTML documentation of Visual Basic and ASP sources from their comment\n"
+    "blocks: the same pages, byte for byte, that the Quillmark windows write.\n"
+    "\n"
+    "Commands:\n"
+    "  report FILE      the page of one source file, to standard output, or to PAGE\n"
+    "                   with -o. Nothing is written when FILE names no file.\n"
+    "  project PATH...  collects the PATHs as a drop on the project window does (a\n"
+    "                   folder is walked with all folders below it, and only files of\n"
+    "                   the filter's kind are taken), then writes one page per file\n"
+    "                   (NAME.htm) and index.htm into the output folder. In the index,\n"
+    "                   each link text is the file's path with the root text removed.\n"
+    "  check PATH...    collects the PATHs as project does (--filter included), reads\n"
+    "                   every file as its page would be read and writes no page, but\n"
+    "                   reports on standard output what the pages will miss (see\n"
+    "                   Findings below), then one summary line on standard error:\n"
+    "                   files, procedures, documented procedures and the coverage\n"
+    "                   (documented procedures in percent).\n"
+    "\n";
+
+const char* const kHelpOptions =
+    "Options:\n"
+    "  -o, --output PAGE|DIR  report: the file for the page; project: the output\n"
+    "                         folder, which must exist\n"
+    "  --root DIR             project: the root folder, which must exist\n"
+    "  --filter vb|asp        project: the kind of files taken from the PATHs after it:\n"
+    "                         vb = Visual Basic (*.frm, *.bas, *.cls, *.ctl), the\n"
+    "                         default; asp = ASP (*.asp, *.inc). PATHs before the first\n"
+    "                         --filter use that first one. Give it again to take other\n"
+    "                         files from later PATHs, as when the filter of the project\n"
+    "                         window is switched between drops.\n"
+    "  --relative-links       project: link each page from the index by its name\n"
+    "                         relative to the index (percent-encoded), not by its\n"
+    "                         absolute path, so the output folder can be moved,\n"
+    "                         zipped or served as it is\n"
+    "  --header-file F        the bytes of F as the page header, instead of the Header\n"
+    "                         saved in the program's header and footer dialog\n"
+    "  --footer-file F        the same for the footer\n"
+    "  --format text|json|sarif\n"
+    "                         check: one line per finding in the form compilers use,\n"
+    "                         PATH:LINE: warning: MESSAGE [kind] (the default); one\n"
+    "                         JSON document; or a SARIF 2.1.0 log whose file names are\n"
+    "                         relative to the first PATH (uriBaseId SRCROOT)\n"
+    "  --min-coverage P       check: exit status 1 when the coverage is below P percent\n"
+    "  -h, --help             this text\n"
+    "  --version              the version\n"
+    "\n";
+
+const char* const kHelpOutcome =
+    "The saved Header and Footer are read from Quillmark/Quillmark.ini in\n"
+    "$XDG_CONFIG_HOME (default ~/.config).\n"
+    "\n"
+    "Messages go to standard error, one line each: read warnings, files that could not\n"
+    "be collected or documented, and writes that failed (each is reported once and not\n"
+    "tried again), each naming the file or option it is about. On a terminal, project\n"
+    "shows a progress bar, and \"Done!\" after a run that wrote everything; otherwise a\n"
+    "run that succeeds prints nothing on standard error. A run that did not write\n"
+    "everything ends with a line counting the pages written and failed.\n"
+    "\n"
+    "Findings of check, by kind (the line is that of the declaration or the comment\n"
+    "line, counted as the pages count lines):\n"
+    "  undocumented-procedure    a procedure on the page without any tag\n"
+    "  parameter-mismatch        a parameter without '@param, or a '@param naming none\n"
+    "  malformed-tag             a comment line that looks like a tag but is not read:\n"
+    "                            ' @desc, '@Desc, '@description, '@param without name;\n"
+    "                            the message gives the line to write\n"
+    "  missing-file-description  the file's page has no description\n"
+    "  hidden-procedure          a documented procedure the pages do not show, such as\n"
+    "                            Sub Main() or Friend Sub without Public or Private\n"
+    "Examples:\n"
+    "  $ quillmark-cli check src\n"
+    "  src/modDemo.bas:9: warning: undocumented procedure Tidy [undocumented-procedure]\n"
+    "  quillmark-cli: files: 1, procedures: 2, documented: 1, coverage: 50.0%\n"
+    "  $ quillmark-cli check --format json src > findings.json\n"
+    "  $ quillmark-cli check --format sarif --min-coverage 90 src > findings.sarif\n"
+    "\n"
+    "Exit status: 0 when every file was read and every page and the index were\n"
+    "written, 1 when anything failed, 2 for a usage error. For check: 0 when every\n"
+    "file was read, whatever it found; 1 when a PATH or a file could not be read or\n"
+    "the coverage is below --min-coverage.\n"
+    "\n"
+    "In CI, the check as the gate, then the documentation into a folder to publish:\n"
+    "  quillmark-cli check --min-coverage 100 src\n"
+    "  quillmark-cli project --relative-links --root src --output public src\n";
+
+}  // namespace
+
 std::string CommandLine::Help() {
-    return Usage() +
-           "\n"
-           "Writes the HTML documentation of Visual Basic and ASP sources from their comment\n"
-           "blocks: the same pages, byte for byte, that the Quillmark windows write.\n"
-           "\n"
-           "Commands:\n"
-           "  report FILE      the page of one source file, to standard output, or to PAGE\n"
-           "                   with -o. Nothing is written when FILE names no file.\n"
-           "  project PATH...  collects the PATHs as a drop on the project window does (a\n"
-           "                   folder is walked with all folders below it, and only files of\n"
-           "                   the filter's kind are taken), then writes one page per file\n"
-           "                   (NAME.htm) and index.htm into the output folder. In the index,\n"
-           "                   each link text is the file's path with the root text removed.\n"
-           "\n"
-           "Options:\n"
-           "  -o, --output PAGE|DIR  report: the file for the page; project: the output\n"
-           "                         folder, which must exist\n"
-           "  --root DIR             project: the root folder, which must exist\n"
-           "  --filter vb|asp        project: the kind of files taken from the PATHs after it:\n"
-           "                         vb = Visual Basic (*.frm, *.bas, *.cls, *.ctl), the\n"
-           "                         default; asp = ASP (*.asp, *.inc). PATHs before the first\n"
-           "                         --filter use that first one. Give it again to take other\n"
-           "                         files from later PATHs, as when the filter of the project\n"
-           "                         window is switched between drops.\n"
-           "  --header-file F        the bytes of F as the page header, instead of the Header\n"
-           "                         saved in the program's header and footer dialog\n"
-           "  --footer-file F        the same for the footer\n"
-           "  -h, --help             this text\n"
-           "  --version              the version\n"
-           "\n"
-           "The saved Header and Footer are read from Quillmark/Quillmark.ini in\n"
-           "$XDG_CONFIG_HOME (default ~/.config).\n"
-           "\n"
-           "Messages go to standard error, one line each: read warnings, files that could not\n"
-           "be collected or documented, and writes that failed (each is reported once and not\n"
-           "tried again). On a terminal, project shows a progress bar and \"Done!\" at the end;\n"
-           "otherwise a run that succeeds prints nothing on standard error.\n"
-           "\n"
-           "Exit status: 0 when every file was read and every page and the index were\n"
-           "written, 1 when anything failed, 2 for a usage error.\n";
+    return Usage() + kHelpCommands + kHelpOptions + kHelpOutcome;
 }
 
 }  // namespace qm::cli

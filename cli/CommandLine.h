@@ -8,7 +8,7 @@ namespace qm::cli {
 
 // The arguments of quillmark-cli, checked. `error` is set for a usage error.
 struct CommandLine {
-    enum class Command { None, Help, Version, Report, Project };
+    enum class Command { None, Help, Version, Report, Project, Check };
 
     // One PATH of `project`, with the filter text in force for it.
     struct Item {
@@ -17,11 +17,14 @@ struct CommandLine {
     };
 
     Command command = Command::None;
-    std::string file;                   // report: the source file
-    std::optional<std::string> page;    // report: -o PAGE
-    std::optional<std::string> root;    // project: --root
-    std::optional<std::string> output;  // project: --output
-    std::vector<Item> items;            // project: the PATHs, in order
+    std::string file;                        // report: the source file
+    std::optional<std::string> page;         // report: -o PAGE
+    std::optional<std::string> root;         // project: --root
+    std::optional<std::string> output;       // project: --output
+    std::vector<Item> items;                 // project, check: the PATHs, in order
+    bool relativeLinks = false;              // project: --relative-links
+    std::string format = "text";             // check: --format
+    std::optional<std::string> minCoverage;  // check: --min-coverage
     std::optional<std::string> headerFile;
     std::optional<std::string> footerFile;
     std::string error;

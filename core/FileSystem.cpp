@@ -278,7 +278,9 @@ TextStream FileSystemObject::CreateTextFile(const std::string& path, bool overwr
     if (path.empty()) {
         throw FsError(fserr::kPathNotFound, FsError::DescriptionOf(fserr::kPathNotFound));
     }
-    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    // Not blocking: a pipe in the file's place would otherwise hold the open until a reader
+    // comes, which may be never. Writes block again as usual once the file is open.
+    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK;
     if (!overwrite) {
         flags |= O_EXCL;
     }
@@ -298,6 +300,10 @@ TextStream FileSystemObject::CreateTextFile(const std::string& path, bool overwr
             throw FsError(58, "File already exists");
         }
         throw FsError::FromErrno(err, fserr::kPathFileAccess);
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) {
+        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
     }
     return TextStream(fd);
 }

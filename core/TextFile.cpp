@@ -1,5 +1,6 @@
 #include "core/TextFile.h"
 
+#include "core/AtomicWrite.h"
 #include "core/FileSystem.h"
 
 namespace qm {
@@ -18,14 +19,22 @@ std::string ReadTextFile(const std::string& path, Prompts& prompts, FileStamp* s
     return {};
 }
 
-namespace {
+std::string NotRegularFileMessage(const std::string& path, TargetKind kind) {
+    return path + "\r\nThis is " + AtomicWrite::KindText(kind) +
+           ", not a regular file; it is not written.";
+}
 
-// Runs one step of a write until it succeeds or the user gives up.
-template <typename Step>
-bool RunStep(Prompts& prompts, Step step) {
+bool WriteTextFile(const std::string& path, const std::string& text, Prompts& prompts) {
     for (;;) {
+        // A pipe or a device in the file's place would block the open or swallow the text,
+        // and a folder cannot be replaced: none of them is a file that can hold a page.
+        const TargetKind kind = AtomicWrite::KindOf(path);
+        if (kind != TargetKind::Absent && kind != TargetKind::RegularFile) {
+            prompts.ShowMessage(NotRegularFileMessage(path, kind), MessageIcon::Exclamation);
+            return false;
+        }
         try {
-            step();
+            AtomicWrite::Replace(path, text);
             return true;
         } catch (const FsError& e) {
             if (!prompts.AskRetry(e.Description())) {
@@ -33,16 +42,6 @@ bool RunStep(Prompts& prompts, Step step) {
             }
         }
     }
-}
-
-}  // namespace
-
-bool WriteTextFile(const std::string& path, const std::string& text, Prompts& prompts) {
-    FileSystemObject fso;
-    TextStream stream;
-    return RunStep(prompts, [&] { stream = fso.CreateTextFile(path, true, false); }) &&
-           RunStep(prompts, [&] { stream.Write(text); }) &&
-           RunStep(prompts, [&] { stream.Close(); });
 }
 
 }  // namespace qm

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/AtomicWrite.h"
 #include "core/FileStamp.h"
 #include "core/Prompts.h"
 
@@ -12,9 +13,15 @@ namespace qm {
 // With `stamp`, a successful read also gives the stamp of the file it read.
 std::string ReadTextFile(const std::string& path, Prompts& prompts, FileStamp* stamp = nullptr);
 
-// Creates the file or empties it, then writes the text unchanged. A failed step is shown with
-// its description; Retry runs that step again, Cancel gives the write up. Returns true when the
-// file was written and closed completely.
+// Replaces the file's content with the text unchanged, or creates it. The text goes to a
+// temporary file beside it, renamed into its place when complete, so the file always holds
+// either its old content or the whole new one. A failed attempt is shown with its description;
+// Retry runs the whole attempt again, Cancel gives the write up. A path that leads to anything
+// but a regular file (a folder, a pipe, a device) is refused with a message and not opened.
+// Returns true when the file was written completely.
 bool WriteTextFile(const std::string& path, const std::string& text, Prompts& prompts);
+
+// The message for a write refused because the path leads to something other than a file.
+std::string NotRegularFileMessage(const std::string& path, TargetKind kind);
 
 }  // namespace qm

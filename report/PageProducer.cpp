@@ -1,6 +1,7 @@
 #include "report/PageProducer.h"
 
 #include <sched.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "core/Ascii.h"
+#include "core/AtomicWrite.h"
 #include "core/TextFile.h"
 #include "report/FileReport.h"
 #include "report/ProjectGenerator.h"
@@ -34,33 +36,23 @@ class BufferedPrompts : public Prompts {
     std::vector<ProducedEntry::Message>& messages_;
 };
 
-// Writes the page to a new file at the path. Nothing is asked: a file that exists already, or
-// any failure, leaves the write to the entry's turn, and a file left half written is removed.
+// Writes the page to a new file at the path, whole or not at all. Nothing is asked: a file
+// that exists already, or any failure, leaves the write to the entry's turn.
 void WriteAhead(ProducedEntry& e, const std::string& path) {
     if (path.empty()) {
         return;
     }
-    FileSystemObject fso;
-    TextStream stream;
     try {
-        stream = fso.CreateTextFile(path, false);
+        if (AtomicWrite::CreateNew(path, e.page)) {
+            e.written = ProducedEntry::AheadFile(path);
+            // The page is in its file: its text is let go here, on the thread that built it,
+            // rather than by the caller's thread, which would otherwise spend its time
+            // returning the memory of every page to the workers' heaps.
+            std::string().swap(e.page);
+            e.pageReleased = true;
+        }
     } catch (const FsError&) {
-        return;
     }
-    try {
-        stream.Write(e.page);
-        stream.Close();
-    } catch (const FsError&) {
-        stream = TextStream();
-        ::unlink(path.c_str());
-        return;
-    }
-    e.written = ProducedEntry::AheadFile(path);
-    // The page is in its file: its text is let go here, on the thread that built it, rather
-    // than by the caller's thread, which would otherwise spend its time returning the memory
-    // of every page to the workers' heaps.
-    std::string().swap(e.page);
-    e.pageReleased = true;
 }
 
 void Replay(const std::vector<ProducedEntry::Message>& messages, Prompts& prompts) {
@@ -126,14 +118,17 @@ std::string ProducedEntry::TakeDescription(Prompts& prompts) {
 
 PageProducer::PageProducer(const std::vector<std::string>& entries, std::string header,
                            std::string footer, unsigned threads,
-                           std::function<std::string(const File&)> aheadPath)
+                           std::function<std::string(const File&)> aheadPath,
+                           std::size_t aheadBytes)
     : entries_(entries),
       settings_(std::move(header), std::move(footer)),
       aheadPath_(std::move(aheadPath)),
       window_(std::size_t{std::max(1u, threads)} * 4),
       room_ahead_(std::max<std::size_t>(1, window_ / 4)),
       writers_(static_cast<std::ptrdiff_t>(std::min(std::max(1u, threads), kAheadWriters))),
-      slots_(window_) {
+      slots_(window_),
+      aheadBytes_(aheadBytes),
+      held_(window_, 0) {
     const unsigned count = std::max(1u, threads);
     workers_.reserve(count);
     for (unsigned t = 0; t < count; ++t) {
@@ -205,22 +200,74 @@ void PageProducer::Work() {
             }
             i = next_++;
         }
+        const std::size_t source = SourceBytes(entries_[i]);
+        if (!Admit(i, source)) {
+            return;
+        }
         ProducedEntry e = Produce(entries_[i]);
+        const std::size_t built = e.page.size() + e.description.size();
         bool wanted;
+        bool freed;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             slots_[i % window_] = std::move(e);
+            held_[i % window_] = built;
+            inFlight_ = inFlight_ - source + built;
             wanted = wanted_ == i;
+            freed = built < source && waitingForBytes_ > 0;
         }
         // Only the caller waits for entries, and only for one at a time.
         if (wanted) {
             ready_.notify_one();
         }
+        if (freed) {
+            room_.notify_all();
+        }
     }
+}
+
+bool PageProducer::Admit(std::size_t i, std::size_t bytes) {
+    {
+        // Entries start in list order, so the one the caller waits for never waits behind
+        // later ones: everything before it has been taken and let go by then.
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++waitingForBytes_;
+        room_.wait(lock, [&] {
+            const bool fits = bytes <= aheadBytes_ && inFlight_ <= aheadBytes_ - bytes;
+            return stop_ || (admitted_ == i && (inFlight_ == 0 || fits));
+        });
+        --waitingForBytes_;
+        if (stop_) {
+            return false;
+        }
+        inFlight_ += bytes;
+        ++admitted_;
+    }
+    // The next entry, if a worker holds it, may fit as well.
+    room_.notify_all();
+    return true;
+}
+
+std::size_t PageProducer::SourceBytes(const std::string& entry) {
+    struct stat st {};
+    if (::stat(entry.c_str(), &st) != 0 || st.st_size <= 0) {
+        return 0;
+    }
+    const auto size = static_cast<std::size_t>(st.st_size);
+    return size > static_cast<std::size_t>(-1) / kWorkPerSourceByte ? static_cast<std::size_t>(-1)
+                                                                    : size * kWorkPerSourceByte;
 }
 
 ProducedEntry PageProducer::Take(std::size_t i) {
     std::unique_lock<std::mutex> lock(mutex_);
+    // The caller is done with the entry it took before: its bytes are free now.
+    const bool freed = takenBytes_ > 0 && waitingForBytes_ > 0;
+    inFlight_ -= std::exchange(takenBytes_, 0);
+    if (freed) {
+        lock.unlock();
+        room_.notify_all();
+        lock.lock();
+    }
     std::optional<ProducedEntry>& slot = slots_[i % window_];
     if (!slot) {
         wanted_ = i;
@@ -230,6 +277,7 @@ ProducedEntry PageProducer::Take(std::size_t i) {
     ProducedEntry e = std::move(*slot);
     slot.reset();
     taken_ = i + 1;
+    takenBytes_ = std::exchange(held_[i % window_], 0);
     // Workers wait only when they are a whole window ahead; they are woken when a quarter of
     // it has come free, each for a few entries, rather than one at a time for each.
     const bool wake =

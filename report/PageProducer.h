@@ -81,17 +81,34 @@ class PageProducer {
   public:
     // aheadPath gives, for the file of an entry, the page file that may be written ahead of
     // its turn, or the empty text; it is called on the worker threads.
+    // aheadBytes bounds the bytes in flight: the sources being read and the pages built and
+    // not yet done with (the entry the caller holds included). An entry is started only when
+    // it fits, or when nothing else is in flight, so one entry of any size always goes.
     PageProducer(const std::vector<std::string>& entries, std::string header, std::string footer,
-                 unsigned threads, std::function<std::string(const File&)> aheadPath = nullptr);
+                 unsigned threads, std::function<std::string(const File&)> aheadPath = nullptr,
+                 std::size_t aheadBytes = kAheadBytes);
     ~PageProducer();
     PageProducer(const PageProducer&) = delete;
     PageProducer& operator=(const PageProducer&) = delete;
 
-    // The reads of entry i, waiting for them when needed. Entries are taken in list order.
+    // The reads of entry i, waiting for them when needed. Entries are taken in list order;
+    // taking one tells that the caller is done with the one before.
     ProducedEntry Take(std::size_t i);
+
+    // The bytes a run may have in flight ahead of the caller: the most memory that building
+    // pages on many processors takes beyond building them on one.
+    static constexpr std::size_t kAheadBytes = std::size_t(256) << 20;
+    // The bytes an entry counts while it is built: what building its page may take at most,
+    // from its size on disk. Plain code takes about its size again (the text and its lines);
+    // a source that is all documented declarations takes up to about 30 times its size in its
+    // methods, its page and the texts in between.
+    static std::size_t SourceBytes(const std::string& entry);
+    static constexpr std::size_t kWorkPerSourceByte = 32;
 
   private:
     void Work();
+    // Waits until entry i, of `bytes` while built, may start; false when the producer stops.
+    bool Admit(std::size_t i, std::size_t bytes);
     ProducedEntry Produce(const std::string& entry);
 
     const std::vector<std::string>& entries_;
@@ -115,6 +132,12 @@ class PageProducer {
     std::size_t wanted_ = kNone;                       // the entry the caller waits for
     unsigned idle_ = 0;                                // workers waiting for room
     std::vector<std::optional<ProducedEntry>> slots_;  // entry i in slot i % window_
+    const std::size_t aheadBytes_;
+    std::size_t inFlight_ = 0;       // bytes of the entries started and not yet done with
+    std::size_t admitted_ = 0;       // entries started, in list order
+    unsigned waitingForBytes_ = 0;   // workers waiting for bytes to come free
+    std::vector<std::size_t> held_;  // the bytes entry i holds once built, in slot i % window_
+    std::size_t takenBytes_ = 0;     // the bytes of the entry the caller holds
     std::vector<std::thread> workers_;
 };
 

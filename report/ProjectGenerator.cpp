@@ -8,10 +8,12 @@
 #include <optional>
 #include <utility>
 
+#include "core/AtomicWrite.h"
 #include "core/FileSystem.h"
 #include "core/Quillmark.h"
 #include "core/TextFile.h"
 #include "report/FileReport.h"
+#include "report/IndexLinks.h"
 #include "report/PageProducer.h"
 #include "report/WriteAheadPolicy.h"
 
@@ -20,7 +22,6 @@ namespace qm {
 namespace {
 
 constexpr char kSep = '/';
-const char* const kFolderMissing = "This folder does not exist. Please choose a valid folder.";
 
 void RemoveTrailingSeparator(std::string& path) {
     // A path that is only the separator names the root and stays as it is.
@@ -175,10 +176,10 @@ std::optional<GenerateFocus> CheckInputs(const std::vector<std::string>& entries
     RemoveTrailingSeparator(rootPath);
     RemoveTrailingSeparator(outputPath);
     if (!FolderExists(rootPath)) {
-        return stop(kFolderMissing, GenerateFocus::RootPath);
+        return stop(kFolderMissingMessage, GenerateFocus::RootPath);
     }
     if (!FolderExists(outputPath)) {
-        return stop(kFolderMissing, GenerateFocus::OutputPath);
+        return stop(kFolderMissingMessage, GenerateFocus::OutputPath);
     }
     return std::nullopt;
 }
@@ -220,7 +221,7 @@ class ProjectRun {
     void StartBuildingAhead();
     bool WritePage(const std::string& entry, const std::string& pagePath,
                    std::optional<ProducedEntry>& produced, KnownDescription& known);
-    void AppendRow(const std::string& entry, const std::string& pagePath,
+    void AppendRow(const std::string& entry, const std::string& href,
                    const std::string& description);
 
     const std::vector<std::string>& entries_;
@@ -260,14 +261,15 @@ void ProjectRun::Document(std::size_t i, GenerateResult& result) {
     }
     try {
         const File file = produced ? produced->TakeFile() : FileSystemObject().GetFile(entry);
-        const std::string pagePath = OutputFile(outputPath_, namer_.Next(file));
+        const std::string pageName = namer_.Next(file);
+        const std::string pagePath = OutputFile(outputPath_, pageName);
         KnownDescription known;
         if (WritePage(entry, pagePath, produced, known)) {
             ++result.pagesWritten;
         } else {
             ++result.pagesFailed;
         }
-        AppendRow(entry, pagePath,
+        AppendRow(entry, hooks_.relativeLinks ? RelativeHref(pageName) : pagePath,
                   produced ? produced->TakeDescription(prompts_)
                            : FileDescription(entry, prompts_, &known));
     } catch (const std::exception& e) {
@@ -297,10 +299,10 @@ bool ProjectRun::WritePage(const std::string& entry, const std::string& pagePath
     return WriteOutput(pagePath, page, sources_, prompts_, hooks_);
 }
 
-void ProjectRun::AppendRow(const std::string& entry, const std::string& pagePath,
+void ProjectRun::AppendRow(const std::string& entry, const std::string& href,
                            const std::string& description) {
     index_ += "<tr><td valign=\"top\"><a href=\"";
-    index_ += pagePath;
+    index_ += href;
     index_ += "\">";
     index_ += LinkText(entry, linkRoot_);
     index_ += "</a></td><td>";
@@ -369,6 +371,9 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
     if (hooks.busy) {
         hooks.busy(true);
     }
+    // Temporaries that a run killed while writing left behind; those of a run still writing
+    // into the same folder are held by it and stay.
+    AtomicWrite::RemoveStrays(outputPath);
     ProjectRun run(entries, rootPath, outputPath, settings, prompts, hooks);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         run.Document(i, result);

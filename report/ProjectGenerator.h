@@ -11,6 +11,10 @@
 
 namespace qm {
 
+// What Generate says when the root or the output folder does not exist.
+inline constexpr const char* kFolderMissingMessage =
+    "This folder does not exist. Please choose a valid folder.";
+
 // Where the project window puts the focus after Generate.
 enum class GenerateFocus { Unchanged, RootPath, OutputPath };
 
@@ -39,6 +43,9 @@ struct GenerateHooks {
     // The caller found every entry a regular file right before the run, as a folder walk that
     // listed them does: the run then looks none of them up again before it starts.
     bool entriesAreFiles = false;
+    // Link each page from the index by its name relative to the index, percent-encoded,
+    // instead of by its absolute path, so the output folder can be moved or published.
+    bool relativeLinks = false;
 };
 
 // Writes one page per entry and index.htm into the output folder. The two path texts are

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QList>
 
+#include "ui/QuietStart.h"
+
 void WebEngineSetup::Prepare() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
@@ -15,8 +17,5 @@ void WebEngineSetup::Prepare() {
 }
 
 QByteArray WebEngineSetup::ChromiumFlags(const QByteArray& flags, bool root) {
-    if (!root || flags.split(' ').contains("--no-sandbox")) {
-        return flags;
-    }
-    return flags.isEmpty() ? QByteArray("--no-sandbox") : flags + " --no-sandbox";
+    return root ? QuietStart::WithFlag(flags, "--no-sandbox") : flags;
 }

@@ -273,6 +273,10 @@ void frmFileList::OLEDragDrop(const QMimeData* drop) {
             paths.push_back(ByteText::ToBytes(url.toLocalFile()));
         }
     }
+    AddDropped(paths);
+}
+
+void frmFileList::AddDropped(const std::vector<std::string>& paths) {
     Pointer::SetHourglass(this, true);
     std::vector<std::string> added;
     qm::FileCollection collection(

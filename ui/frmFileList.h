@@ -38,6 +38,8 @@ class frmFileList : public QWidget {
 
     // The list's entries, each a path as the file system gave it.
     std::vector<std::string> Entries() const;
+    // Collects the paths as a drop of them on the list does (files filtered, folders walked).
+    void AddDropped(const std::vector<std::string>& paths);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

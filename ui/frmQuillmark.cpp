@@ -10,12 +10,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include "core/AppInfo.h"
+#include "core/AtomicWrite.h"
 #include "core/FileSystem.h"
 #include "core/Prompts.h"
 #include "core/TextFile.h"
@@ -26,6 +28,8 @@
 #include "ui/EventLoop.h"
 #include "ui/MakeControl.h"
 #include "ui/Pointer.h"
+#include "ui/PreviewFile.h"
+#include "ui/SourceBox.h"
 #include "ui/Twips.h"
 #include "ui/frmAbout.h"
 #include "ui/frmFileList.h"
@@ -48,6 +52,15 @@ constexpr int kVisualBasicEntry = 2;
 // The hidden source copy keeps every byte as one character, whatever the file's encoding.
 QString SourceText(const std::string& bytes) {
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// 47123456 as "47,123,456".
+std::string GroupedDigits(std::size_t n) {
+    std::string digits = std::to_string(n);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), 1, ',');
+    }
+    return digits;
 }
 
 QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
@@ -81,7 +94,9 @@ frmQuillmark::frmQuillmark(qm::Prompts& prompts, FileDialogs& dialogs, qm::Setti
     Load();
 }
 
-frmQuillmark::~frmQuillmark() = default;
+frmQuillmark::~frmQuillmark() {
+    PreviewFile::Remove(cPreviewFile);
+}
 
 void frmQuillmark::CreateControls() {
     client_ = new QWidget(this);
@@ -105,8 +120,12 @@ void frmQuillmark::CreateControls() {
         MakeControl<QLabel>(client_, "lblReport", {120, 480, 975, 255}, QStringLiteral("Report:"));
 
     wbOutput = MakeControl<QWebEngineView>(client_, "wbOutput", layout_.wbOutput);
+    connect(wbOutput->page(), &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                RendererEnded(static_cast<int>(status), exitCode);
+            });
 
-    txtSource = MakeControl<QPlainTextEdit>(client_, "txtSource", {120, 2760, 6735, 735});
+    txtSource = MakeControl<SourceBox>(client_, "txtSource", {120, 2760, 6735, 735});
     txtSource->setReadOnly(true);
     txtSource->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtSource->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -182,6 +201,25 @@ void frmQuillmark::Navigate() {
     wbOutput->load(QUrl::fromLocalFile(ByteText::FromBytes(cPreviewFile)));
 }
 
+void frmQuillmark::RendererEnded(int status, int exitCode) {
+    if (status == QWebEnginePage::NormalTerminationStatus) {
+        return;
+    }
+    std::string how = "ended unexpectedly";
+    if (status == QWebEnginePage::CrashedTerminationStatus) {
+        how = "crashed";
+    } else if (status == QWebEnginePage::KilledTerminationStatus) {
+        how = "was killed, perhaps for want of memory";
+    }
+    const std::string text = "The report (" + GroupedDigits(cReport.size()) +
+                             " bytes) could not be shown: the browser pane's page process " + how +
+                             " (exit code " + std::to_string(exitCode) +
+                             "). Save Report still saves the whole report; Parse shows it again.";
+    // Told from the event loop, not from inside the browser's own notice.
+    QTimer::singleShot(0, this,
+                       [this, text] { prompts_.ShowMessage(text, qm::MessageIcon::Exclamation); });
+}
+
 void frmQuillmark::Load() {
     setWindowTitle(Caption());
     // The remaining steps are each skipped when they fail: the window opens in any case.
@@ -191,13 +229,12 @@ void frmQuillmark::Load() {
     } catch (...) {
     }
     try {
-        // In the user's temporary folder: the program's own folder is not writable here.
-        const QString name = AppLook::ProductName() + QString::number(qm::app::MainThreadId()) +
-                             QStringLiteral(".htm");
-        cPreviewFile = ByteText::ToBytes(QDir(QDir::tempPath()).filePath(name));
+        cPreviewFile = PreviewFile::Path();
     } catch (...) {
     }
     try {
+        // What an earlier run, killed while it wrote its preview, left in the folder.
+        qm::AtomicWrite::RemoveStrays(ByteText::ToBytes(QDir::tempPath()));
         qm::WriteTextFile(cPreviewFile, {}, prompts_);
     } catch (...) {
     }
@@ -235,7 +272,23 @@ void frmQuillmark::setFileNameText(const QString& text) {
 }
 
 void frmQuillmark::setSourceText(const QString& text) {
-    txtSource->setPlainText(text);
+    txtSource->SetText(text);
+}
+
+void frmQuillmark::OpenFileNamed(const QString& path) {
+    const QString loaded = txtFileName->text();
+    txtFileName->setText(path);
+    bool exists = false;
+    Run([this, &exists] { exists = qm::FileSystemObject().FileExists(BoxPath()); });
+    Parse();
+    if (!exists) {
+        txtFileName->setText(loaded);
+    }
+}
+
+void frmQuillmark::OpenProjectWith(const std::vector<std::string>& paths) {
+    OpenProject();
+    projectWindow_->AddDropped(paths);
 }
 
 void frmQuillmark::OpenFile() {
@@ -268,7 +321,7 @@ void frmQuillmark::Parse() {
         }
         Pointer::SetHourglass(this, true);
         EventLoop::DoEvents();
-        txtSource->setPlainText(SourceText(qm::ReadTextFile(cFileName, prompts_)));
+        txtSource->SetText(SourceText(qm::ReadTextFile(cFileName, prompts_)));
         cReport = qm::CreateFileReport(cFileName, settings_, prompts_);
         qm::WriteTextFile(cPreviewFile, cReport, prompts_);
         Navigate();
@@ -282,7 +335,9 @@ void frmQuillmark::SaveReport() {
     Run([this] {
         const std::optional<QString> name = dialogs_.GetSaveFileName(this);
         if (name && !name->isEmpty()) {
-            qm::WriteTextFile(ByteText::ToBytes(*name), cReport, prompts_);
+            const std::string path = ByteText::ToBytes(*name);
+            qm::AtomicWrite::RemoveStraysOf(path);
+            qm::WriteTextFile(path, cReport, prompts_);
         }
     });
 }
@@ -302,7 +357,7 @@ void frmQuillmark::About() {
 }
 
 void frmQuillmark::ReloadSource() {
-    Run([this] { txtSource->setPlainText(SourceText(qm::ReadTextFile(BoxPath(), prompts_))); });
+    Run([this] { txtSource->SetText(SourceText(qm::ReadTextFile(BoxPath(), prompts_))); });
 }
 
 void frmQuillmark::OpenProject() {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 #include "ui/FileDialogs.h"
 #include "ui/MainWindowLayout.h"
@@ -13,8 +14,8 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
+class SourceBox;
 class QWebEngineView;
 class frmFileList;
 class frmHelp;
@@ -33,12 +34,20 @@ class frmQuillmark : public QMainWindow {
     // The prompts, dialogs and settings must outlive the window.
     frmQuillmark(qm::Prompts& prompts, FileDialogs& dialogs, qm::Settings& settings,
                  QWidget* parent = nullptr);
+    // Removes the preview file: the window lives as long as the program.
     ~frmQuillmark() override;
 
     // For the project window: set the file-name box and the hidden source copy. Nothing is
     // started by either: no parse, no preview, no caption change.
     void setFileNameText(const QString& text);
     void setSourceText(const QString& text);
+
+    // A file named on the command line, opened as Open File opens the file chosen in its
+    // dialog: the box shows it and it is parsed. A name that is no file gets Parse's message
+    // and the box keeps what Load put there.
+    void OpenFileNamed(const QString& path);
+    // Opens the project window and hands it the paths as a drop on its list would.
+    void OpenProjectWith(const std::vector<std::string>& paths);
 
   public slots:
     void OpenProject();
@@ -64,6 +73,9 @@ class frmQuillmark : public QMainWindow {
     void Resize();
     void Unload();
     QString Caption() const;
+    // The browser pane's page process ended before or while it showed the page: says so,
+    // with what is still there to save. The next Parse shows the pane afresh.
+    void RendererEnded(int status, int exitCode);
     std::string BoxPath() const;
     void Navigate();
     // Runs a command; a failure that escapes it is shown, and the window stays usable.
@@ -85,7 +97,7 @@ class frmQuillmark : public QMainWindow {
     QPushButton* cmdLoadFile = nullptr;
     QLabel* lblReport = nullptr;
     QWebEngineView* wbOutput = nullptr;
-    QPlainTextEdit* txtSource = nullptr;
+    SourceBox* txtSource = nullptr;
 
     QAction* mnuFileOpenSource = nullptr;
     QAction* mnuFileOpenProject = nullptr;

@@ -1,23 +1,82 @@
 #include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
 
 #include "report/SettingsStore.h"
 #include "ui/AppLook.h"
+#include "ui/DisplayCheck.h"
+#include "ui/EndSignals.h"
+#include "ui/ProgramOptions.h"
+#include "ui/ProgramStart.h"
 #include "ui/QtFileDialogs.h"
 #include "ui/QtPrompts.h"
+#include "ui/QuietStart.h"
 #include "ui/WebEngineSetup.h"
 #include "ui/frmQuillmark.h"
 
-// Starting the program is creating its main window; nothing else runs at start.
-int main(int argc, char** argv) {
-    WebEngineSetup::Prepare();
-    QApplication app(argc, argv);
-    app.setWindowIcon(AppLook::ProgramIcon());
-    app.setFont(AppLook::ControlFont());
+namespace {
+
+void Print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+// --help and --version: a plain application object, which needs no display, gives the usage
+// line the name the program was started by.
+int Answer(int& argc, char** argv, ProgramOptions::Ask ask) {
+    const QCoreApplication core(argc, argv);
+    Print(stdout, ask == ProgramOptions::Ask::Version ? ProgramOptions::VersionText() + '\n'
+                                                      : ProgramOptions::HelpText());
+    return 0;
+}
+
+// Starting the program is creating its main window; the files of the command line are opened
+// once it stands. Returns the event loop's status.
+int RunWindows(int& argc, char** argv) {
+    std::unique_ptr<QApplication> app;
+    {
+        const DisplayCheck check;
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+    // Qt's own options are gone from arguments() now; what is left is ours.
+    const ProgramOptions options = ProgramOptions::Parse(QCoreApplication::arguments());
+    if (!options.error.isEmpty()) {
+        Print(stderr, QStringLiteral("Quillmark: ") + options.error +
+                          QStringLiteral("\nTry 'Quillmark --help' for more information.\n"));
+        return 2;
+    }
+    QApplication::setWindowIcon(AppLook::ProgramIcon());
+    QApplication::setFont(AppLook::ControlFont());
+    QuietStart::ChooseDrawing();
 
     qm::SettingsStore settings;
     QtPrompts prompts;
     QtFileDialogs dialogs;
+    const EndSignals endSignals;
     frmQuillmark window(prompts, dialogs, settings);
     window.show();
+    QTimer::singleShot(0, &window,
+                       [&window, &options] { ProgramStart::Open(window, options.files); });
     return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const ProgramOptions early = ProgramOptions::Parse(ProgramOptions::Arguments(argc, argv));
+    if (early.ask != ProgramOptions::Ask::Nothing) {
+        return Answer(argc, argv, early.ask);
+    }
+    QuietStart::HideEngineReport();
+    QuietStart::ChoosePlatform(ProgramOptions::Arguments(argc, argv));
+    WebEngineSetup::Prepare();
+    const int status = RunWindows(argc, argv);
+    // Everything has ended as after Exit, the preview file is gone; a signal that asked for the
+    // end now ends the process.
+    if (EndSignals::Caught() != 0) {
+        EndSignals::Reraise(EndSignals::Caught());
+    }
+    return status;
 }

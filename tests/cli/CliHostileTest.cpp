@@ -278,15 +278,16 @@ TEST_F(CliHostile, ProjectWithTheOutputFolderEqualToTheRoot) {
 }
 
 // Outputs that fail: an output folder below a regular file ends the run before anything is
-// written; a page or the index on a full disk, or a page name that leads to a source, is
-// said once and the rest is written. Exit status 1 each time.
+// written; a page or the index whose name leads to a device, or a page name that leads to a
+// source, is refused, said once, and the rest is written, and a last line counts the pages.
+// Exit status 1 each time.
 TEST_F(CliHostile, ProjectOutputsThatCannotBeWritten) {
     struct Case {
         const char* name;
         const char* linkName;    // a link of that name in the output folder...
         const char* linkTarget;  // ...to this target ("SRC/" = below the sources)
         bool outputBelowFile;
-        std::string said;  // after "quillmark-cli: "; OUT and SRC stand for the folders
+        std::string said;  // the lines after "quillmark-cli: "; OUT and SRC stand for the folders
         std::set<std::string> written;
     };
     const std::vector<Case> cases = {
@@ -294,26 +295,28 @@ TEST_F(CliHostile, ProjectOutputsThatCannotBeWritten) {
          nullptr,
          nullptr,
          true,
-         "This folder does not exist. Please choose a valid folder.",
+         "--output OUT: This folder does not exist. Please choose a valid folder.",
          {}},
-        {"page on a full disk",
+        {"page name linked to a device",
          "Main.bas.htm",
          "/dev/full",
          false,
-         "cannot write OUT/Main.bas.htm: Disk full",
+         "OUT/Main.bas.htm: This is a character device, not a regular file; it is not written.\n"
+         "1 page written, 1 failed",
          {"Other.bas.htm", "index.htm"}},
-        {"index on a full disk",
+        {"index name linked to a device",
          "index.htm",
          "/dev/full",
          false,
-         "cannot write OUT/index.htm: Disk full",
+         "OUT/index.htm: This is a character device, not a regular file; it is not written.\n"
+         "2 pages written, 0 failed; index.htm not written",
          {"Main.bas.htm", "Other.bas.htm"}},
         {"page name linked to a source",
          "Main.bas.htm",
          "SRC/Main.bas",
          false,
          "OUT/Main.bas.htm: This page would replace the source file SRC/Main.bas; it is not "
-         "written.",
+         "written.\n1 page written, 1 failed",
          {"Other.bas.htm", "index.htm"}},
     };
     for (const Case& c : cases) {
@@ -345,6 +348,9 @@ TEST_F(CliHostile, ProjectOutputsThatCannotBeWritten) {
                  at = said.find(from, at + to.size())) {
                 said.replace(at, 3, to);
             }
+        }
+        for (auto at = said.find('\n'); at != std::string::npos; at = said.find('\n', at + 1)) {
+            said.insert(at + 1, "quillmark-cli: ");
         }
         EXPECT_EQ(r.err, "quillmark-cli: " + said + "\n");
         std::set<std::string> written;
@@ -390,8 +396,9 @@ TEST_F(CliHostile, ProjectOverAFolderThatCannotBeRead) {
     }
 
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err,
-              "quillmark-cli: " + root + ": not collected completely: 70 : Permission denied\n");
+    EXPECT_EQ(r.err, "quillmark-cli: " + root +
+                         ": not collected completely: 70 : Permission denied\n"
+                         "quillmark-cli: 2 pages written, 0 failed\n");
     // a.bas was found before the locked folder; c open/ comes after it and is abandoned with
     // the rest of that PATH; the next PATH is collected.
     EXPECT_EQ(Listing(out), (std::set<std::string>{"a.bas.htm", "z.bas.htm", "index.htm"}));

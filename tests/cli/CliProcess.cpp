@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -110,6 +112,16 @@ CliProcess::Result CliProcess::Run(const std::vector<std::string>& args, const O
         ::dup2(errPipe[1], STDERR_FILENO);
         if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) {
             ::_exit(126);
+        }
+        if (options.fileSizeLimit > 0) {
+            // A write past the limit then fails as on a full disk instead of ending the child.
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = static_cast<rlim_t>(options.fileSizeLimit);
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                ::_exit(125);
+            }
         }
         ::execv(argv[0], argv.data());
         ::_exit(127);

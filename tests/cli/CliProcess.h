@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,9 @@ class CliProcess {
         std::string err;
     };
     struct Options {
-        std::string cwd;             // working folder; empty = the test's own
-        bool errOnTerminal = false;  // stderr on a pseudo terminal instead of a pipe
+        std::string cwd;                // working folder; empty = the test's own
+        bool errOnTerminal = false;     // stderr on a pseudo terminal instead of a pipe
+        std::size_t fileSizeLimit = 0;  // no file of the child may grow beyond this; 0 = none
     };
 
     // XDG_CONFIG_HOME of the child is ConfigHome().

@@ -159,9 +159,9 @@ TEST_F(CliProject, AnUnwritablePageIsReportedAndTheRestIsWritten) {
     fs::create_directories(out + "/Main.bas.htm");
     const auto r = CliProcess::Run({"project", "--root", root, "--output", out, root});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
-    EXPECT_EQ(r.err.rfind("quillmark-cli: cannot write " + out + "/Main.bas.htm: ", 0), 0u)
-        << r.err;
+    EXPECT_EQ(r.err, "quillmark-cli: " + out +
+                         "/Main.bas.htm: This is a folder, not a regular file; it is not written.\n"
+                         "quillmark-cli: 3 pages written, 1 failed\n");
     EXPECT_TRUE(fs::is_regular_file(out + "/frmMain.frm.htm"));
     EXPECT_TRUE(fs::is_regular_file(out + "/index.htm"));
 }
@@ -171,8 +171,9 @@ TEST_F(CliProject, AnUnwritableIndexIsReported) {
     const auto r = CliProcess::Run(
         {"project", "--root", root, "--output", out, root + "/web", "--filter", "asp"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.rfind("quillmark-cli: cannot write " + out + "/index.htm: ", 0), 0u) << r.err;
-    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+    EXPECT_EQ(r.err, "quillmark-cli: " + out +
+                         "/index.htm: This is a folder, not a regular file; it is not written.\n"
+                         "quillmark-cli: 2 pages written, 0 failed; index.htm not written\n");
     EXPECT_TRUE(fs::is_regular_file(out + "/page.asp.htm"));
 }
 
@@ -181,8 +182,9 @@ TEST_F(CliProject, AMissingPathIsReportedAndTheOthersAreDocumented) {
     const auto r = CliProcess::Run(
         {"project", "--root", root, "--output", out, root + "/other", gone, root + "/Main.bas"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+    EXPECT_EQ(LineCount(r.err), 2u) << r.err;
     EXPECT_EQ(r.err.rfind("quillmark-cli: " + gone + ": ", 0), 0u) << r.err;
+    EXPECT_TRUE(r.err.ends_with("\nquillmark-cli: 2 pages written, 0 failed\n")) << r.err;
     // Both Main.bas files, in the order of the PATHs, and the index.
     EXPECT_EQ(TempFolder::Read(out + "/Main.bas.htm").find("The other Main") != std::string::npos,
               true);
@@ -190,6 +192,8 @@ TEST_F(CliProject, AMissingPathIsReportedAndTheOthersAreDocumented) {
     EXPECT_TRUE(fs::is_regular_file(out + "/index.htm"));
 }
 
+// The checks of the project window end the run with its messages, named after the PATH or the
+// option they are about.
 TEST_F(CliProject, TheWindowsChecksEndTheRunWithTheirMessage) {
     const std::string nothing = tree.Path() + "/nothing here";
     fs::create_directories(nothing);
@@ -201,15 +205,27 @@ TEST_F(CliProject, TheWindowsChecksEndTheRunWithTheirMessage) {
     const std::vector<Case> cases = {
         {"no source among the PATHs",
          {"--root", root, "--output", out, root + "/notes.txt", nothing},
-         "Please choose some files."},
+         root + "/notes.txt: not a Visual Basic file (--filter vb)\nquillmark-cli: "
+                "Please choose some files."},
+        {"a page of the other kind",
+         {"--root", root, "--output", out, root + "/web/page.asp"},
+         root + "/web/page.asp: not a Visual Basic file (--filter vb); use --filter asp\n"
+                "quillmark-cli: Please choose some files."},
+        {"a module under the ASP filter",
+         {"--root", root, "--output", out, "--filter", "asp", root + "/Main.bas"},
+         root + "/Main.bas: not an ASP file (--filter asp); use --filter vb\n"
+                "quillmark-cli: Please choose some files."},
         {"empty root", {"--root", "", "--output", out, root}, "Please choose a root folder."},
         {"empty output", {"--root", root, "--output=", root}, "Please choose a output folder."},
         {"missing root",
          {"--root", tree.Path() + "/nope", "--output", out, root},
-         "This folder does not exist. Please choose a valid folder."},
-        {"missing output",
-         {"--root", root, "--output", tree.Path() + "/nope", root},
-         "This folder does not exist. Please choose a valid folder."},
+         "--root " + tree.Path() +
+             "/nope: This folder does not exist. Please choose a valid "
+             "folder."},
+        {"missing output, as typed",
+         {"--root", root, "--output", tree.Path() + "/nope//", root},
+         "--output " + tree.Path() +
+             "/nope//: This folder does not exist. Please choose a valid folder."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,11 +257,14 @@ TEST_F(CliProject, OnATerminalAMessageGetsALineOfItsOwn) {
                                    {.cwd = {}, .errOnTerminal = true});
     EXPECT_EQ(r.status, 1);
     // The bar is cleared before the message and drawn again after it.
-    EXPECT_NE(r.err.find("\r\033[Kquillmark-cli: cannot write " + out + "/Main.bas.htm: "),
+    EXPECT_NE(r.err.find("\r\033[Kquillmark-cli: " + out + "/Main.bas.htm: This is a folder"),
               std::string::npos)
         << r.err;
-    const std::size_t line_end = r.err.find('\n', r.err.find("cannot write"));
+    const std::size_t line_end = r.err.find('\n', r.err.find("This is a folder"));
     EXPECT_EQ(r.err.substr(line_end + 1, 2), "\r[");
+    // A run that failed is not "Done!": its last line counts the pages.
+    EXPECT_EQ(r.err.find("Done!"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.err.ends_with("\r\033[Kquillmark-cli: 3 pages written, 1 failed\n")) << r.err;
 }
 
 }  // namespace

@@ -54,8 +54,10 @@ const ParseCase kCases[] = {
 
     // Commands.
     {"nothing", {}, "no command given"},
-    {"unknown command", {"reprot", "a.bas"}, "unknown command reprot (report or project)"},
-    {"option before the command", {"-o", "x", "report"}, "unknown command -o (report or project)"},
+    {"unknown command", {"reprot", "a.bas"}, "unknown command reprot (report, project or check)"},
+    {"option before the command",
+     {"-o", "x", "report"},
+     "unknown command -o (report, project or check)"},
 
     // report.
     {"report FILE", {"report", "a.bas"}, "", Command::Report, "a.bas"},
@@ -107,7 +109,7 @@ const ParseCase kCases[] = {
      "--root is an option of project, not of report"},
     {"--filter= is not for report",
      {"report", "a.bas", "--filter=vb"},
-     "--filter is an option of project, not of report"},
+     "--filter is an option of project and check, not of report"},
     {"--header-file without its value",
      {"report", "a.bas", "--header-file"},
      "--header-file needs a value"},

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/FileSystem.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
 
@@ -100,12 +101,13 @@ TEST(WriteTextFile, ReplacesOrCreatesWithTheTextExactly) {
     }
 }
 
-// A step that keeps failing is asked about once per attempt; Cancel gives the write up and
+// An attempt that keeps failing is asked about once per attempt; Cancel gives the write up and
 // nothing is written.
-TEST(WriteTextFile, FailingStepIsRetriedUntilCancelled) {
+TEST(WriteTextFile, FailingAttemptIsRetriedUntilCancelled) {
     TempFolder tmp;
     const std::string regular = tmp.Write("regular", "keep me");
-    std::filesystem::create_directory(tmp.At("folder"));
+    const std::string earlier = tmp.Write("page.htm", "earlier page");
+    const std::string large(64 * 1024, 'x');
     struct Case {
         const char* name;
         std::string path;
@@ -121,13 +123,9 @@ TEST(WriteTextFile, FailingStepIsRetriedUntilCancelled) {
          tmp.At("regular/x.htm"),
          {},
          {"Path not found"}},
-        {"target naming a folder",
-         tmp.At("folder"),
-         {true, false},
-         {"Path/File access error", "Path/File access error"}},
-        {"device that is full: the write step fails", "/dev/full", {}, {"Disk full"}},
-        {"device that is full: a retried write fails the same way",
-         "/dev/full",
+        {"disk full half way", earlier, {}, {"Disk full"}},
+        {"disk full half way, and again on Retry",
+         earlier,
          {true, false},
          {"Disk full", "Disk full"}},
     };
@@ -135,13 +133,52 @@ TEST(WriteTextFile, FailingStepIsRetriedUntilCancelled) {
         SCOPED_TRACE(c.name);
         RecordingPrompts prompts;
         prompts.answers = c.answers;
-        EXPECT_FALSE(WriteTextFile(c.path, "<html></html>", prompts));
+        {
+            const test::FileSizeLimit limit(large.size() / 2);
+            EXPECT_FALSE(WriteTextFile(c.path, large, prompts));
+        }
         EXPECT_EQ(prompts.retries, c.asked);
         EXPECT_TRUE(prompts.messages.empty());
     }
+    // The earlier content, whole, and no temporary left beside it.
+    EXPECT_EQ(TempFolder::Read(earlier), "earlier page");
     EXPECT_EQ(TempFolder::Read(regular), "keep me");
-    EXPECT_TRUE(std::filesystem::is_directory(tmp.At("folder")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.Path()),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+
+// A target that is not a regular file is refused with its name and what it is, without a
+// question and without being opened: a pipe with no reader would block the open forever.
+TEST(WriteTextFile, TargetThatIsNoFileIsRefusedWithoutOpeningIt) {
+    TempFolder tmp;
+    std::filesystem::create_directory(tmp.At("folder"));
+    ASSERT_EQ(::mkfifo(tmp.At("pipe.htm").c_str(), 0600), 0);
+    std::filesystem::create_symlink(tmp.At("pipe.htm"), tmp.At("link-to-pipe.htm"));
+    struct Case {
+        std::string path;
+        const char* what;
+    };
+    const std::vector<Case> cases = {
+        {tmp.At("folder"), "a folder"},
+        {tmp.At("pipe.htm"), "a named pipe (FIFO)"},
+        {tmp.At("link-to-pipe.htm"), "a named pipe (FIFO)"},
+        {"/dev/full", "a character device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        RecordingPrompts prompts;
+        prompts.answers = {true, true};  // a Retry would change nothing
+        EXPECT_FALSE(WriteTextFile(c.path, "<html></html>", prompts));
+        EXPECT_EQ(prompts.messages,
+                  (std::vector<Shown>{{c.path + "\r\nThis is " + c.what +
+                                           ", not a regular file; it is not written.",
+                                       MessageIcon::Exclamation}}));
+        EXPECT_TRUE(prompts.retries.empty());
+    }
     EXPECT_TRUE(std::filesystem::is_empty(tmp.At("folder")));
+    EXPECT_TRUE(std::filesystem::is_fifo(tmp.At("pipe.htm")));
+    EXPECT_TRUE(std::filesystem::is_symlink(tmp.At("link-to-pipe.htm")));
 }
 
 // --- File system ---------------------------------------------------------------------------

@@ -2,13 +2,20 @@
 // cannot be written. In every case the source tree is the same byte for byte afterwards.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "core/FileCollection.h"
 #include "report/FileReport.h"
 #include "report/ProjectGenerator.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
@@ -138,12 +145,15 @@ TEST_F(HostileProjectTest, OutputFolderEqualToTheRootLeavesTheSourcesAlone) {
     }
 }
 
-// A page or the index whose file is a full device: the write is asked about once, given up
-// (Cancel), counted as failed, and everything else is still written.
-TEST_F(HostileProjectTest, FullDiskPageOrIndexIsCountedAsNotWritten) {
+// A page or the index that the disk has no room for, found half way through its write: the
+// write is asked about once per attempt, given up (Cancel), counted as failed, the file of
+// that name from an earlier run is left exactly as it was, no temporary stays behind, and
+// everything else is still written.
+TEST_F(HostileProjectTest, PageOrIndexThatFillsTheDiskKeepsTheEarlierFile) {
+    constexpr std::size_t kRoom = 32 * 1024;  // the most a file may grow to in this test
     struct Case {
         const char* name;
-        const char* linked;  // the file in the output folder that leads to /dev/full
+        const char* full;  // the file that finds no room
         std::deque<bool> answers;
         int pagesWritten, pagesFailed;
         bool indexWritten;
@@ -163,26 +173,113 @@ TEST_F(HostileProjectTest, FullDiskPageOrIndexIsCountedAsNotWritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder t;
-        const std::string main = t.Write("Src/Main.bas", kModule);
-        const std::string other = t.Write("Src/Other.bas", "'x\r\n'@desc Other\r\n");
-        fs::create_directories(t.At("Docs"));
-        fs::create_symlink("/dev/full", t.At(std::string("Docs/") + c.linked));
+        const bool page = std::string(c.full) != "index.htm";
+        std::string mainText = kModule;
+        std::string otherText = "'x\r\n'@desc Other\r\n";
+        if (page) {
+            // Many procedures: a page larger than the room, a short index.
+            for (int i = 0; i < 300; ++i) {
+                mainText += "'@desc Adds " + std::to_string(i) + ".\r\nPublic Function Add" +
+                            std::to_string(i) + "(a, b)\r\nEnd Function\r\n";
+            }
+        } else {
+            // Two long descriptions: each page fits, the index holding both does not.
+            mainText = "'x\r\n'@desc " + std::string(kRoom * 2 / 3, 'm') + "\r\n";
+            otherText = "'x\r\n'@desc " + std::string(kRoom * 2 / 3, 'o') + "\r\n";
+        }
+        const std::string main = t.Write("Src/Main.bas", mainText);
+        const std::string other = t.Write("Src/Other.bas", otherText);
+        ASSERT_EQ(PageOf(main).size() > kRoom, page);
+        ASSERT_LT(PageOf(other).size(), kRoom);
+        const std::string earlier = t.Write(std::string("Docs/") + c.full, "earlier run\r\n");
         const TreeSnapshot before(t.At("Src"));
 
         RecordingPrompts run;
         run.answers = c.answers;
         std::string root = t.At("Src");
         std::string output = t.At("Docs");
-        const GenerateResult r = Generate({main, other}, root, output, settings, run);
+        GenerateResult r;
+        {
+            const test::FileSizeLimit limit(kRoom);
+            r = Generate({main, other}, root, output, settings, run);
+        }
 
         EXPECT_EQ(run.retries, c.asked);
         EXPECT_EQ(run.messages, std::vector{Info("Done!")});
         EXPECT_EQ(r.pagesWritten, c.pagesWritten);
         EXPECT_EQ(r.pagesFailed, c.pagesFailed);
         EXPECT_EQ(r.indexWritten, c.indexWritten);
+        EXPECT_EQ(TempFolder::Read(earlier), "earlier run\r\n");
         EXPECT_EQ(TempFolder::Read(t.At("Docs/Other.bas.htm")), PageOf(other));
-        EXPECT_TRUE(fs::is_symlink(t.At(std::string("Docs/") + c.linked)));
+        EXPECT_EQ(Listing(t.At("Docs")),
+                  (std::set<std::string>{"Main.bas.htm", "Other.bas.htm", "index.htm"}));
         EXPECT_EQ(TreeSnapshot(t.At("Src")), before);
+    }
+}
+
+// A page or the index whose name is taken by something that is not a file (a pipe, a device,
+// a folder, a socket, or a link to one of them): refused with its name and what it is, never
+// opened, counted as not written; the run goes on and ends, and the thing is left alone.
+TEST_F(HostileProjectTest, PageOrIndexNameThatIsNoFileIsRefused) {
+    struct Case {
+        const char* name;
+        const char* taken;  // the output name that is no file
+        std::function<void(const std::string&)> make;
+        const char* what;
+        int pagesWritten, pagesFailed;
+        bool indexWritten;
+    };
+    const auto fifo = [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); };
+    const auto socket = [](const std::string& at) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        ASSERT_LT(at.size(), sizeof addr.sun_path);
+        at.copy(addr.sun_path, at.size());
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        ::close(fd);
+    };
+    const auto device = [](const std::string& at) { fs::create_symlink("/dev/null", at); };
+    const auto folder = [](const std::string& at) { fs::create_directories(at + "/inside"); };
+    const std::vector<Case> cases = {
+        {"named pipe as a page", "ok.bas.htm", fifo, "a named pipe (FIFO)", 1, 1, true},
+        {"named pipe as the index", "index.htm", fifo, "a named pipe (FIFO)", 2, 0, false},
+        {"link to a device as a page", "ok.bas.htm", device, "a character device", 1, 1, true},
+        {"socket as a page", "ok.bas.htm", socket, "a socket", 1, 1, true},
+        {"folder as the index", "index.htm", folder, "a folder", 2, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder t;
+        const std::string ok = t.Write("Src/ok.bas", kModule);
+        const std::string other = t.Write("Src/Other.bas", "'x\r\n'@desc Other\r\n");
+        fs::create_directories(t.At("Docs"));
+        const std::string taken = t.At(std::string("Docs/") + c.taken);
+        c.make(taken);
+        const auto kind = fs::symlink_status(taken).type();
+
+        for (const unsigned threads : {1u, 4u}) {
+            SCOPED_TRACE(threads);
+            RecordingPrompts run;
+            std::string root = t.At("Src");
+            std::string output = t.At("Docs");
+            GenerateHooks hooks;
+            hooks.threads = threads;
+            const GenerateResult r = Generate({ok, other}, root, output, settings, run, hooks);
+
+            EXPECT_EQ(run.messages,
+                      (std::vector<RecordingPrompts::Shown>{{taken + "\r\nThis is " + c.what +
+                                                                 ", not a regular file; it is not "
+                                                                 "written.",
+                                                             MessageIcon::Exclamation},
+                                                            Info("Done!")}));
+            EXPECT_TRUE(run.retries.empty());
+            EXPECT_EQ(r.pagesWritten, c.pagesWritten);
+            EXPECT_EQ(r.pagesFailed, c.pagesFailed);
+            EXPECT_EQ(r.indexWritten, c.indexWritten);
+            EXPECT_EQ(TempFolder::Read(t.At("Docs/Other.bas.htm")), PageOf(other));
+            EXPECT_EQ(fs::symlink_status(taken).type(), kind);
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "report/PageProducer.h"
 #include "report/ProjectGenerator.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TreeSnapshot.h"
@@ -76,6 +77,9 @@ std::string Module(const std::string& name, const std::string& desc, int procedu
 
 class PagesAhead : public testing::Test {
   protected:
+    // Every page but that of big.bas, and the index, fit.
+    static constexpr std::size_t kFileSizeLimit = 64 * 1024;
+
     // A project with every kind of entry a run treats differently.
     void MakeProject() {
         entries.clear();
@@ -87,6 +91,8 @@ class PagesAhead : public testing::Test {
         std::filesystem::create_symlink("/proc/self/mem", broken);  // opens, fails to read
         entries.push_back(broken);
         entries.push_back(tmp.Write("Src/blocked.bas", Module("Blocked", "No room", 1)));
+        // Its page is larger than a file may grow during the run: the write fails half way.
+        entries.push_back(tmp.Write("Src/big.bas", Module("Big", "Too large", 400)));
         entries.push_back(tmp.Write("Src/linked.bas", Module("Linked", "Page is a source", 1)));
         entries.push_back(tmp.Write("Src/early.bas", Module("Early", "Page is a link", 1)));
         entries.push_back(tmp.Write("Src/late.bas", Module("Late", "Page behind a link", 2)));
@@ -134,6 +140,7 @@ class PagesAhead : public testing::Test {
         std::string root = tmp.At("Src/");
         std::string output = tmp.At("Docs/");
         try {
+            const test::FileSizeLimit limit(kFileSizeLimit);
             const GenerateResult r = Generate(entries, root, output, settings, prompts, hooks);
             o.pagesWritten = r.pagesWritten;
             o.pagesFailed = r.pagesFailed;
@@ -176,10 +183,14 @@ TEST_F(PagesAhead, SameFilesMessagesQuestionsAndHooksAsPagesBuiltInTurn) {
     MakeProject();
     const Outcome inTurn = Run(1);
     // The project holds what makes a difference: two read warnings, a write retried once
-    // and given up, same names in two folders, and pages for everything else.
-    ASSERT_EQ(inTurn.pagesFailed, 1);
-    ASSERT_EQ(inTurn.pagesWritten, static_cast<int>(entries.size()) - 1);
-    ASSERT_NE(std::find(inTurn.log.begin(), inTurn.log.end(), "retry? Path/File access error"),
+    // and given up, a page refused for the folder in its place, same names in two folders,
+    // and pages for everything else.
+    ASSERT_EQ(inTurn.pagesFailed, 2);
+    ASSERT_EQ(inTurn.pagesWritten, static_cast<int>(entries.size()) - 2);
+    ASSERT_EQ(std::count(inTurn.log.begin(), inTurn.log.end(), "retry? Disk full"), 2);
+    ASSERT_NE(std::find(inTurn.log.begin(), inTurn.log.end(),
+                        "message 2 " + tmp.At("Docs/blocked.bas.htm") +
+                            "\r\nThis is a folder, not a regular file; it is not written."),
               inTurn.log.end());
     ASSERT_EQ(inTurn.output.count("Main.bas.2.htm"), 1u);
     for (unsigned threads : {2u, 3u, 8u}) {
@@ -190,11 +201,11 @@ TEST_F(PagesAhead, SameFilesMessagesQuestionsAndHooksAsPagesBuiltInTurn) {
 
 TEST_F(PagesAhead, LinksInTheOutputFolderGiveTheSameFilesAsInTurn) {
     // A page that leads to a listed source is refused; a page that is a link to where a later
-    // page goes is written through the link, and the later page then replaces it.
+    // page goes replaces the link, and the later page gets a file of its own.
     links = true;
     MakeProject();
     const Outcome inTurn = Run(1);
-    ASSERT_EQ(inTurn.pagesFailed, 2);
+    ASSERT_EQ(inTurn.pagesFailed, 3);
     ASSERT_EQ(inTurn.output.count("late.bas.htm"), 1u);
     for (unsigned threads : {2u, 8u}) {
         SCOPED_TRACE(threads);

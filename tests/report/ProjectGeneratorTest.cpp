@@ -343,8 +343,12 @@ TEST_F(GenerateTest, PageThatCannotBeWrittenKeepsItsRow) {
 
     const GenerateResult r = Run({main});
 
-    EXPECT_EQ(prompts.retries, std::vector<std::string>{"Path/File access error"});
-    EXPECT_EQ(prompts.messages, std::vector{Info("Done!")});
+    // Refused with its reason, not offered for Retry: the folder will not go away by itself.
+    EXPECT_TRUE(prompts.retries.empty());
+    EXPECT_EQ(prompts.messages,
+              (std::vector{Warning(tmp.At("Docs/Main.bas.htm") +
+                                   "\r\nThis is a folder, not a regular file; it is not written."),
+                           Info("Done!")}));
     EXPECT_EQ(Read(tmp.At("Docs/index.htm")),
               kIndexHead + kTableHead +
                   Row(tmp.At("Docs/Main.bas.htm"), "/Main.bas", "Entry module") + "</table>");

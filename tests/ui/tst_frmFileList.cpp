@@ -27,6 +27,7 @@
 #include "ui/ByteText.h"
 #include "ui/FileListLayout.h"
 #include "ui/SizeText.h"
+#include "ui/SourceBox.h"
 #include "ui/Twips.h"
 #include "ui/frmFileList.h"
 #include "ui/frmQuillmark.h"
@@ -553,16 +554,16 @@ void tst_frmFileList::doubleClickHandsTheFileToTheMainWindow() {
     auto* list = Find<QListWidget>(&w, "lstFiles");
     DropPaths(list->viewport(), {frm, bas});
     auto* fileName = Find<QLineEdit>(&main, "txtFileName");
-    auto* source = Find<QPlainTextEdit>(&main, "txtSource");
+    auto* source = Find<SourceBox>(&main, "txtSource");
 
     DoubleClick(list, 1);
 
     QCOMPARE(fileName->text(), Q(bas));
-    const QString handed = source->toPlainText();
+    const QString handed = source->Text();
     QVERIFY2(handed.contains(QStringLiteral("'@desc Entry module")), qPrintable(handed));
     // The same text the main window takes itself when Enter is pressed in its file-name box.
     QTest::keyClick(fileName, Qt::Key_Return);
-    QCOMPARE(source->toPlainText(), handed);
+    QCOMPARE(source->Text(), handed);
     // Nothing parsed: the caption names no file. The first click ran Click.
     QCOMPARE(main.windowTitle(), caption);
     QCOMPARE(Find<QLineEdit>(&w, "txtRootPath")->text(), Q(tmp.At("Src")));
@@ -572,7 +573,7 @@ void tst_frmFileList::doubleClickHandsTheFileToTheMainWindow() {
     QVERIFY(!main.isVisible());
     DoubleClick(list, 0);
     QCOMPARE(fileName->text(), Q(frm));
-    QVERIFY(source->toPlainText().startsWith(QStringLiteral("VERSION 5.00")));
+    QVERIFY(source->Text().startsWith(QStringLiteral("VERSION 5.00")));
     QVERIFY(main.isVisible());
     QVERIFY(prompts.messages.empty());
 }
@@ -594,14 +595,14 @@ void tst_frmFileList::doubleClickOnUnreadableFile() {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto* list = Find<QListWidget>(&w, "lstFiles");
     DropPaths(list->viewport(), {bas, broken});
-    auto* source = Find<QPlainTextEdit>(main.get(), "txtSource");
+    auto* source = Find<SourceBox>(main.get(), "txtSource");
 
     DoubleClick(list, 0);
-    QVERIFY(!source->toPlainText().isEmpty());
+    QVERIFY(!source->Text().isEmpty());
     DoubleClick(list, 1);
 
     QCOMPARE(Find<QLineEdit>(main.get(), "txtFileName")->text(), Q(broken));
-    QCOMPARE(source->toPlainText(), QString());
+    QCOMPARE(source->Text(), QString());
     QCOMPARE(prompts.messages,
              (std::vector<RecordingPrompts::Shown>{
                  {broken + "\r\n57 : Device I/O error", qm::MessageIcon::Exclamation}}));

@@ -18,12 +18,14 @@
 #include <memory>
 
 #include "core/AppInfo.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
 #include "ui/ByteText.h"
 #include "ui/MainWindowLayout.h"
+#include "ui/SourceBox.h"
 #include "ui/Twips.h"
 #include "ui/frmAbout.h"
 #include "ui/frmHeaderFooter.h"
@@ -91,6 +93,8 @@ class tst_frmQuillmark : public QObject {
     void failedParseKeepsThePreviousReport();
     void unreadableFileWarnsTwiceAndStillShowsAPage();
     void failureThatEscapesParseIsShown();
+    void endOfThePanesRendererIsToldAndParseShowsThePageAgain();
+    void hiddenSourceOfAMillionLinesHoldsTheWholeFile();
 
     void saveReport_data();
     void saveReport();
@@ -118,7 +122,7 @@ class tst_frmQuillmark : public QObject {
     QAction* Item(const char* name) const { return Find<QAction>(name); }
     QWebEngineView* Pane() const { return Find<QWebEngineView>("wbOutput"); }
     QLineEdit* Box() const { return Find<QLineEdit>("txtFileName"); }
-    QPlainTextEdit* Source() const { return Find<QPlainTextEdit>("txtSource"); }
+    SourceBox* Source() const { return Find<SourceBox>("txtSource"); }
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<MemorySettings> settings_;
@@ -175,7 +179,7 @@ void tst_frmQuillmark::startsFresh() {
     QCOMPARE(ReadBytes(PreviewFile()), std::string());
     QCOMPARE(Pane()->url(), QUrl::fromLocalFile(PreviewFile()));
     QCOMPARE(PageText(Pane()), QString());
-    QVERIFY(Source()->toPlainText().isEmpty());
+    QVERIFY(Source()->Text().isEmpty());
 }
 
 void tst_frmQuillmark::startsWithAnEmptyBoxWhenTheSettingsFail() {
@@ -322,7 +326,7 @@ void tst_frmQuillmark::parseShowsThePageInThePane() {
     QVERIFY(text.contains(QStringLiteral("Method: Public Function Add(a As Long, b As Long)")));
     QVERIFY(text.contains(QStringLiteral("Second number")));
     // The hidden copy holds the file's bytes, and the pointer is back to normal.
-    QCOMPARE(Source()->toPlainText().toLatin1().toStdString(),
+    QCOMPARE(Source()->Text().toLatin1().toStdString(),
              QString::fromLatin1(kMaths.data(), kMaths.size())
                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                  .toLatin1()
@@ -390,7 +394,7 @@ void tst_frmQuillmark::parseOfAMissingFileChangesNothing() {
     QCOMPARE(prompts_->messages[0].text, expected);
     QCOMPARE(prompts_->messages[0].icon, qm::MessageIcon::Information);
     QCOMPARE(window_->windowTitle(), QStringLiteral("Quillmark 2.0.5"));
-    QCOMPARE(Source()->toPlainText(), QStringLiteral("kept"));
+    QCOMPARE(Source()->Text(), QStringLiteral("kept"));
     QCOMPARE(ReadBytes(PreviewFile()), std::string());
     QVERIFY(window_->cursor().shape() == Qt::ArrowCursor);
 }
@@ -428,7 +432,7 @@ void tst_frmQuillmark::unreadableFileWarnsTwiceAndStillShowsAPage() {
     }
     // The warnings came while the hourglass was up.
     QCOMPARE(prompts_->pointers, std::vector<Qt::CursorShape>(2, Qt::WaitCursor));
-    QVERIFY(Source()->toPlainText().isEmpty());
+    QVERIFY(Source()->Text().isEmpty());
     QCOMPARE(window_->windowTitle(), QStringLiteral("Quillmark 2.0.5 - mem"));
     QCOMPARE(Pane()->title(), QStringLiteral("mem"));
     QVERIFY(ReadBytes(PreviewFile()).find("<h4>Parameters</h4> None") != std::string::npos);
@@ -451,6 +455,57 @@ void tst_frmQuillmark::failureThatEscapesParseIsShown() {
     settings_->failing = false;
     RunAndWaitForPage(Item("mnuEditParse"));
     QCOMPARE(window_->windowTitle(), QStringLiteral("Quillmark 2.0.5 - Maths.bas"));
+}
+
+// The page process of the pane ends (here on purpose; in earnest when a page is too large for
+// it): the window says so, with the report's size and that it can still be saved, and the next
+// Parse shows the page again.
+void tst_frmQuillmark::endOfThePanesRendererIsToldAndParseShowsThePageAgain() {
+    OpenWindow();
+    window_->setFileNameText(SourcePath());
+    RunAndWaitForPage(Item("mnuEditParse"));
+    QSignalSpy ended(Pane()->page(), &QWebEnginePage::renderProcessTerminated);
+    Pane()->load(QUrl(QStringLiteral("chrome://crash")));
+    QVERIFY(ended.wait(30000));
+    QTRY_COMPARE_WITH_TIMEOUT(prompts_->messages.size(), size_t(1), 10000);
+    std::string size = std::to_string(kMathsPage.size());
+    QCOMPARE(prompts_->messages[0].text,
+             "The report (" + (size.size() > 3 ? size.insert(size.size() - 3, ",") : size) +
+                 " bytes) could not be shown: the browser pane's page process crashed (exit "
+                 "code " +
+                 std::to_string(ended.first().at(1).toInt()) +
+                 "). Save Report still saves the whole report; Parse shows it again.");
+    QCOMPARE(prompts_->messages[0].icon, qm::MessageIcon::Exclamation);
+
+    // Save Report still has the whole report.
+    const QString saved = dir_->filePath(QStringLiteral("saved.htm"));
+    dialogs_->saveAnswers.push_back(saved);
+    Item("mnuFileSaveReport")->trigger();
+    QCOMPARE(ReadBytes(saved), kMathsPage);
+
+    RunAndWaitForPage(Item("mnuEditParse"));
+    const QString text = PageText(Pane());
+    QVERIFY2(text.contains(QStringLiteral("Small arithmetic routines.")), qPrintable(text));
+    QCOMPARE(prompts_->messages.size(), size_t(1));
+}
+
+// The hidden copy of a large source is not laid out line by line on Parse, yet holds exactly
+// what it held when it was: the whole file, each line break one.
+void tst_frmQuillmark::hiddenSourceOfAMillionLinesHoldsTheWholeFile() {
+    std::string big;
+    for (int i = 0; i < 1000000; ++i) {
+        big += "x = " + std::to_string(i) + "\r\n";
+    }
+    QVERIFY(WriteBytes(SourcePath(), big));
+    OpenWindow();
+    window_->setFileNameText(SourcePath());
+    RunAndWaitForPage(Item("mnuEditParse"));
+    QVERIFY(Source()->document()->blockCount() <= 1);  // nothing laid out yet
+    const QString held = Source()->Text();
+    QCOMPARE(held.size(), static_cast<qsizetype>(big.size() - 1000000));
+    QVERIFY(held.startsWith(QStringLiteral("x = 0\nx = 1\n")));
+    QVERIFY(held.endsWith(QStringLiteral("x = 999999\n")));
+    QCOMPARE(Source()->document()->blockCount(), 1000001);
 }
 
 void tst_frmQuillmark::saveReport_data() {
@@ -498,11 +553,32 @@ void tst_frmQuillmark::saveReportThatCannotBeWrittenIsReported() {
     QCOMPARE(ReadBytes(regular), std::string("not a folder"));
     QVERIFY(prompts_->messages.empty());
 
-    // A full disk fails at the write step instead, with its own description.
+    // A disk that fills half way through the report: asked about, and the report saved there
+    // earlier stays whole.
+    prompts_->retries.clear();
+    const QString earlier = dir_->filePath(QStringLiteral("earlier.htm"));
+    QVERIFY(WriteBytes(earlier, "earlier report"));
+    dialogs_->saveAnswers.push_back(earlier);
+    {
+        const qm::test::FileSizeLimit limit(kMathsPage.size() / 2);
+        Item("mnuFileSaveReport")->trigger();
+    }
+    QCOMPARE(prompts_->retries, (std::vector<std::string>{"Disk full"}));
+    QCOMPARE(ReadBytes(earlier), std::string("earlier report"));
+    QStringList names =
+        QDir(dir_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.sort();
+    QCOMPARE(names, (QStringList{"Maths.bas", "earlier.htm", "regular"}));
+
+    // A device is not a file to save a report in: refused with what it is, nothing asked.
     prompts_->retries.clear();
     dialogs_->saveAnswers.push_back(QStringLiteral("/dev/full"));
     Item("mnuFileSaveReport")->trigger();
-    QCOMPARE(prompts_->retries, (std::vector<std::string>{"Disk full"}));
+    QVERIFY(prompts_->retries.empty());
+    QCOMPARE(prompts_->messages.size(), size_t(1));
+    QCOMPARE(prompts_->messages[0].text,
+             std::string("/dev/full\r\nThis is a character device, not a regular file; it is not "
+                         "written."));
     QVERIFY(window_->isVisible());
 }
 
@@ -562,11 +638,11 @@ void tst_frmQuillmark::enterInTheBoxReloadsTheSource() {
     window_->setFileNameText(SourcePath());
     QTest::keyClick(Box(), Qt::Key_A);  // locked: typing changes nothing
     QCOMPARE(Box()->text(), SourcePath());
-    QVERIFY(Source()->toPlainText().isEmpty());
+    QVERIFY(Source()->Text().isEmpty());
 
     QTest::keyClick(Box(), Qt::Key_Return);
-    QVERIFY(Source()->toPlainText().startsWith(QStringLiteral("Option Explicit")));
-    QVERIFY(Source()->toPlainText().contains(QStringLiteral("End Function")));
+    QVERIFY(Source()->Text().startsWith(QStringLiteral("Option Explicit")));
+    QVERIFY(Source()->Text().contains(QStringLiteral("End Function")));
     // Nothing else: no parse, no preview, no caption.
     QCOMPARE(window_->windowTitle(), QStringLiteral("Quillmark 2.0.5"));
     QCOMPARE(ReadBytes(PreviewFile()), std::string());
@@ -574,7 +650,7 @@ void tst_frmQuillmark::enterInTheBoxReloadsTheSource() {
     // The keypad's Enter too; a file that cannot be read gives the read warning and no text.
     window_->setFileNameText(dir_->filePath(QStringLiteral("Missing.bas")));
     QTest::keyClick(Box(), Qt::Key_Enter, Qt::KeypadModifier);
-    QVERIFY(Source()->toPlainText().isEmpty());
+    QVERIFY(Source()->Text().isEmpty());
     QCOMPARE(prompts_->messages.size(), size_t(1));
     QCOMPARE(prompts_->messages[0].icon, qm::MessageIcon::Exclamation);
 }
@@ -588,7 +664,7 @@ void tst_frmQuillmark::settersStartNothing() {
     window_->setFileNameText(QStringLiteral("/elsewhere/Other.asp"));
     window_->setSourceText(QStringLiteral("other source"));
     QCOMPARE(Box()->text(), QStringLiteral("/elsewhere/Other.asp"));
-    QCOMPARE(Source()->toPlainText(), QStringLiteral("other source"));
+    QCOMPARE(Source()->Text(), QStringLiteral("other source"));
     QCOMPARE(window_->windowTitle(), QStringLiteral("Quillmark 2.0.5 - Maths.bas"));
     QCOMPARE(ReadBytes(PreviewFile()), kMathsPage);
     QVERIFY(prompts_->messages.empty());

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "cli/CommandLine.h"
+#include "cli/Console.h"
+
+namespace qm::cli {
+
+// quillmark-cli check: collects the PATHs as project does, reads each file as its page would
+// read it, and reports what the pages will miss, as text, JSON or SARIF.
+class CheckCommand {
+  public:
+    // Findings go to `out`, messages and the summary line to the console. Returns 0; 1 when a
+    // PATH or a file could not be read, the findings could not be written, or the coverage is
+    // below --min-coverage.
+    static int Run(const CommandLine& cl, std::FILE* out, Console& console);
+
+    // Takes the value of --format or --min-coverage into the command line; false when the
+    // value is not one the option takes.
+    static bool TakeOption(const std::string& name, const std::string& value, CommandLine& cl);
+    // The message for a wrong value of the option: what it takes.
+    static std::string OptionError(const std::string& name, const std::string& value);
+
+    // Whether `documented` of `procedures` reach the percentage `minimum` (a decimal number
+    // from 0 to 100 with at most six decimals, as TakeOption admits it), compared exactly.
+    static bool Reaches(long documented, long procedures, const std::string& minimum);
+};
+
+}  // namespace qm::cli

@@ -1,0 +1,359 @@
+// quillmark-cli check: the findings in the form compilers use, as JSON and as SARIF, the
+// summary line, the coverage gate and the exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "bench/SourceGen.h"
+#include "tests/cli/CliProcess.h"
+#include "tests/support/TempFolder.h"
+
+namespace qm::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One undocumented procedure (line 9), a tag in capitals (line 5) and a parameter without
+// '@param (line 7): one of two procedures documented.
+const std::string kFlawed =
+    "Attribute VB_Name = \"modFlawed\"\r\n"
+    "'@desc Flawed.\r\n"
+    "Option Explicit\r\n"
+    "\r\n"
+    "'@Param a First\r\n"
+    "'@desc Adds.\r\n"
+    "Public Function Add(a, b)\r\n"
+    "End Function\r\n"
+    "Private Sub Tidy()\r\n"
+    "End Sub\r\n";
+// Every procedure documented, but no file description; LF line breaks.
+const std::string kClean =
+    "Attribute VB_Name = \"modClean\"\n"
+    "Option Explicit\n"
+    "Public Function Hello()\n"
+    "    '@return A greeting.\n"
+    "End Function\n";
+
+QJsonDocument ParseJson(const std::string& text) {
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    return doc;
+}
+
+std::string S(const QJsonValue& v) {
+    return v.toString().toStdString();
+}
+
+class CliCheck : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CliProcess::ConfigHome();
+        flawed = tree.Write("src/modFlawed.bas", kFlawed);
+        clean = tree.Write("src/sub/modClean.bas", kClean);
+        tree.Write("src/page.asp", "<%\r\n'@desc A page.\r\nSub Main()\r\n%>\r\n");
+    }
+
+    TempFolder tree;
+    std::string flawed;
+    std::string clean;
+};
+
+TEST_F(CliCheck, TextIsOneLinePerFindingInTheFormOfCompilersThenTheSummary) {
+    const std::string expected =
+        "modFlawed.bas:5: warning: '@Param is not read as a tag (tags are lower case); write: "
+        "'@param a First [malformed-tag]\n"
+        "modFlawed.bas:7: warning: parameter a of Add has no '@param entry "
+        "[parameter-mismatch]\n"
+        "modFlawed.bas:7: warning: parameter b of Add has no '@param entry "
+        "[parameter-mismatch]\n"
+        "modFlawed.bas:9: warning: undocumented procedure Tidy [undocumented-procedure]\n"
+        "sub/modClean.bas:1: warning: file without a description [missing-file-description]\n";
+    const std::string summary =
+        "quillmark-cli: files: 2, procedures: 3, documented: 2, coverage: 66.6%\n";
+    // Below the working folder the files are named relative to it.
+    const auto r = CliProcess::Run({"check", "."}, {tree.At("src"), false});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.err, summary);
+
+    // Elsewhere by their full paths, in the order of the PATHs.
+    const auto full = CliProcess::Run({"check", clean, flawed}, {"/", false});
+    EXPECT_EQ(full.status, 0) << full.err;
+    EXPECT_EQ(full.out.substr(0, clean.size() + 3), clean + ":1:") << full.out;
+    EXPECT_NE(full.out.find("\n" + flawed + ":9: warning: undocumented procedure Tidy"),
+              std::string::npos)
+        << full.out;
+
+    // The filter as project applies it, per PATH.
+    const auto asp = CliProcess::Run({"check", "--filter", "asp", "."}, {tree.At("src"), false});
+    EXPECT_EQ(asp.status, 0) << asp.err;
+    EXPECT_EQ(asp.out,
+              "page.asp:3: warning: documented procedure Main is not on the pages: they show "
+              "only Public or Private Function and Sub [hidden-procedure]\n");
+    EXPECT_EQ(asp.err, "quillmark-cli: files: 1, procedures: 0, documented: 0, coverage: 100.0%\n");
+}
+
+TEST_F(CliCheck, JsonHoldsTheFindingsOfTextAndTheSummary) {
+    const auto text = CliProcess::Run({"check", "."}, {tree.At("src"), false});
+    const auto json = CliProcess::Run({"check", "--format", "json", "."}, {tree.At("src"), false});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.err, text.err);
+    const QJsonObject root = ParseJson(json.out).object();
+    EXPECT_EQ(S(root["tool"]), "quillmark-cli");
+    std::string lines;
+    for (const QJsonValue& file : root["files"].toArray()) {
+        for (const QJsonValue& f : file.toObject()["findings"].toArray()) {
+            const QJsonObject o = f.toObject();
+            lines += S(file.toObject()["path"]) + ":" + std::to_string(o["line"].toInt()) +
+                     ": warning: " + S(o["message"]) + " [" + S(o["kind"]) + "]\n";
+        }
+    }
+    EXPECT_EQ(lines, text.out);
+    const QJsonObject summary = root["summary"].toObject();
+    EXPECT_EQ(summary["files"].toInt(), 2);
+    EXPECT_EQ(summary["procedures"].toInt(), 3);
+    EXPECT_EQ(summary["documented"].toInt(), 2);
+    EXPECT_DOUBLE_EQ(summary["coverage"].toDouble(), 66.6);
+}
+
+TEST_F(CliCheck, MinCoverageFailsOnlyBelowTheMeasuredCoverage) {
+    // Three of four procedures documented: 75 %; in src two of three: 66.666... %, shown 66.6 %.
+    TempFolder four;
+    four.Write("m.bas",
+               "x\r\n'@desc M.\r\nx\r\n'@desc A.\r\nPublic Sub A()\r\n'@desc B.\r\n"
+               "Public Sub B()\r\n'@desc C.\r\nPublic Sub C()\r\nPublic Sub D()\r\n");
+    struct Row {
+        std::string path;
+        std::string minimum;
+        int status;
+        std::string filter = "vb";
+    };
+    const std::vector<Row> rows = {
+        {four.Path(), "75", 0},
+        {four.Path(), "75.0", 0},
+        {four.Path(), "74.999999", 0},
+        {four.Path(), "75.000001", 1},
+        {four.Path(), "100", 1},
+        {four.Path(), "0", 0},
+        {tree.At("src"), "66.6", 0},
+        {tree.At("src"), "66.666666", 0},
+        {tree.At("src"), "66.666667", 1},
+        {tree.At("src"), "66.7", 1},
+        {tree.At("src/page.asp"), "100", 0, "asp"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path + " " + row.minimum);
+        const auto r = CliProcess::Run(
+            {"check", "--filter", row.filter, "--min-coverage", row.minimum, row.path});
+        EXPECT_EQ(r.status, row.status) << r.err;
+        const bool told =
+            r.err.find("% is below --min-coverage " + row.minimum + "\n") != std::string::npos;
+        EXPECT_EQ(told, row.status == 1) << r.err;
+    }
+    const auto shown = CliProcess::Run({"check", "--min-coverage=75.5", four.Path()});
+    EXPECT_NE(shown.err.find("coverage: 75.0%\nquillmark-cli: coverage 75.0% is below "
+                             "--min-coverage 75.5\n"),
+              std::string::npos)
+        << shown.err;
+}
+
+TEST_F(CliCheck, AWrongCommandLineGivesStatusTwo) {
+    const std::string src = tree.At("src");
+    struct Case {
+        std::vector<std::string> args;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {{"check"}, "check needs at least one PATH"},
+        {{"check", "--format", "xml", src}, "--format takes text, json or sarif, not xml"},
+        {{"check", "--format"}, "--format needs a value"},
+        {{"check", "--min-coverage", "101", src}, "--min-coverage takes a percentage"},
+        {{"check", "--min-coverage", "-1", src}, "--min-coverage takes a percentage"},
+        {{"check", "--min-coverage", "5O", src}, "--min-coverage takes a percentage"},
+        {{"check", "--min-coverage", "50.", src}, "--min-coverage takes a percentage"},
+        {{"check", "--min-coverage", "50.1234567", src}, "--min-coverage takes a percentage"},
+        {{"check", "-o", "x", src}, "-o is an option of report and project, not of check"},
+        {{"check", "--root", src, src}, "--root is an option of project, not of check"},
+        {{"check", "--header-file", "h", src},
+         "--header-file is an option of report and project, not of check"},
+        {{"project", "--root", src, "--output", src, "--format", "json", src},
+         "--format is an option of check, not of project"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const auto r = CliProcess::Run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("quillmark-cli: " + c.reason, 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("quillmark-cli check [--filter vb|asp]"), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(CliCheck, APathOrAFileThatCannotBeReadIsNamedAndGivesStatusOne) {
+    const std::string gone = tree.At("gone");
+    const auto r = CliProcess::Run({"check", gone, flawed});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("quillmark-cli: " + gone + ": not collected completely: "),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find("undocumented procedure Tidy"), std::string::npos) << r.out;
+
+    // A file its user may not read, for a user for whom file modes count.
+    fs::permissions(clean, fs::perms::none);
+    fs::permissions(tree.Path(), fs::perms::all);
+    std::string prefix;
+    if (::geteuid() == 0) {
+        if (std::system(
+                "setpriv --reuid=65534 --regid=65534 --clear-groups true >/dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "no unprivileged user to run as";
+        }
+        prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
+    fs::permissions(tree.At("src"), fs::perms::all);
+    fs::permissions(tree.At("src/sub"), fs::perms::all);
+    fs::permissions(flawed, fs::perms::all);
+    const std::string err = tree.At("err");
+    const std::string cmd = prefix + "'" + std::string(QM_CLI_BINARY) + "' check '" +
+                            tree.At("src") + "' >/dev/null 2>'" + err + "'";
+    const int status = std::system(("cd / && " + cmd).c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(TempFolder::Read(err),
+              "quillmark-cli: " + clean +
+                  ": 70 : Permission denied\n"
+                  "quillmark-cli: files: 1, procedures: 2, documented: 1, coverage: 50.0%\n");
+}
+
+TEST_F(CliCheck, FindingsThatCannotBeWrittenGiveStatusOne) {
+    const std::string err = tree.At("err");
+    const std::string cmd =
+        "'" + std::string(QM_CLI_BINARY) + "' check '" + flawed + "' >/dev/full 2>'" + err + "'";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(TempFolder::Read(err).rfind("quillmark-cli: cannot write the findings to standard "
+                                          "output: ",
+                                          0),
+              0u)
+        << TempFolder::Read(err);
+}
+
+// The validator's binary: where scripts/test has it installed, or the script's own default.
+std::string SarifMultitool() {
+    if (const char* set = std::getenv("QM_SARIF_MULTITOOL"); set != nullptr && *set != '\0') {
+        return set;
+    }
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string base = cache != nullptr && *cache != '\0' ? std::string(cache)
+                             : home != nullptr                  ? std::string(home) + "/.cache"
+                                                                : std::string();
+    return base +
+           "/quillmark/sarif-multitool-5.7.0/node_modules/@microsoft/"
+           "sarif-multitool-linux/Sarif.Multitool";
+}
+
+TEST_F(CliCheck, SarifNamesTheFilesBelowTheFirstPathAndValidates) {
+    TempFolder elsewhere;
+    const std::string other = elsewhere.Write("my module.bas", "x\r\nPublic Sub Lone()\r\n");
+    const auto r = CliProcess::Run({"check", "--format", "sarif", tree.At("src"), other});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QJsonObject log = ParseJson(r.out).object();
+    EXPECT_EQ(S(log["version"]), "2.1.0");
+    ASSERT_EQ(log["runs"].toArray().size(), 1);
+    const QJsonObject run = log["runs"].toArray()[0].toObject();
+    const QJsonObject driver = run["tool"].toObject()["driver"].toObject();
+    EXPECT_EQ(S(driver["name"]), "quillmark-cli");
+    EXPECT_EQ(S(driver["version"]), "2.0.5");
+    std::vector<std::string> rules;
+    for (const QJsonValue& rule : driver["rules"].toArray()) {
+        rules.push_back(S(rule.toObject()["id"]));
+        EXPECT_FALSE(S(rule.toObject()["help"].toObject()["text"]).empty());
+    }
+    EXPECT_EQ(rules, (std::vector<std::string>{"undocumented-procedure", "parameter-mismatch",
+                                               "malformed-tag", "missing-file-description",
+                                               "hidden-procedure"}));
+    EXPECT_EQ(S(run["originalUriBaseIds"].toObject()["SRCROOT"].toObject()["uri"]),
+              "file://" + tree.At("src") + "/");
+    std::vector<std::string> located;
+    for (const QJsonValue& v : run["results"].toArray()) {
+        const QJsonObject result = v.toObject();
+        const QJsonObject physical =
+            result["locations"].toArray()[0].toObject()["physicalLocation"].toObject();
+        const QJsonObject artifact = physical["artifactLocation"].toObject();
+        located.push_back(S(artifact["uriBaseId"]) + " " + S(artifact["uri"]) + ":" +
+                          std::to_string(physical["region"].toObject()["startLine"].toInt()) + " " +
+                          S(result["ruleId"]) + " " + std::to_string(result["ruleIndex"].toInt()));
+    }
+    const std::vector<std::string> expected = {
+        "SRCROOT modFlawed.bas:5 malformed-tag 2",
+        "SRCROOT modFlawed.bas:7 parameter-mismatch 1",
+        "SRCROOT modFlawed.bas:7 parameter-mismatch 1",
+        "SRCROOT modFlawed.bas:9 undocumented-procedure 0",
+        "SRCROOT sub/modClean.bas:1 missing-file-description 3",
+        " file://" + elsewhere.Path() + "/my%20module.bas:1 missing-file-description 3",
+        " file://" + elsewhere.Path() + "/my%20module.bas:2 undocumented-procedure 0",
+    };
+    EXPECT_EQ(located, expected);
+
+    const std::string tool = SarifMultitool();
+    if (!fs::exists(tool)) {
+        GTEST_SKIP() << "the SARIF validator is not installed: scripts/install-sarif-tool";
+    }
+    const std::string sarif = tree.Write("check.sarif", r.out);
+    const std::string out = tree.At("validation.sarif");
+    const std::string console = tree.At("validation.txt");
+    const std::string cmd =
+        "'" + tool + "' validate '" + sarif + "' -o '" + out + "' >'" + console + "' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << TempFolder::Read(console);
+    const std::string said = TempFolder::Read(console);
+    EXPECT_EQ(said.find(": error "), std::string::npos) << said;
+    const QJsonObject validation = ParseJson(TempFolder::Read(out)).object();
+    for (const QJsonValue& v : validation["runs"].toArray()[0].toObject()["results"].toArray()) {
+        EXPECT_NE(S(v.toObject()["level"]), "error") << said;
+    }
+    // What the validator still advises, for whoever reads the log.
+    std::cout << said;
+}
+
+TEST(CliCheckExamples, TheSampleProjectIsDocumentedThroughout) {
+    const std::string root = QM_EXAMPLES;
+    const auto r = CliProcess::Run({"check", "--filter", "vb", root, "--filter", "asp", root});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "quillmark-cli: files: 5, procedures: 15, documented: 15, coverage: 100.0%\n");
+}
+
+TEST(CliCheckGenerated, EveryProcedureOfAGeneratedTreeIsDocumented) {
+    TempFolder tree;
+    bench::Rng rng(7);
+    for (const char* ext : {"bas", "cls", "frm", "asp", "inc"}) {
+        for (int i = 0; i < 4; ++i) {
+            const std::string module = std::string("mod") + ext + std::to_string(i);
+            tree.Write("t/" + module + "." + ext, bench::SourceFile(module, ext, rng, 3 + i));
+        }
+    }
+    const auto r =
+        CliProcess::Run({"check", "--filter", "vb", tree.At("t"), "--filter", "asp", tree.At("t")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("[undocumented-procedure]"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("quillmark-cli: files: 20, "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(", coverage: 100.0%\n"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace qm::test

@@ -1,0 +1,266 @@
+// Whole-file writes: a file holds its old content or the whole new one, for any reader, any
+// second writer and after a kill; what a killed writer leaves is recognised and cleared.
+
+#include "core/AtomicWrite.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/FsError.h"
+#include "tests/support/TempFolder.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempFolder;
+
+std::set<std::string> Listing(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        names.insert(e.path().filename().string());
+    }
+    return names;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0);
+    return st.st_mode & 07777;
+}
+
+TEST(AtomicWrite, ReplaceKeepsTheModeOfAnExistingFileAndGivesANewOneTheUsual) {
+    TempFolder tmp;
+    const std::string kept = tmp.Write("kept.htm", "old");
+    ASSERT_EQ(::chmod(kept.c_str(), 0640), 0);
+    AtomicWrite::Replace(kept, "new");
+    EXPECT_EQ(TempFolder::Read(kept), "new");
+    EXPECT_EQ(ModeOf(kept), 0640u);
+
+    const mode_t mask = ::umask(022);
+    AtomicWrite::Replace(tmp.At("fresh.htm"), "fresh");
+    ::umask(mask);
+    EXPECT_EQ(ModeOf(tmp.At("fresh.htm")), 0644u);
+    EXPECT_EQ(Listing(tmp.Path()), (std::set<std::string>{"kept.htm", "fresh.htm"}));
+}
+
+// A link in the target's place is replaced by the file; what the link led to is not touched,
+// so a page name can never be a way to write into a file elsewhere.
+TEST(AtomicWrite, ReplaceReplacesALinkNeverItsTarget) {
+    TempFolder tmp;
+    const std::string elsewhere = tmp.Write("elsewhere/source.bas", "the source");
+    const std::string page = tmp.At("out/page.htm");
+    fs::create_directories(tmp.At("out"));
+    fs::create_symlink(elsewhere, page);
+    AtomicWrite::Replace(page, "the page");
+    EXPECT_FALSE(fs::is_symlink(page));
+    EXPECT_EQ(TempFolder::Read(page), "the page");
+    EXPECT_EQ(TempFolder::Read(elsewhere), "the source");
+}
+
+TEST(AtomicWrite, FailureLeavesTheTargetAndNoTemporary) {
+    TempFolder tmp;
+    const std::string regular = tmp.Write("regular", "keep");
+    fs::create_directories(tmp.At("folder/inside"));
+    for (const std::string& path :
+         {tmp.At("regular/x.htm"), tmp.At("none/x.htm"), tmp.At("folder"), std::string()}) {
+        SCOPED_TRACE(path);
+        EXPECT_THROW(AtomicWrite::Replace(path, "text"), FsError);
+    }
+    EXPECT_EQ(TempFolder::Read(regular), "keep");
+    EXPECT_EQ(Listing(tmp.Path()), (std::set<std::string>{"regular", "folder"}));
+    EXPECT_EQ(Listing(tmp.At("folder")), (std::set<std::string>{"inside"}));
+}
+
+TEST(AtomicWrite, CreateNewWritesOnlyWhereNothingIs) {
+    TempFolder tmp;
+    const std::string existing = tmp.Write("existing.htm", "keep");
+    ASSERT_EQ(::mkfifo(tmp.At("pipe.htm").c_str(), 0600), 0);
+    fs::create_symlink(tmp.At("nowhere"), tmp.At("dangling.htm"));
+    for (const char* name : {"existing.htm", "pipe.htm", "dangling.htm"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(AtomicWrite::CreateNew(tmp.At(name), "new"));
+    }
+    EXPECT_EQ(TempFolder::Read(existing), "keep");
+    EXPECT_TRUE(fs::is_fifo(tmp.At("pipe.htm")));
+    EXPECT_TRUE(fs::is_symlink(tmp.At("dangling.htm")));
+    EXPECT_FALSE(fs::exists(tmp.At("nowhere")));
+
+    EXPECT_TRUE(AtomicWrite::CreateNew(tmp.At("new.htm"), "new"));
+    EXPECT_EQ(TempFolder::Read(tmp.At("new.htm")), "new");
+    EXPECT_EQ(Listing(tmp.Path()),
+              (std::set<std::string>{"existing.htm", "pipe.htm", "dangling.htm", "new.htm"}));
+}
+
+// The temporary's name is longer than its target's; for a name at the file system's limit it
+// is cut, and still recognised as that target's.
+TEST(AtomicWrite, NameAtTheLimitStillGetsATemporary) {
+    TempFolder tmp;
+    const std::string name = std::string(251, 'n') + ".htm";
+    AtomicWrite::Replace(tmp.At(name), "first");
+    AtomicWrite::Replace(tmp.At(name), "second");
+    EXPECT_EQ(TempFolder::Read(tmp.At(name)), "second");
+    EXPECT_FALSE(AtomicWrite::CreateNew(tmp.At(name), "third"));
+    const std::string stray = "." + std::string(237, 'n') + ".quillmark-Dead00";
+    tmp.Write(stray, "half");
+    EXPECT_EQ(AtomicWrite::RemoveStraysOf(tmp.At(name)), 1u);
+    EXPECT_EQ(Listing(tmp.Path()), (std::set<std::string>{name}));
+}
+
+TEST(AtomicWrite, TemporaryNamesAreHiddenAndMarked) {
+    struct Case {
+        const char* name;
+        bool temporary;
+    };
+    const std::vector<Case> cases = {
+        {".Main.bas.htm.quillmark-a1B2c3", true},
+        {".x.quillmark-ZZZZZZ", true},
+        {"Main.bas.htm.quillmark-a1B2c3", false},  // not hidden: a name a user may give
+        {".Main.bas.htm.quillmark-a1B2c", false},  // one character short
+        {".Main.bas.htm.quillmark-a1B2c3d", false},
+        {".Main.bas.htm.quillmark-a1B2c_", false},
+        {".quillmark-a1B2c3", false},  // no name of a target
+        {"Main.bas.htm", false},
+        {".hidden.htm", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AtomicWrite::IsTemporary(c.name), c.temporary);
+    }
+}
+
+// What a writer killed half way leaves: its target as before and one marked temporary, which
+// the next clearing of that folder removes. A temporary that a live writer holds stays.
+TEST(AtomicWrite, KilledWriterLeavesTheTargetWholeAndAStrayThatIsCleared) {
+    TempFolder tmp;
+    const std::string page = tmp.Write("out/page.htm", "earlier page");
+    const std::string folder = tmp.At("out");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            AtomicWrite::Replace(page, std::string(std::size_t(256) << 20, 'x'));
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    // Killed as soon as its temporary holds a part of the text.
+    bool seen = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!seen && std::chrono::steady_clock::now() < until) {
+        for (const auto& e : fs::directory_iterator(folder)) {
+            std::error_code ec;
+            seen = seen || (AtomicWrite::IsTemporary(e.path().filename().string()) &&
+                            fs::file_size(e.path(), ec) > 0);
+        }
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(seen);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer finished before it was killed";
+
+    EXPECT_EQ(TempFolder::Read(page), "earlier page");
+    std::set<std::string> names = Listing(folder);
+    ASSERT_EQ(names.size(), 2u);
+    names.erase("page.htm");
+    const std::string stray = *names.begin();
+    EXPECT_TRUE(AtomicWrite::IsTemporary(stray));
+    EXPECT_EQ(stray.rfind(".page.htm.quillmark-", 0), 0u);
+
+    // Another writer at work in the same folder holds its own temporary.
+    const std::string held = tmp.Write("out/.index.htm.quillmark-Held00", "being written");
+    const int fd = ::open(held.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    // Only the temporaries of another name: this one stays.
+    EXPECT_EQ(AtomicWrite::RemoveStrays(folder, "other.htm"), 0u);
+    EXPECT_EQ(AtomicWrite::RemoveStrays(folder), 1u);
+    ::close(fd);
+    EXPECT_EQ(Listing(folder), (std::set<std::string>{"page.htm", ".index.htm.quillmark-Held00"}));
+    EXPECT_EQ(AtomicWrite::RemoveStraysOf(tmp.At("out/index.htm")), 1u);
+    EXPECT_EQ(Listing(folder), (std::set<std::string>{"page.htm"}));
+}
+
+// Writers replacing one file over and over while a reader reads it: every read is one
+// writer's whole text, and no temporary stays.
+TEST(AtomicWrite, ConcurrentWritersAndAReaderSeeOnlyWholeFiles) {
+    TempFolder tmp;
+    const std::string page = tmp.Write("page.htm", std::string(200000, 'a'));
+    const std::vector<std::string> texts = {std::string(200000, 'a'), std::string(300000, 'b'),
+                                            std::string(100000, 'c')};
+    std::atomic<bool> done{false};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> writers;
+    for (const std::string& text : texts) {
+        writers.emplace_back([&, text] {
+            for (int i = 0; i < 100; ++i) {
+                try {
+                    AtomicWrite::Replace(page, text);
+                } catch (const FsError&) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    int torn = 0;
+    int reads = 0;
+    std::thread reader([&] {
+        while (!done) {
+            const std::string got = TempFolder::Read(page);
+            ++reads;
+            if (got != texts[0] && got != texts[1] && got != texts[2]) {
+                ++torn;
+            }
+        }
+    });
+    for (std::thread& w : writers) {
+        w.join();
+    }
+    done = true;
+    reader.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    EXPECT_EQ(Listing(tmp.Path()), (std::set<std::string>{"page.htm"}));
+}
+
+TEST(AtomicWrite, KindOfTellsWhatAPathLeadsTo) {
+    TempFolder tmp;
+    tmp.Write("file", "x");
+    fs::create_directories(tmp.At("folder"));
+    ASSERT_EQ(::mkfifo(tmp.At("pipe").c_str(), 0600), 0);
+    fs::create_symlink(tmp.At("file"), tmp.At("link-to-file"));
+    fs::create_symlink(tmp.At("nowhere"), tmp.At("dangling"));
+    struct Case {
+        std::string path;
+        TargetKind kind;
+    };
+    const std::vector<Case> cases = {
+        {tmp.At("file"), TargetKind::RegularFile},
+        {tmp.At("link-to-file"), TargetKind::RegularFile},
+        {tmp.At("folder"), TargetKind::Folder},
+        {tmp.At("pipe"), TargetKind::NamedPipe},
+        {"/dev/null", TargetKind::CharacterDevice},
+        {tmp.At("dangling"), TargetKind::Absent},
+        {tmp.At("none"), TargetKind::Absent},
+        {tmp.At("file/below"), TargetKind::Absent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(AtomicWrite::KindOf(c.path), c.kind);
+    }
+}
+
+}  // namespace
+}  // namespace qm

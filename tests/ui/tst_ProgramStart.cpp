@@ -1,0 +1,283 @@
+// The files named on the program's command line, once the main window stands: one file is
+// opened as Open File opens the file of its dialog, a missing one gets the main window's own
+// message, several or a folder fill the project window exactly as a drop of them would, and
+// the main window's remembered file name is left to the usual closing path.
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QUrl>
+#include <QWebEngineView>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/AppInfo.h"
+#include "tests/support/MemorySettings.h"
+#include "tests/support/RecordingPrompts.h"
+#include "tests/support/TempFolder.h"
+#include "tests/ui/ScriptedFileDialogs.h"
+#include "tests/ui/UiTest.h"
+#include "ui/ByteText.h"
+#include "ui/PreviewFile.h"
+#include "ui/ProgramStart.h"
+#include "ui/SourceBox.h"
+#include "ui/frmFileList.h"
+#include "ui/frmQuillmark.h"
+
+using qm::test::MemorySettings;
+using qm::test::ReadBytes;
+using qm::test::RecordingPrompts;
+using qm::test::ScriptedFileDialogs;
+
+namespace {
+
+const QString kFixtures = QStringLiteral(QM_FIXTURES "/ui");
+const std::string kMaths = ReadBytes(kFixtures + QStringLiteral("/Maths.bas"));
+const std::string kMathsPage = ReadBytes(kFixtures + QStringLiteral("/Maths.bas.htm"));
+const std::string kApp = qm::app::ExecutableName();
+const std::string kRemembered = "/remembered/at/the/last/close.bas";
+const QString kFreshCaption = QStringLiteral("Quillmark 2.0.5");
+
+QList<frmFileList*> ProjectWindows() {
+    QList<frmFileList*> found;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* p = qobject_cast<frmFileList*>(w)) {
+            found << p;
+        }
+    }
+    return found;
+}
+
+// What a file manager's drop of the paths puts into a fresh project window's list.
+std::vector<std::string> EntriesOfADrop(const QStringList& absolutePaths) {
+    RecordingPrompts prompts;
+    MemorySettings settings;
+    frmFileList window(prompts, settings, nullptr);
+    QWidget* target = window.findChild<QListWidget*>(QStringLiteral("lstFiles"))->viewport();
+    QList<QUrl> urls;
+    for (const QString& p : absolutePaths) {
+        urls << QUrl::fromLocalFile(p);
+    }
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    return window.Entries();
+}
+
+}  // namespace
+
+class tst_ProgramStart : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void noFileIsTheOrdinaryStart();
+    void oneFileIsOpenedAndParsed_data();
+    void oneFileIsOpenedAndParsed();
+    void aMissingFileGetsTheMessage_data();
+    void aMissingFileGetsTheMessage();
+    void severalFilesOrAFolderFillTheProjectWindow_data();
+    void severalFilesOrAFolderFillTheProjectWindow();
+    void thePreviewFileGoesWithTheWindow();
+
+  private:
+    void OpenWindow();
+    // Runs the start with `files` and waits until the pane has loaded what it loads.
+    void Start(const QStringList& files);
+    void VerifyMainWindowUntouched();
+    QString In(const char* name) const { return QString::fromStdString(tree_->At(name)); }
+    template <typename T>
+    T* Find(const char* name) const {
+        return window_->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    std::unique_ptr<qm::test::TempFolder> tree_;
+    QString savedCurrent_;
+    std::unique_ptr<MemorySettings> settings_;
+    std::unique_ptr<RecordingPrompts> prompts_;
+    std::unique_ptr<ScriptedFileDialogs> dialogs_;
+    std::unique_ptr<frmQuillmark> window_;
+};
+
+void tst_ProgramStart::initTestCase() {
+    // A small project, the current folder of every case: two Visual Basic files, an ASP page
+    // the default filter leaves out, and a subfolder.
+    tree_ = std::make_unique<qm::test::TempFolder>();
+    tree_->Write("Maths.bas", kMaths);
+    tree_->Write("Form1.frm", "VERSION 5.00\r\n");
+    tree_->Write("page.asp", "<% %>\r\n");
+    tree_->Write("sub/Class1.cls", "VERSION 1.0 CLASS\r\n");
+    savedCurrent_ = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(QString::fromStdString(tree_->Path())));
+}
+
+void tst_ProgramStart::cleanupTestCase() {
+    QDir::setCurrent(savedCurrent_);
+    tree_.reset();
+}
+
+void tst_ProgramStart::init() {
+    settings_ = std::make_unique<MemorySettings>();
+    settings_->values[{kApp, "frmQuillmark", "FileName"}] = kRemembered;
+    prompts_ = std::make_unique<RecordingPrompts>();
+    dialogs_ = std::make_unique<ScriptedFileDialogs>();
+}
+
+void tst_ProgramStart::cleanup() {
+    qDeleteAll(ProjectWindows());
+    window_.reset();
+    dialogs_.reset();
+    prompts_.reset();
+    settings_.reset();
+}
+
+void tst_ProgramStart::OpenWindow() {
+    window_ = std::make_unique<frmQuillmark>(*prompts_, *dialogs_, *settings_);
+    QSignalSpy loaded(Find<QWebEngineView>("wbOutput"), &QWebEngineView::loadFinished);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(loaded.count() > 0 || loaded.wait(30000));
+}
+
+void tst_ProgramStart::Start(const QStringList& files) {
+    OpenWindow();
+    QSignalSpy loaded(Find<QWebEngineView>("wbOutput"), &QWebEngineView::loadFinished);
+    ProgramStart::Open(*window_, files);
+    if (window_->windowTitle() != kFreshCaption) {
+        QVERIFY(loaded.count() > 0 || loaded.wait(30000));
+    }
+}
+
+void tst_ProgramStart::VerifyMainWindowUntouched() {
+    QCOMPARE(Find<QLineEdit>("txtFileName")->text(), QString::fromStdString(kRemembered));
+    QCOMPARE(window_->windowTitle(), kFreshCaption);
+    QCOMPARE(ReadBytes(QString::fromStdString(PreviewFile::Path())), std::string());
+    QCOMPARE(Find<SourceBox>("txtSource")->Text(), QString());
+}
+
+void tst_ProgramStart::noFileIsTheOrdinaryStart() {
+    Start({});
+    VerifyMainWindowUntouched();
+    QVERIFY(ProjectWindows().isEmpty());
+    QVERIFY(prompts_->messages.empty());
+}
+
+void tst_ProgramStart::oneFileIsOpenedAndParsed_data() {
+    QTest::addColumn<QString>("given");
+    QTest::newRow("absolute") << In("Maths.bas");
+    QTest::newRow("relative to the current folder") << QStringLiteral("Maths.bas");
+    QTest::newRow("through another folder") << QStringLiteral("./sub/../Maths.bas");
+}
+
+void tst_ProgramStart::oneFileIsOpenedAndParsed() {
+    QFETCH(QString, given);
+    Start({given});
+    // As after the open dialog: the box holds the full path, and Parse has run.
+    QCOMPARE(Find<QLineEdit>("txtFileName")->text(), In("Maths.bas"));
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Quillmark 2.0.5 - Maths.bas"));
+    QCOMPARE(ReadBytes(QString::fromStdString(PreviewFile::Path())), kMathsPage);
+    QCOMPARE(Find<QWebEngineView>("wbOutput")->url(),
+             QUrl::fromLocalFile(QString::fromStdString(PreviewFile::Path())));
+    QVERIFY(
+        qm::test::PageText(Find<QWebEngineView>("wbOutput")).contains(QStringLiteral("Maths.bas")));
+    QVERIFY(Find<SourceBox>("txtSource")
+                ->Text()
+                .contains(QStringLiteral("Public Function Add(a As Long, b As Long) As Long")));
+    QVERIFY(prompts_->messages.empty());
+    QVERIFY(ProjectWindows().isEmpty());
+    // Remembered only by the usual closing path.
+    QCOMPARE(settings_->Stored(kApp, "frmQuillmark", "FileName"),
+             std::optional<std::string>(kRemembered));
+    QVERIFY(window_->close());
+    QCOMPARE(settings_->Stored(kApp, "frmQuillmark", "FileName"),
+             std::optional<std::string>(tree_->At("Maths.bas")));
+}
+
+void tst_ProgramStart::aMissingFileGetsTheMessage_data() {
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("no such file") << In("gone.bas") << In("gone.bas");
+    QTest::newRow("no such folder") << In("none/gone.bas") << In("none/gone.bas");
+    QTest::newRow("relative") << QStringLiteral("gone.bas") << In("gone.bas");
+}
+
+void tst_ProgramStart::aMissingFileGetsTheMessage() {
+    QFETCH(QString, given);
+    QFETCH(QString, named);
+    Start({given});
+    const std::vector<RecordingPrompts::Shown> expected = {
+        {"The file " + ByteText::ToBytes(named) + " does not exists.",
+         qm::MessageIcon::Information}};
+    QCOMPARE(prompts_->messages, expected);
+    // Then the ordinary start: the box shows the remembered name, nothing is parsed.
+    VerifyMainWindowUntouched();
+    QVERIFY(ProjectWindows().isEmpty());
+    QVERIFY(window_->close());
+    QCOMPARE(settings_->Stored(kApp, "frmQuillmark", "FileName"),
+             std::optional<std::string>(kRemembered));
+}
+
+void tst_ProgramStart::severalFilesOrAFolderFillTheProjectWindow_data() {
+    QTest::addColumn<QStringList>("given");
+    QTest::addColumn<QStringList>("dropped");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("two files") << QStringList{In("Form1.frm"), In("Maths.bas")}
+                               << QStringList{In("Form1.frm"), In("Maths.bas")} << 2;
+    QTest::newRow("a folder, walked")
+        << QStringList{In("")} << QStringList{QString::fromStdString(tree_->Path())} << 3;
+    QTest::newRow("a relative folder")
+        << QStringList{QStringLiteral("sub")} << QStringList{In("sub")} << 1;
+    QTest::newRow("a folder and a file inside it")
+        << QStringList{In("sub"), QStringLiteral("sub/Class1.cls")}
+        << QStringList{In("sub"), In("sub/Class1.cls")} << 2;
+    QTest::newRow("kinds the filter leaves out, and a missing file")
+        << QStringList{In("page.asp"), In("gone.bas"), QStringLiteral("Maths.bas")}
+        << QStringList{In("page.asp"), In("gone.bas"), In("Maths.bas")} << 1;
+}
+
+void tst_ProgramStart::severalFilesOrAFolderFillTheProjectWindow() {
+    QFETCH(QStringList, given);
+    QFETCH(QStringList, dropped);
+    QFETCH(int, entries);
+    const std::vector<std::string> fromADrop = EntriesOfADrop(dropped);
+    QCOMPARE(fromADrop.size(), static_cast<std::size_t>(entries));
+
+    Start(given);
+    const QList<frmFileList*> project = ProjectWindows();
+    QCOMPARE(project.size(), 1);
+    QVERIFY(project.front()->isVisible());
+    QCOMPARE(project.front()->Entries(), fromADrop);
+    VerifyMainWindowUntouched();
+    QVERIFY(prompts_->messages.empty());
+}
+
+void tst_ProgramStart::thePreviewFileGoesWithTheWindow() {
+    Start({In("Maths.bas")});
+    const QString preview = QString::fromStdString(PreviewFile::Path());
+    QCOMPARE(ReadBytes(preview), kMathsPage);
+    // Closed by its close box, the window still exists and so does the file; it goes with
+    // the window, at the program's end.
+    QVERIFY(window_->close());
+    QVERIFY(QFile::exists(preview));
+    window_.reset();
+    QVERIFY(!QFile::exists(preview));
+    QCOMPARE(QDir(QDir::tempPath()).entryList({QStringLiteral("Quillmark*")}, QDir::Files),
+             QStringList());
+}
+
+QM_UI_TEST_MAIN(tst_ProgramStart)
+#include "tst_ProgramStart.moc"
