@@ -16,7 +16,10 @@ QString Q(const std::string& s) {
 std::string SettingsStore::Read(const std::string& application, const std::string& section,
                                 const std::string& key, const std::string& def) {
     std::optional<std::string> value = files_.Read(application, section, key);
-    return value ? std::move(*value) : def;
+    if (value) {
+        return std::move(*value);
+    }
+    return def;
 }
 
 void SettingsStore::Write(const std::string& application, const std::string& section,
