@@ -316,6 +316,8 @@ void frmQuillmark::OpenProject() {
         projectWindow_ = new frmFileList(prompts_, settings_, this);
         projectWindow_->setAttribute(Qt::WA_DeleteOnClose);
     }
+    // A minimized one comes back, as the guidelines window does.
+    projectWindow_->setWindowState(projectWindow_->windowState() & ~Qt::WindowMinimized);
     projectWindow_->show();
     projectWindow_->raise();
     projectWindow_->activateWindow();

@@ -763,6 +763,16 @@ void tst_frmFileList::openProjectGivesOneWindow() {
     QVERIFY(projectWindows().first() == first);
     QVERIFY(first->isVisible());
 
+    // Minimized, it comes back.
+    first->showMinimized();
+    QTRY_VERIFY(first->isMinimized());
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QTest::keyClick(&main, Qt::Key_F7);
+    QCOMPARE(projectWindows().size(), 1);
+    QVERIFY(!first->isMinimized());
+    QVERIFY(first->isVisible());
+
     // Closed, it stores its size and goes; the next opening is a new window with an empty list.
     qm::test::TempFolder tmp;
     DropPaths(Find<QListWidget>(first, "lstFiles"), {tmp.Write("a.bas", "")});
