@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
-#include <QShowEvent>
 #include <QTextBrowser>
 
+#include "ui/OuterSize.h"
 #include "ui/RtfReader.h"
 
 // The guidelines document, or nothing when the resources were not built in. Outside any
@@ -82,20 +82,8 @@ frmHelp::frmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, cmdClose, &QPushButton::click);
 
-    resize(WindowServices::SizeToPixels(kOuterWidth, kOuterHeight));
-}
-
-void frmHelp::showEvent(QShowEvent* event) {
-    if (!shownBefore_) {
-        shownBefore_ = true;
-        // The design size is the outer one; the frame, when the desktop has told it by now,
-        // comes off the client area.
-        const QSize frame = frameGeometry().size() - size();
-        if (frame.width() > 0 || frame.height() > 0) {
-            resize(WindowServices::SizeToPixels(kOuterWidth, kOuterHeight) - frame);
-        }
-    }
-    QWidget::showEvent(event);
+    // The design size is the outer one: the frame comes off the client area once it is known.
+    OuterSize::Apply(this, WindowServices::SizeToPixels(kOuterWidth, kOuterHeight));
 }
 
 void frmHelp::resizeEvent(QResizeEvent* event) {

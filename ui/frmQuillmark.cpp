@@ -21,6 +21,7 @@
 #include "core/TextFile.h"
 #include "report/FileReport.h"
 #include "report/Settings.h"
+#include "ui/OuterSize.h"
 #include "ui/WindowServices.h"
 #include "ui/frmAbout.h"
 #include "ui/frmFileList.h"
@@ -72,7 +73,8 @@ frmQuillmark::frmQuillmark(qm::Prompts& prompts, FileDialogs& dialogs, qm::Setti
     setWindowIcon(WindowServices::ProgramIcon());
     CreateControls();
     CreateMenus();
-    resize(WindowServices::SizeToPixels(9360, 5490));
+    // The design size is the outer one: the frame comes off the client area once it is known.
+    OuterSize::Apply(this, WindowServices::SizeToPixels(9360, 5490));
     Load();
 }
 
