@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "core/FileCollection.h"
 #include "core/FileSystem.h"
@@ -24,6 +25,7 @@
 #include "core/TextFile.h"
 #include "report/ProjectGenerator.h"
 #include "report/Settings.h"
+#include "ui/PathText.h"
 #include "ui/WindowServices.h"
 #include "ui/frmQuillmark.h"
 
@@ -274,11 +276,11 @@ QListWidgetItem* frmFileList::SelectedItem() const {
 }
 
 void frmFileList::OLEDragDrop(const QMimeData* drop) {
-    // Only the dropped file names count; a drop of anything else adds nothing.
+    // Only the dropped file names count, byte for byte; a drop of anything else adds nothing.
     std::vector<std::string> paths;
     for (const QUrl& url : drop->urls()) {
-        if (url.isLocalFile()) {
-            paths.push_back(WindowServices::ToBytes(url.toLocalFile()));
+        if (std::optional<std::string> path = PathText::FromUrl(url)) {
+            paths.push_back(std::move(*path));
         }
     }
     WindowServices::SetHourglass(this, true);
@@ -307,7 +309,7 @@ void frmFileList::lstFiles_Click() {
     try {
         const qm::File file = qm::FileSystemObject().GetFile(EntryOf(item));
         if (txtRootPath->text().isEmpty()) {
-            txtRootPath->setText(WindowServices::FromBytes(file.ParentFolder().Path()));
+            PathText::Set(txtRootPath, file.ParentFolder().Path());
         }
     } catch (const std::exception&) {
         // The file is gone: the root box stays as it is.
@@ -320,7 +322,7 @@ void frmFileList::lstFiles_DblClick() {
         return;
     }
     const std::string entry = EntryOf(item);
-    mainWindow_->setFileNameText(WindowServices::FromBytes(entry));
+    mainWindow_->setFileNamePath(entry);
     const std::string text = qm::ReadTextFile(entry, prompts_);
     if (mainWindow_ == nullptr) {
         return;  // closed for good while the warning of a failed read was shown
@@ -339,8 +341,8 @@ void frmFileList::cmdClear_Click() {
 }
 
 void frmFileList::cmdGenerate_Click() {
-    std::string root = WindowServices::ToBytes(txtRootPath->text());
-    std::string output = WindowServices::ToBytes(txtOutputPath->text());
+    std::string root = PathText::Get(txtRootPath);
+    std::string output = PathText::Get(txtOutputPath);
     const std::string rootBefore = root;
     const std::string outputBefore = output;
 
@@ -355,10 +357,10 @@ void frmFileList::cmdGenerate_Click() {
     }
     // The boxes keep the texts as Generate shortened them.
     if (root != rootBefore) {
-        txtRootPath->setText(WindowServices::FromBytes(root));
+        PathText::Set(txtRootPath, root);
     }
     if (output != outputBefore) {
-        txtOutputPath->setText(WindowServices::FromBytes(output));
+        PathText::Set(txtOutputPath, output);
     }
     switch (result.focus) {
         case qm::GenerateFocus::RootPath:

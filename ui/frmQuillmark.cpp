@@ -22,6 +22,7 @@
 #include "report/FileReport.h"
 #include "report/Settings.h"
 #include "ui/OuterSize.h"
+#include "ui/PathText.h"
 #include "ui/WindowServices.h"
 #include "ui/frmAbout.h"
 #include "ui/frmFileList.h"
@@ -179,7 +180,7 @@ QString frmQuillmark::Caption() const {
 }
 
 std::string frmQuillmark::BoxPath() const {
-    return WindowServices::ToBytes(txtFileName->text());
+    return PathText::Get(txtFileName);
 }
 
 void frmQuillmark::Navigate() {
@@ -192,8 +193,8 @@ void frmQuillmark::Load() {
     setWindowTitle(Caption());
     // The remaining steps are each skipped when they fail: the window opens in any case.
     try {
-        txtFileName->setText(WindowServices::FromBytes(
-            settings_.Read(WindowServices::ExecutableName(), kSection, kFileNameKey, {})));
+        PathText::Set(txtFileName,
+                      settings_.Read(WindowServices::ExecutableName(), kSection, kFileNameKey, {}));
     } catch (...) {
     }
     try {
@@ -240,6 +241,10 @@ void frmQuillmark::setFileNameText(const QString& text) {
     txtFileName->setText(text);
 }
 
+void frmQuillmark::setFileNamePath(const std::string& path) {
+    PathText::Set(txtFileName, path);
+}
+
 void frmQuillmark::setSourceText(const QString& text) {
     txtSource->setPlainText(text);
 }
@@ -253,9 +258,10 @@ void frmQuillmark::OpenFile() {
         }
         commdiagOpenFile.fileName = txtFileName->text();
         commdiagOpenFile.existingOnly = true;
-        // A cancel leaves the initial name in the dialog, so the box keeps its text.
-        dialogs_.GetOpenFileName(this, commdiagOpenFile);
-        txtFileName->setText(commdiagOpenFile.fileName);
+        // A cancel leaves the box as it is, the bytes of its path included.
+        if (dialogs_.GetOpenFileName(this, commdiagOpenFile)) {
+            PathText::Set(txtFileName, PathText::Locate(commdiagOpenFile.fileName));
+        }
         WindowServices::SetHourglass(this, false);
         if (!txtFileName->text().isEmpty()) {
             Parse();
@@ -288,7 +294,7 @@ void frmQuillmark::SaveReport() {
     Run([this] {
         const std::optional<QString> name = dialogs_.GetSaveFileName(this);
         if (name && !name->isEmpty()) {
-            qm::WriteTextFile(WindowServices::ToBytes(*name), cReport, prompts_);
+            qm::WriteTextFile(PathText::Locate(*name), cReport, prompts_);
         }
     });
 }

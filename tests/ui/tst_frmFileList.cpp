@@ -95,6 +95,12 @@ void DropUrls(QWidget* target, const QList<QUrl>& urls) {
     QVERIFY(drop.isAccepted());
 }
 
+// A file URL as a file manager writes it: the path's bytes percent-encoded, whatever they are.
+QUrl FileUrl(const std::string& path) {
+    return QUrl::fromEncoded(
+        "file://" + QByteArray(path.data(), qsizetype(path.size())).toPercentEncoding("/"));
+}
+
 void DropPaths(QWidget* target, const std::vector<std::string>& paths) {
     QList<QUrl> urls;
     for (const std::string& p : paths) {
@@ -144,6 +150,7 @@ class tst_frmFileList : public QObject {
     void generateShortensTheBoxesWithTheHourglass();
     void generateFocus_data();
     void generateFocus();
+    void pathsThatAreNotUtf8PassAsTheirBytes();
     void openProjectGivesOneWindow();
 
   private:
@@ -723,6 +730,61 @@ void tst_frmFileList::generateFocus() {
     QCOMPARE(Q(prompts.messages[0].text), message);
     QVERIFY(w.focusWidget() != nullptr);
     QCOMPARE(w.focusWidget()->objectName(), focus);
+}
+
+void tst_frmFileList::pathsThatAreNotUtf8PassAsTheirBytes() {
+    qm::test::TempFolder tmp;
+    // Latin-1 names, as old shares hold them: neither is valid UTF-8.
+    const std::string direct = tmp.Write("caf\xe9.bas", kBas);
+    const std::string folder = tmp.At("Alt\xe9");
+    const std::string mod = std::string("M\xf6") + "d.bas";
+    const std::string inFolder = tmp.Write("Alt\xe9/" + mod, kBas);
+    std::filesystem::create_directories(tmp.At("Docs"));
+
+    RecordingPrompts prompts;
+    qm::test::ScriptedFileDialogs dialogs;
+    qm::test::MemorySettings settings;
+    auto main = std::make_unique<frmQuillmark>(prompts, dialogs, settings);
+    main->show();
+    frmFileList w(prompts, settings, main.get());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* list = Find<QListWidget>(&w, "lstFiles");
+
+    // Dropped directly and found in a dropped folder: both listed with their own bytes.
+    DropUrls(list->viewport(), {FileUrl(direct), FileUrl(folder)});
+    QCOMPARE(w.Entries(), (std::vector{direct, inFolder}));
+
+    // A double-click hands the file to the main window, whose Parse finds it; the click put
+    // its folder into the root box.
+    DoubleClick(list, 1);
+    QVERIFY(Find<QPlainTextEdit>(main.get(), "txtSource")
+                ->toPlainText()
+                .contains(QStringLiteral("'@desc Entry module")));
+    Find<QAction>(main.get(), "mnuEditParse")->trigger();
+    QCOMPARE(prompts.messages, std::vector<RecordingPrompts::Shown>{});
+    QCOMPARE(main->windowTitle(), QStringLiteral("Quillmark 2.0.5 - ") + Q(mod));
+
+    // Generate with that root: the page is written and the index links it under its name
+    // without the root.
+    Find<QLineEdit>(&w, "txtOutputPath")->setText(Q(tmp.At("Docs")));
+    Find<QPushButton>(&w, "cmdGenerate")->click();
+    QCOMPARE(prompts.messages,
+             (std::vector<RecordingPrompts::Shown>{{"Done!", qm::MessageIcon::Information}}));
+    const std::string index = qm::test::TempFolder::Read(tmp.At("Docs/index.htm"));
+    QVERIFY(index.find("\">" + direct + "</a>") != std::string::npos);
+    QVERIFY(index.find("\">/" + mod + "</a>") != std::string::npos);
+    QVERIFY(std::filesystem::exists(tmp.At("Docs/" + mod + ".htm")));
+    QVERIFY(std::filesystem::exists(tmp.At("Docs/caf\xe9.bas.htm")));
+
+    // Closed, the main window stores the path byte for byte; the next one parses it again.
+    main->close();
+    QCOMPARE(settings.Stored(qm::app::ExecutableName(), "frmQuillmark", "FileName"),
+             std::optional<std::string>(inFolder));
+    main = std::make_unique<frmQuillmark>(prompts, dialogs, settings);
+    Find<QAction>(main.get(), "mnuEditParse")->trigger();
+    QCOMPARE(prompts.messages.size(), 1u);
+    QCOMPARE(main->windowTitle(), QStringLiteral("Quillmark 2.0.5 - ") + Q(mod));
 }
 
 void tst_frmFileList::openProjectGivesOneWindow() {
