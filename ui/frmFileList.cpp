@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -58,6 +59,26 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, const Twi
     label->setText(QString::fromLatin1(text));
     return label;
 }
+
+// Generate shortens the path texts in place before it checks them, and its messages are about
+// those texts: the boxes are brought up to date before each message is shown.
+class BoxesFirst : public qm::Prompts {
+  public:
+    BoxesFirst(qm::Prompts& prompts, std::function<void()> update)
+        : prompts_(prompts), update_(std::move(update)) {}
+    void ShowMessage(const std::string& text, qm::MessageIcon icon) override {
+        update_();
+        prompts_.ShowMessage(text, icon);
+    }
+    bool AskRetry(const std::string& description) override {
+        update_();
+        return prompts_.AskRetry(description);
+    }
+
+  private:
+    qm::Prompts& prompts_;
+    std::function<void()> update_;
+};
 
 // A stored size that reads as a usable number; nothing for anything else.
 std::optional<int> StoredTwips(const std::string& text) {
@@ -343,25 +364,27 @@ void frmFileList::cmdClear_Click() {
 void frmFileList::cmdGenerate_Click() {
     std::string root = PathText::Get(txtRootPath);
     std::string output = PathText::Get(txtOutputPath);
-    const std::string rootBefore = root;
-    const std::string outputBefore = output;
+    // The boxes keep the texts as Generate shortened them, and show them before any message.
+    const auto show = [&] {
+        if (root != PathText::Get(txtRootPath)) {
+            PathText::Set(txtRootPath, root);
+        }
+        if (output != PathText::Get(txtOutputPath)) {
+            PathText::Set(txtOutputPath, output);
+        }
+    };
+    BoxesFirst prompts(prompts_, show);
 
     qm::GenerateHooks hooks;
     hooks.busy = [this](bool on) { WindowServices::SetHourglass(this, on); };
     qm::GenerateResult result;
     try {
-        result = qm::Generate(Entries(), root, output, settings_, prompts_, hooks);
+        result = qm::Generate(Entries(), root, output, settings_, prompts, hooks);
     } catch (const std::exception& e) {
         WindowServices::SetHourglass(this, false);
-        prompts_.ShowMessage(WindowServices::DescribeFailure(e), qm::MessageIcon::Exclamation);
+        prompts.ShowMessage(WindowServices::DescribeFailure(e), qm::MessageIcon::Exclamation);
     }
-    // The boxes keep the texts as Generate shortened them.
-    if (root != rootBefore) {
-        PathText::Set(txtRootPath, root);
-    }
-    if (output != outputBefore) {
-        PathText::Set(txtOutputPath, output);
-    }
+    show();
     switch (result.focus) {
         case qm::GenerateFocus::RootPath:
             txtRootPath->setFocus();

@@ -101,6 +101,18 @@ QUrl FileUrl(const std::string& path) {
         "file://" + QByteArray(path.data(), qsizetype(path.size())).toPercentEncoding("/"));
 }
 
+// Records each message with the texts the path boxes show at that moment.
+class BoxPrompts : public RecordingPrompts {
+  public:
+    void ShowMessage(const std::string& text, qm::MessageIcon icon) override {
+        shown.push_back({root->text(), output->text()});
+        RecordingPrompts::ShowMessage(text, icon);
+    }
+    QLineEdit* root = nullptr;
+    QLineEdit* output = nullptr;
+    std::vector<std::pair<QString, QString>> shown;
+};
+
 void DropPaths(QWidget* target, const std::vector<std::string>& paths) {
     QList<QUrl> urls;
     for (const std::string& p : paths) {
@@ -150,6 +162,8 @@ class tst_frmFileList : public QObject {
     void generateShortensTheBoxesWithTheHourglass();
     void generateFocus_data();
     void generateFocus();
+    void generateShowsTheShortenedTextBeforeItsMessage_data();
+    void generateShowsTheShortenedTextBeforeItsMessage();
     void pathsThatAreNotUtf8PassAsTheirBytes();
     void openProjectGivesOneWindow();
 
@@ -730,6 +744,48 @@ void tst_frmFileList::generateFocus() {
     QCOMPARE(Q(prompts.messages[0].text), message);
     QVERIFY(w.focusWidget() != nullptr);
     QCOMPARE(w.focusWidget()->objectName(), focus);
+}
+
+void tst_frmFileList::generateShowsTheShortenedTextBeforeItsMessage_data() {
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("rootShown");
+    QTest::addColumn<QString>("outputShown");
+    QTest::newRow("missing root") << "/nonexistent//"
+                                  << "@/Docs//"
+                                  << "/nonexistent/"
+                                  << "@/Docs/";
+    QTest::newRow("missing output") << "@/Src/"
+                                    << "@/nonexistent//"
+                                    << "@/Src"
+                                    << "@/nonexistent/";
+}
+
+void tst_frmFileList::generateShowsTheShortenedTextBeforeItsMessage() {
+    QFETCH(QString, root);
+    QFETCH(QString, output);
+    QFETCH(QString, rootShown);
+    QFETCH(QString, outputShown);
+    qm::test::TempFolder tmp;
+    const std::string bas = tmp.Write("Src/Main.bas", kBas);
+    std::filesystem::create_directories(tmp.At("Docs"));
+    const auto at = [&](QString s) { return s.replace(QStringLiteral("@"), Q(tmp.Path())); };
+
+    BoxPrompts prompts;
+    frmFileList w(prompts, settings_, nullptr);
+    prompts.root = Find<QLineEdit>(&w, "txtRootPath");
+    prompts.output = Find<QLineEdit>(&w, "txtOutputPath");
+    DropPaths(Find<QListWidget>(&w, "lstFiles"), {bas});
+    prompts.root->setText(at(root));
+    prompts.output->setText(at(output));
+
+    Find<QPushButton>(&w, "cmdGenerate")->click();
+
+    QCOMPARE(prompts.messages.size(), 1u);
+    QCOMPARE(prompts.messages[0].text,
+             std::string("This folder does not exist. Please choose a valid folder."));
+    QCOMPARE(prompts.shown[0].first, at(rootShown));
+    QCOMPARE(prompts.shown[0].second, at(outputShown));
 }
 
 void tst_frmFileList::pathsThatAreNotUtf8PassAsTheirBytes() {
