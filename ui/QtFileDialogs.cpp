@@ -1,6 +1,9 @@
 #include "ui/QtFileDialogs.h"
 
+#include <QFile>
 #include <QFileDialog>
+
+#include "ui/PathText.h"
 
 namespace {
 
@@ -15,6 +18,21 @@ QString QtPatterns(const QString& patterns) {
         out.append(pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern);
     }
     return out.join(QLatin1Char(' '));
+}
+
+void StartIn(QFileDialog& dialog, const std::string& folder) {
+    if (!folder.empty()) {
+        dialog.setDirectory(QFile::decodeName(QByteArray(folder.data(), qsizetype(folder.size()))));
+    }
+}
+
+// The chosen paths as the file system names them, even names Qt cannot show exactly.
+std::vector<std::string> Chosen(const QFileDialog& dialog) {
+    std::vector<std::string> paths;
+    for (const QString& shown : dialog.selectedFiles()) {
+        paths.push_back(PathText::Locate(shown));
+    }
+    return paths;
 }
 
 }  // namespace
@@ -93,4 +111,52 @@ std::optional<QString> QtFileDialogs::GetSaveFileName(QWidget* parent) {
     }
     lastSaveName_ = files.first();
     return lastSaveName_;
+}
+
+void QtFileDialogs::ConfigureOpenFiles(QFileDialog& dialog, const QList<FileFilter>& filters,
+                                       int filterIndex, const std::string& folder) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    const QStringList names = NameFilters(filters);
+    dialog.setNameFilters(names);
+    if (filterIndex >= 1 && filterIndex <= names.size()) {
+        dialog.selectNameFilter(names[filterIndex - 1]);
+    }
+    StartIn(dialog, folder);
+}
+
+void QtFileDialogs::ConfigureFolder(QFileDialog& dialog, const std::string& folder) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    StartIn(dialog, folder);
+}
+
+std::vector<std::string> QtFileDialogs::GetOpenFileNames(QWidget* parent, const QString& caption,
+                                                         const QList<FileFilter>& filters,
+                                                         int filterIndex,
+                                                         const std::string& folder) {
+    QFileDialog dialog(parent, caption);
+    ConfigureOpenFiles(dialog, filters, filterIndex, folder);
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return Chosen(dialog);
+}
+
+std::optional<std::string> QtFileDialogs::GetExistingFolder(QWidget* parent, const QString& caption,
+                                                            const std::string& folder) {
+    QFileDialog dialog(parent, caption);
+    ConfigureFolder(dialog, folder);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    const std::vector<std::string> chosen = Chosen(dialog);
+    if (chosen.empty()) {
+        return std::nullopt;
+    }
+    return chosen.front();
 }

@@ -26,7 +26,9 @@
 #include "core/TextFile.h"
 #include "report/ProjectGenerator.h"
 #include "report/Settings.h"
+#include "ui/FileListActions.h"
 #include "ui/PathText.h"
+#include "ui/QtFileDialogs.h"
 #include "ui/WindowServices.h"
 #include "ui/frmQuillmark.h"
 
@@ -93,11 +95,25 @@ std::optional<int> StoredTwips(const std::string& text) {
 
 frmFileList::frmFileList(qm::Prompts& prompts, qm::Settings& settings, frmQuillmark* mainWindow,
                          QWidget* parent)
+    : frmFileList(prompts, std::make_unique<QtFileDialogs>(), settings, mainWindow, parent) {}
+
+frmFileList::frmFileList(qm::Prompts& prompts, std::unique_ptr<FileDialogs> dialogs,
+                         qm::Settings& settings, frmQuillmark* mainWindow, QWidget* parent)
+    : frmFileList(prompts, *dialogs, settings, mainWindow, parent) {
+    ownedDialogs_ = std::move(dialogs);
+}
+
+frmFileList::frmFileList(qm::Prompts& prompts, FileDialogs& dialogs, qm::Settings& settings,
+                         frmQuillmark* mainWindow, QWidget* parent)
     : QWidget(parent), prompts_(prompts), settings_(settings), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("frmFileList"));
     setWindowTitle(QStringLiteral("Project"));
     setWindowIcon(WindowServices::ProgramIcon());
     CreateControls();
+    new FileListActions(
+        this, lstFiles, cboFileFilter, txtRootPath, txtOutputPath, dialogs,
+        [this](const std::vector<std::string>& paths) { AddPaths(paths); },
+        [this] { cmdClear_Click(); });
     SetOuterSize(WindowServices::SizeToPixels(kDesignWidth, kDesignHeight));
     Load();
 }
@@ -304,6 +320,10 @@ void frmFileList::OLEDragDrop(const QMimeData* drop) {
             paths.push_back(std::move(*path));
         }
     }
+    AddPaths(paths);
+}
+
+void frmFileList::AddPaths(const std::vector<std::string>& paths) {
     WindowServices::SetHourglass(this, true);
     std::vector<std::string> added;
     qm::FileCollection collection(

@@ -321,7 +321,7 @@ void frmQuillmark::OpenProject() {
     // One project window at a time, beside this one and owned by none: it is destroyed when
     // it is closed, and the next opening creates and loads it afresh.
     if (projectWindow_ == nullptr) {
-        projectWindow_ = new frmFileList(prompts_, settings_, this);
+        projectWindow_ = new frmFileList(prompts_, dialogs_, settings_, this);
         projectWindow_->setAttribute(Qt::WA_DeleteOnClose);
     }
     // A minimized one comes back, as the guidelines window does.
