@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "ui/KeyboardAccess.h"
 #include "ui/WindowServices.h"
 
 namespace {
@@ -87,4 +88,5 @@ frmAbout::frmAbout(QWidget* parent)
     setWindowTitle(QStringLiteral("About ") + WindowServices::ProductName());
     lblVersion->setText(QStringLiteral("Version ") + WindowServices::VersionText());
     cmdOK->setFocus();
+    KeyboardAccess::Prepare(this, {}, {{"txtLicense", "License"}, {"cmdOK", "OK"}});
 }

@@ -27,6 +27,7 @@
 #include "report/ProjectGenerator.h"
 #include "report/Settings.h"
 #include "ui/FileListActions.h"
+#include "ui/KeyboardAccess.h"
 #include "ui/PathText.h"
 #include "ui/QtFileDialogs.h"
 #include "ui/WindowServices.h"
@@ -114,6 +115,17 @@ frmFileList::frmFileList(qm::Prompts& prompts, FileDialogs& dialogs, qm::Setting
         this, lstFiles, cboFileFilter, txtRootPath, txtOutputPath, dialogs,
         [this](const std::vector<std::string>& paths) { AddPaths(paths); },
         [this] { cmdClear_Click(); });
+    KeyboardAccess::Prepare(this,
+                            {{"Label1", "lstFiles"},
+                             {"lblRootPath", "txtRootPath"},
+                             {"lblOutputPath", "txtOutputPath"},
+                             {"lblFileFilter", "cboFileFilter"}},
+                            {{"lstFiles", "Files"},
+                             {"txtRootPath", "Root Path"},
+                             {"txtOutputPath", "Output Path"},
+                             {"cboFileFilter", "File Filter"},
+                             {"cmdClear", "Clear"},
+                             {"cmdGenerate", "Generate"}});
     SetOuterSize(WindowServices::SizeToPixels(kDesignWidth, kDesignHeight));
     Load();
 }

@@ -7,6 +7,7 @@
 
 #include "report/Settings.h"
 #include "ui/HeaderFooterText.h"
+#include "ui/KeyboardAccess.h"
 #include "ui/WindowServices.h"
 
 namespace {
@@ -67,6 +68,11 @@ frmHeaderFooter::frmHeaderFooter(qm::Settings& settings, QWidget* parent)
     txtHeader->setPlainText(ToEditor(storedHeader_));
     txtFooter->setPlainText(ToEditor(storedFooter_));
     txtHeader->setFocus();
+    KeyboardAccess::Prepare(this, {{"Label1", "txtHeader"}, {"Label2", "txtFooter"}},
+                            {{"txtHeader", "Header"},
+                             {"txtFooter", "Footer"},
+                             {"cmdOK", "OK"},
+                             {"cmdCancel", "Cancel"}});
 }
 
 QString frmHeaderFooter::ToEditor(const std::string& stored) {

@@ -7,6 +7,7 @@
 #include <QShortcut>
 #include <QTextBrowser>
 
+#include "ui/KeyboardAccess.h"
 #include "ui/OuterSize.h"
 #include "ui/RtfReader.h"
 
@@ -65,7 +66,8 @@ frmHelp::frmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
     RichTextBox1 = new QTextBrowser(this);
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
     RichTextBox1->setOpenLinks(false);
-    RichTextBox1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Selectable by mouse and copied with Ctrl+C, but with no text caret: keys scroll the view.
+    RichTextBox1->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // Indents are laid out in the view's own pixels, so they keep their size beside the text on
     // any screen.
     qm::RtfReader::Read(GuidelinesDocument(), *RichTextBox1->document(),
@@ -84,6 +86,7 @@ frmHelp::frmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     // The design size is the outer one: the frame comes off the client area once it is known.
     OuterSize::Apply(this, WindowServices::SizeToPixels(kOuterWidth, kOuterHeight));
+    KeyboardAccess::Prepare(this, {}, {{"RichTextBox1", "Guidelines"}, {"cmdClose", "Close"}});
 }
 
 void frmHelp::resizeEvent(QResizeEvent* event) {

@@ -21,6 +21,7 @@
 #include "core/TextFile.h"
 #include "report/FileReport.h"
 #include "report/Settings.h"
+#include "ui/KeyboardAccess.h"
 #include "ui/OuterSize.h"
 #include "ui/PathText.h"
 #include "ui/WindowServices.h"
@@ -77,6 +78,11 @@ frmQuillmark::frmQuillmark(qm::Prompts& prompts, FileDialogs& dialogs, qm::Setti
     // The design size is the outer one: the frame comes off the client area once it is known.
     OuterSize::Apply(this, WindowServices::SizeToPixels(9360, 5490));
     Load();
+    KeyboardAccess::Prepare(this, {{"Label1", "txtFileName"}, {"lblReport", "wbOutput"}},
+                            {{"txtFileName", "Source"},
+                             {"cmdLoadFile", "Open File"},
+                             {"wbOutput", "Report"},
+                             {"txtSource", "Source text"}});
 }
 
 frmQuillmark::~frmQuillmark() = default;

@@ -356,7 +356,7 @@ void tst_FileListKeyboard::generateFromKeysEqualsGenerateFromADrop() {
     std::filesystem::create_directories(docs);
     const std::vector<std::string> chosen{src.latin, src.page, src.mod};
 
-    // By keys alone: files, a folder, both path boxes, then Tab to Generate and Space.
+    // By keys alone: files, a folder, both path boxes, then Tab to Generate and Enter.
     std::map<std::string, std::string> byKeys;
     {
         Window win;
@@ -374,7 +374,7 @@ void tst_FileListKeyboard::generateFromKeysEqualsGenerateFromADrop() {
             QVERIFY(QApplication::focusWidget() != at);
             at = QApplication::focusWidget();
         }
-        QTest::keyClick(at, Qt::Key_Space);
+        QTest::keyClick(at, Qt::Key_Return);
         QCOMPARE(win.prompts.messages,
                  (std::vector<RecordingPrompts::Shown>{{"Done!", qm::MessageIcon::Information}}));
         byKeys = Files(docs);
