@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
+#include <QVariantHash>
 
 #include <filesystem>
 #include <system_error>
@@ -43,23 +44,28 @@ std::optional<std::string> NameShownAs(const std::string& folder, const QString&
 void PathText::Set(QLineEdit* box, const std::string& path) {
     const QByteArray bytes = Bytes(path);
     box->setText(QFile::decodeName(bytes));
-    box->setProperty(kBytesProperty, bytes);
+    Keep(box, bytes);
+}
+
+void PathText::Keep(QLineEdit* box, const QByteArray& bytes) {
+    // Every path the box was given, by the text it shows, so that Undo, or the same text
+    // typed again, finds its bytes too.
+    QVariantHash kept = box->property(kBytesProperty).toHash();
+    kept.insert(QFile::decodeName(bytes), bytes);
+    box->setProperty(kBytesProperty, kept);
 }
 
 void PathText::Type(QLineEdit* box, const std::string& path) {
     const QByteArray bytes = Bytes(path);
     box->selectAll();
     box->insert(QFile::decodeName(bytes));
-    box->setProperty(kBytesProperty, bytes);
+    Keep(box, bytes);
 }
 
 std::string PathText::Get(const QLineEdit* box) {
-    const QVariant kept = box->property(kBytesProperty);
+    const QVariant kept = box->property(kBytesProperty).toHash().value(box->text());
     if (kept.isValid()) {
-        const QByteArray bytes = kept.toByteArray();
-        if (QFile::decodeName(bytes) == box->text()) {
-            return bytes.toStdString();
-        }
+        return kept.toByteArray().toStdString();
     }
     return QFile::encodeName(box->text()).toStdString();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -19,7 +20,7 @@ class PathText {
     // Puts the path in the box as typing it would: it replaces the text, and Undo takes it
     // back. The box keeps its bytes.
     static void Type(QLineEdit* box, const std::string& path);
-    // The path the box holds: the bytes it was given while it still shows them, else its text.
+    // The path the box holds: the bytes it was given for the text it shows, else its text.
     static std::string Get(const QLineEdit* box);
 
     // The local path a file URL names, byte for byte as its percent-encoding spells it; nothing
@@ -30,4 +31,7 @@ class PathText {
     // UTF-8 comes back from Qt's own dialogs as its replacement characters; it is looked up
     // among the names of its folder. A text that names nothing is taken as it is.
     static std::string Locate(const QString& shown);
+
+  private:
+    static void Keep(QLineEdit* box, const QByteArray& bytes);
 };

@@ -2,6 +2,11 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "ui/PathText.h"
 
@@ -19,6 +24,33 @@ QString QtPatterns(const QString& patterns) {
     }
     return out.join(QLatin1Char(' '));
 }
+
+// Qt's dialog lists a name that is not UTF-8 but refuses it when it is chosen, as the text it
+// shows names nothing. Such a choice is taken when every chosen text is found on disk as what
+// the dialog asks for.
+class ByteNamesDialog : public QFileDialog {
+  public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        const bool folders = fileMode() == QFileDialog::Directory;
+        const auto found = [folders](const QString& shown) {
+            std::error_code ec;
+            const std::string path = PathText::Locate(shown);
+            return folders ? std::filesystem::is_directory(path, ec)
+                           : std::filesystem::is_regular_file(path, ec);
+        };
+        const auto named = [](const QString& shown) { return QFileInfo::exists(shown); };
+        if (!files.isEmpty() && !std::all_of(files.begin(), files.end(), named) &&
+            std::all_of(files.begin(), files.end(), found)) {
+            // Past Qt's own check on purpose: it would refuse the name it shows.
+            QDialog::accept();  // NOLINT(bugprone-parent-virtual-call)
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
 
 void StartIn(QFileDialog& dialog, const std::string& folder) {
     if (!folder.empty()) {
@@ -139,7 +171,7 @@ std::vector<std::string> QtFileDialogs::GetOpenFileNames(QWidget* parent, const 
                                                          const QList<FileFilter>& filters,
                                                          int filterIndex,
                                                          const std::string& folder) {
-    QFileDialog dialog(parent, caption);
+    ByteNamesDialog dialog(parent, caption);
     ConfigureOpenFiles(dialog, filters, filterIndex, folder);
     if (dialog.exec() != QDialog::Accepted) {
         return {};
@@ -149,7 +181,7 @@ std::vector<std::string> QtFileDialogs::GetOpenFileNames(QWidget* parent, const 
 
 std::optional<std::string> QtFileDialogs::GetExistingFolder(QWidget* parent, const QString& caption,
                                                             const std::string& folder) {
-    QFileDialog dialog(parent, caption);
+    ByteNamesDialog dialog(parent, caption);
     ConfigureFolder(dialog, folder);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;

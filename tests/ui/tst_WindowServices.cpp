@@ -2,15 +2,22 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "core/FsError.h"
+#include "tests/support/TempFolder.h"
 #include "tests/ui/UiTest.h"
 #include "ui/FileDialogs.h"
+#include "ui/FileListActions.h"
 #include "ui/MainWindowLayout.h"
+#include "ui/PathText.h"
 #include "ui/QtFileDialogs.h"
 #include "ui/QtPrompts.h"
 #include "ui/WindowServices.h"
@@ -40,6 +47,12 @@ class tst_WindowServices : public QObject {
     void parseFilter();
     void openDialogSetUp();
     void saveDialogSetUp();
+    void choiceDialogsSetUp();
+    void choiceDialogsTakeNamesThatAreNotUtf8();
+    void pathBoxesKeepTheBytes();
+    void pathsOfUrls_data();
+    void pathsOfUrls();
+    void namesShownByQtAreFoundOnDisk();
 };
 
 void tst_WindowServices::twipsAndPixels_data() {
@@ -258,6 +271,125 @@ void tst_WindowServices::saveDialogSetUp() {
     QFileDialog next;
     QtFileDialogs::ConfigureSave(next, last);
     QCOMPARE(next.selectedFiles().value(0), last);
+}
+
+void tst_WindowServices::choiceDialogsSetUp() {
+    qm::test::TempFolder tmp;
+    const QList<FileFilter> filters = FileListActions::FileFilters();
+    QFileDialog files;
+    QtFileDialogs::ConfigureOpenFiles(files, filters, 2, tmp.Path());
+    QCOMPARE(files.fileMode(), QFileDialog::ExistingFiles);
+    QCOMPARE(files.acceptMode(), QFileDialog::AcceptOpen);
+    QCOMPARE(files.nameFilters(),
+             (QStringList{"Visual Basic (*.frm, *.bas, *.cls, *.ctl) "
+                          "(*.frm *.bas *.cls *.ctl)",
+                          "ASP (*.asp, *.inc) (*.asp *.inc)", "All Files (*.*) (*)"}));
+    QCOMPARE(files.selectedNameFilter(), QStringLiteral("ASP (*.asp, *.inc)"));
+    QCOMPARE(files.directory().path(), QString::fromStdString(tmp.Path()));
+
+    QFileDialog folder;
+    QtFileDialogs::ConfigureFolder(folder, tmp.Path());
+    QCOMPARE(folder.fileMode(), QFileDialog::Directory);
+    QVERIFY(folder.testOption(QFileDialog::ShowDirsOnly));
+    QCOMPARE(folder.directory().path(), QString::fromStdString(tmp.Path()));
+}
+
+void tst_WindowServices::choiceDialogsTakeNamesThatAreNotUtf8() {
+    qm::test::TempFolder tmp;
+    const std::string file = tmp.Write("Alt\xe9/caf\xe9.bas", "");
+    const std::string folder = tmp.At("Alt\xe9");
+    // Types the name as Qt shows it and presses Open; a dialog that is still open then (it
+    // refused the choice) is cancelled.
+    const auto choose = [](const std::string& path, bool* refused) {
+        WhenModalOpens([shown = WindowServices::FromBytes(path), refused](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog != nullptr);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name != nullptr);
+            name->setText(shown);
+            // Qt's own refusal comes as a message box of its own: it is closed.
+            WhenModalOpens(
+                [](QWidget* box) {
+                    if (qobject_cast<QMessageBox*>(box) != nullptr) {
+                        box->close();
+                    }
+                },
+                20);
+            QMetaObject::invokeMethod(dialog, "accept");
+            *refused = dialog->isVisible();
+            if (*refused) {
+                dialog->reject();
+            }
+        });
+    };
+    QtFileDialogs dialogs;
+    const QList<FileFilter> filters = FileListActions::FileFilters();
+    bool refused = true;
+
+    // Given back as the file system names them.
+    choose(file, &refused);
+    QCOMPARE(dialogs.GetOpenFileNames(nullptr, "Add Files", filters, 1, tmp.Path()),
+             std::vector<std::string>{file});
+    QVERIFY(!refused);
+    choose(folder, &refused);
+    QCOMPARE(dialogs.GetExistingFolder(nullptr, "Add Folder", tmp.Path()),
+             std::optional<std::string>(folder));
+    QVERIFY(!refused);
+}
+
+void tst_WindowServices::pathBoxesKeepTheBytes() {
+    QLineEdit box;
+    const std::string latin = "/srv/caf\xe9.bas";
+    PathText::Set(&box, latin);
+    QCOMPARE(box.text(), WindowServices::FromBytes(latin));
+    QCOMPARE(PathText::Get(&box), latin);
+    // Edited, the box holds what the user typed; typed back as it was shown, the bytes again.
+    box.setText(QStringLiteral("/srv/other.bas"));
+    QCOMPARE(PathText::Get(&box), std::string("/srv/other.bas"));
+    box.setText(WindowServices::FromBytes(latin));
+    QCOMPARE(PathText::Get(&box), latin);
+    // Put in as typed text: Undo takes it back.
+    PathText::Type(&box, "/srv/\xc3\xa9t\xe9");
+    QCOMPARE(PathText::Get(&box), std::string("/srv/\xc3\xa9t\xe9"));
+    box.undo();
+    QCOMPARE(PathText::Get(&box), latin);
+}
+
+void tst_WindowServices::pathsOfUrls_data() {
+    QTest::addColumn<QByteArray>("url");
+    QTest::addColumn<QByteArray>("path");  // empty: no local file
+    QTest::newRow("UTF-8") << QByteArray("file:///srv/%C3%A9t%C3%A9.bas")
+                           << QByteArray("/srv/\xc3\xa9t\xc3\xa9.bas");
+    QTest::newRow("Latin-1") << QByteArray("file:///srv/caf%E9.bas")
+                             << QByteArray("/srv/caf\xe9.bas");
+    QTest::newRow("blank and percent")
+        << QByteArray("file:///a%20b/100%25.bas") << QByteArray("/a b/100%.bas");
+    QTest::newRow("a share") << QByteArray("file://server/share/x.bas")
+                             << QByteArray("//server/share/x.bas");
+    QTest::newRow("no local file") << QByteArray("https://example.org/x.bas") << QByteArray();
+}
+
+void tst_WindowServices::pathsOfUrls() {
+    QFETCH(QByteArray, url);
+    QFETCH(QByteArray, path);
+    const std::optional<std::string> got = PathText::FromUrl(QUrl::fromEncoded(url));
+    if (path.isEmpty()) {
+        QCOMPARE(got, std::nullopt);
+    } else {
+        QCOMPARE(got, std::optional<std::string>(path.toStdString()));
+    }
+}
+
+void tst_WindowServices::namesShownByQtAreFoundOnDisk() {
+    qm::test::TempFolder tmp;
+    const std::string file = tmp.Write("Alt\xe9/caf\xe9.bas", "");
+    const std::string plain = tmp.Write("plain.bas", "");
+    QCOMPARE(PathText::Locate(WindowServices::FromBytes(file)), file);
+    QCOMPARE(PathText::Locate(WindowServices::FromBytes(plain)), plain);
+    // A text that names nothing, or no absolute path, is taken as it is.
+    const QString missing = WindowServices::FromBytes(tmp.At("Alt\xe9/gone.bas"));
+    QCOMPARE(PathText::Locate(missing), QFile::encodeName(missing).toStdString());
+    QCOMPARE(PathText::Locate(QStringLiteral("relative.bas")), std::string("relative.bas"));
 }
 
 QM_UI_TEST_MAIN(tst_WindowServices)
