@@ -122,7 +122,7 @@ void QtFileDialogs::ConfigureSave(QFileDialog& dialog, const QString& lastName) 
 }
 
 bool QtFileDialogs::GetOpenFileName(QWidget* parent, OpenDialogState& state) {
-    QFileDialog dialog(parent);
+    ByteNamesDialog dialog(parent);
     ConfigureOpen(dialog, state);
     if (dialog.exec() != QDialog::Accepted) {
         return false;

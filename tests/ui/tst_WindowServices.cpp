@@ -335,6 +335,15 @@ void tst_WindowServices::choiceDialogsTakeNamesThatAreNotUtf8() {
     QCOMPARE(dialogs.GetExistingFolder(nullptr, "Add Folder", tmp.Path()),
              std::optional<std::string>(folder));
     QVERIFY(!refused);
+    // The main window's open dialog too: the name it gives is found on disk.
+    OpenDialogState open;
+    open.filters = filters;
+    open.filterIndex = 1;
+    open.existingOnly = true;
+    choose(file, &refused);
+    QVERIFY(dialogs.GetOpenFileName(nullptr, open));
+    QVERIFY(!refused);
+    QCOMPARE(PathText::Locate(open.fileName), file);
 }
 
 void tst_WindowServices::pathBoxesKeepTheBytes() {
