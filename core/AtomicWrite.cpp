@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/FileSystem.h"
 #include "core/FsError.h"
 
 namespace qm {
@@ -139,19 +140,7 @@ class Temporary {
     }
 
     void Write(const std::string& text) {
-        const char* p = text.data();
-        std::size_t left = text.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fd_, p, left);
-            if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                throw FsError::FromErrno(errno, fserr::kDeviceIO);
-            }
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
+        WriteAll(fd_, text);
         // Closed before the rename: file systems that report write errors late report them
         // here, while the target is still untouched.
         const int fd = std::exchange(fd_, -1);

@@ -209,10 +209,14 @@ void TextStream::Write(const std::string& text) {
         }
     }
     wrote_ = true;
+    WriteAll(fd_, text);
+}
+
+void WriteAll(int fd, std::string_view text) {
     const char* p = text.data();
     size_t left = text.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd_, p, left);
+        const ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;

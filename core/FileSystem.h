@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -81,6 +82,10 @@ class TextStream {
 // The path made absolute from the working folder and lexically tidy, without a trailing
 // separator (the root stays "/"): the form of every path the layer hands out.
 std::string FullPath(const std::string& path);
+
+// Writes every byte of the text to the open file, going on after an interrupted or partial
+// write; throws FsError on a failure.
+void WriteAll(int fd, std::string_view text);
 
 // The operations of the file-system layer. Every failure throws FsError.
 class FileSystemObject {

@@ -1,8 +1,10 @@
 #include "report/SettingsFiles.h"
 
+#include <QByteArray>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 
 namespace qm {
@@ -119,7 +121,9 @@ std::optional<std::string> SettingsFiles::Read(const std::string& application,
     const QVariant v = store.value(Q(key));
     value.deciding = app.files.size() - 1;
     if (v.isValid()) {
-        value.text = v.toString().toStdString();
+        // Text, or the bytes of a value that is not UTF-8, as the store writes it.
+        value.text = v.typeId() == QMetaType::QByteArray ? v.toByteArray().toStdString()
+                                                         : v.toString().toStdString();
     }
     if (value.text) {
         // The first file that holds the key decides it; the files after it do not matter.

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 class QWidget;
 
@@ -37,6 +39,18 @@ class FileDialogs {
     // Shows the save dialog, which starts at the name confirmed last. It asks before an existing
     // file is replaced; nothing is returned when the user cancels or declines.
     virtual std::optional<QString> GetSaveFileName(QWidget* parent) = 0;
+    // Shows a dialog for choosing existing files, several at once, offering the filter entries
+    // with entry `filterIndex` (from 1) selected, in `folder` (the dialog's own choice when
+    // empty). The paths chosen, byte for byte as the file system names them, in the order the
+    // dialog gives them; none after a cancel.
+    virtual std::vector<std::string> GetOpenFileNames(QWidget* parent, const QString& caption,
+                                                      const QList<FileFilter>& filters,
+                                                      int filterIndex,
+                                                      const std::string& folder) = 0;
+    // Shows a dialog for choosing one existing folder, starting at `folder`. Its path byte for
+    // byte; nothing after a cancel.
+    virtual std::optional<std::string> GetExistingFolder(QWidget* parent, const QString& caption,
+                                                         const std::string& folder) = 0;
 
     // The entries of a filter in the classic "label|patterns|label|patterns" form.
     static QList<FileFilter> ParseFilter(const QString& filter);

@@ -13,6 +13,11 @@ class QtFileDialogs : public FileDialogs {
   public:
     bool GetOpenFileName(QWidget* parent, OpenDialogState& dialog) override;
     std::optional<QString> GetSaveFileName(QWidget* parent) override;
+    std::vector<std::string> GetOpenFileNames(QWidget* parent, const QString& caption,
+                                              const QList<FileFilter>& filters, int filterIndex,
+                                              const std::string& folder) override;
+    std::optional<std::string> GetExistingFolder(QWidget* parent, const QString& caption,
+                                                 const std::string& folder) override;
 
     // The dialog's name filters for the entries: the label as shown, the patterns in Qt's form
     // ("*.*" matches every name, as it does for users of such filters).
@@ -23,6 +28,10 @@ class QtFileDialogs : public FileDialogs {
     static void ReadOpenResult(const QFileDialog& dialog, OpenDialogState& state);
     // Sets a dialog up as the save dialog starting at the given name.
     static void ConfigureSave(QFileDialog& dialog, const QString& lastName);
+    // Sets a dialog up for choosing several existing files, or one existing folder.
+    static void ConfigureOpenFiles(QFileDialog& dialog, const QList<FileFilter>& filters,
+                                   int filterIndex, const std::string& folder);
+    static void ConfigureFolder(QFileDialog& dialog, const std::string& folder);
 
   private:
     QString lastSaveName_;

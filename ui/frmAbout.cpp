@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "ui/AppLook.h"
+#include "ui/KeyboardAccess.h"
 #include "ui/MakeControl.h"
 #include "ui/Twips.h"
 
@@ -79,4 +80,5 @@ frmAbout::frmAbout(QWidget* parent)
     setWindowTitle(QStringLiteral("About ") + AppLook::ProductName());
     lblVersion->setText(QStringLiteral("Version ") + AppLook::VersionText());
     cmdOK->setFocus();
+    KeyboardAccess::Prepare(this, {}, {{"txtLicense", "License"}, {"cmdOK", "OK"}});
 }

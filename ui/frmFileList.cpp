@@ -16,7 +16,9 @@
 #include <QUrl>
 
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "core/AppInfo.h"
 #include "core/FileCollection.h"
@@ -27,8 +29,12 @@
 #include "report/Settings.h"
 #include "ui/AppLook.h"
 #include "ui/ByteText.h"
+#include "ui/FileListActions.h"
+#include "ui/KeyboardAccess.h"
 #include "ui/MakeControl.h"
+#include "ui/PathText.h"
 #include "ui/Pointer.h"
+#include "ui/QtFileDialogs.h"
 #include "ui/SizeText.h"
 #include "ui/Twips.h"
 #include "ui/frmQuillmark.h"
@@ -47,6 +53,26 @@ constexpr int kDesignHeight = 7200;
 // Each entry keeps the exact bytes of its path; the text shown is only for reading.
 constexpr int kPathRole = Qt::UserRole;
 
+// Generate shortens the path texts in place before it checks them, and its messages are about
+// those texts: the boxes are brought up to date before each message is shown.
+class BoxesFirst : public qm::Prompts {
+  public:
+    BoxesFirst(qm::Prompts& prompts, std::function<void()> update)
+        : prompts_(prompts), update_(std::move(update)) {}
+    void ShowMessage(const std::string& text, qm::MessageIcon icon) override {
+        update_();
+        prompts_.ShowMessage(text, icon);
+    }
+    bool AskRetry(const std::string& description) override {
+        update_();
+        return prompts_.AskRetry(description);
+    }
+
+  private:
+    qm::Prompts& prompts_;
+    std::function<void()> update_;
+};
+
 // A stored size that reads as a usable number; nothing for anything else.
 std::optional<int> StoredTwips(const std::string& text) {
     const std::optional<float> v = TextToSize(text);
@@ -60,11 +86,36 @@ std::optional<int> StoredTwips(const std::string& text) {
 
 frmFileList::frmFileList(qm::Prompts& prompts, qm::Settings& settings, frmQuillmark* mainWindow,
                          QWidget* parent)
+    : frmFileList(prompts, std::make_unique<QtFileDialogs>(), settings, mainWindow, parent) {}
+
+frmFileList::frmFileList(qm::Prompts& prompts, std::unique_ptr<FileDialogs> dialogs,
+                         qm::Settings& settings, frmQuillmark* mainWindow, QWidget* parent)
+    : frmFileList(prompts, *dialogs, settings, mainWindow, parent) {
+    ownedDialogs_ = std::move(dialogs);
+}
+
+frmFileList::frmFileList(qm::Prompts& prompts, FileDialogs& dialogs, qm::Settings& settings,
+                         frmQuillmark* mainWindow, QWidget* parent)
     : QWidget(parent), prompts_(prompts), settings_(settings), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("frmFileList"));
     setWindowTitle(QStringLiteral("Project"));
     setWindowIcon(AppLook::ProgramIcon());
     CreateControls();
+    new FileListActions(
+        this, lstFiles, cboFileFilter, txtRootPath, txtOutputPath, dialogs,
+        [this](const std::vector<std::string>& paths) { AddDropped(paths); },
+        [this] { cmdClear_Click(); });
+    KeyboardAccess::Prepare(this,
+                            {{"Label1", "lstFiles"},
+                             {"lblRootPath", "txtRootPath"},
+                             {"lblOutputPath", "txtOutputPath"},
+                             {"lblFileFilter", "cboFileFilter"}},
+                            {{"lstFiles", "Files"},
+                             {"txtRootPath", "Root Path"},
+                             {"txtOutputPath", "Output Path"},
+                             {"cboFileFilter", "File Filter"},
+                             {"cmdClear", "Clear"},
+                             {"cmdGenerate", "Generate"}});
     SetOuterSize(Twips::SizeToPixels(kDesignWidth, kDesignHeight));
     Load();
 }
@@ -266,11 +317,11 @@ QListWidgetItem* frmFileList::SelectedItem() const {
 }
 
 void frmFileList::OLEDragDrop(const QMimeData* drop) {
-    // Only the dropped file names count; a drop of anything else adds nothing.
+    // Only the dropped file names count, byte for byte; a drop of anything else adds nothing.
     std::vector<std::string> paths;
     for (const QUrl& url : drop->urls()) {
-        if (url.isLocalFile()) {
-            paths.push_back(ByteText::ToBytes(url.toLocalFile()));
+        if (std::optional<std::string> path = PathText::FromUrl(url)) {
+            paths.push_back(std::move(*path));
         }
     }
     AddDropped(paths);
@@ -303,7 +354,7 @@ void frmFileList::lstFiles_Click() {
     try {
         const qm::File file = qm::FileSystemObject().GetFile(EntryOf(item));
         if (txtRootPath->text().isEmpty()) {
-            txtRootPath->setText(ByteText::FromBytes(file.ParentFolder().Path()));
+            PathText::Set(txtRootPath, file.ParentFolder().Path());
         }
     } catch (const std::exception&) {
         // The file is gone: the root box stays as it is.
@@ -316,7 +367,7 @@ void frmFileList::lstFiles_DblClick() {
         return;
     }
     const std::string entry = EntryOf(item);
-    mainWindow_->setFileNameText(ByteText::FromBytes(entry));
+    mainWindow_->setFileNamePath(entry);
     const std::string text = qm::ReadTextFile(entry, prompts_);
     if (mainWindow_ == nullptr) {
         return;  // closed for good while the warning of a failed read was shown
@@ -335,27 +386,29 @@ void frmFileList::cmdClear_Click() {
 }
 
 void frmFileList::cmdGenerate_Click() {
-    std::string root = ByteText::ToBytes(txtRootPath->text());
-    std::string output = ByteText::ToBytes(txtOutputPath->text());
-    const std::string rootBefore = root;
-    const std::string outputBefore = output;
+    std::string root = PathText::Get(txtRootPath);
+    std::string output = PathText::Get(txtOutputPath);
+    // The boxes keep the texts as Generate shortened them, and show them before any message.
+    const auto show = [&] {
+        if (root != PathText::Get(txtRootPath)) {
+            PathText::Set(txtRootPath, root);
+        }
+        if (output != PathText::Get(txtOutputPath)) {
+            PathText::Set(txtOutputPath, output);
+        }
+    };
+    BoxesFirst prompts(prompts_, show);
 
     qm::GenerateHooks hooks;
     hooks.busy = [this](bool on) { Pointer::SetHourglass(this, on); };
     qm::GenerateResult result;
     try {
-        result = qm::Generate(Entries(), root, output, settings_, prompts_, hooks);
+        result = qm::Generate(Entries(), root, output, settings_, prompts, hooks);
     } catch (const std::exception& e) {
         Pointer::SetHourglass(this, false);
-        prompts_.ShowMessage(e.what(), qm::MessageIcon::Exclamation);
+        prompts.ShowMessage(e.what(), qm::MessageIcon::Exclamation);
     }
-    // The boxes keep the texts as Generate shortened them.
-    if (root != rootBefore) {
-        txtRootPath->setText(ByteText::FromBytes(root));
-    }
-    if (output != outputBefore) {
-        txtOutputPath->setText(ByteText::FromBytes(output));
-    }
+    show();
     switch (result.focus) {
         case qm::GenerateFocus::RootPath:
             txtRootPath->setFocus();

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class QListWidget;
 class QListWidgetItem;
 class QMimeData;
 class QPushButton;
+class FileDialogs;
 class frmQuillmark;
 
 namespace qm {
@@ -34,6 +36,9 @@ class frmFileList : public QWidget {
     // `mainWindow`; when that window is gone, the double-click does nothing.
     frmFileList(qm::Prompts& prompts, qm::Settings& settings, frmQuillmark* mainWindow,
                 QWidget* parent = nullptr);
+    // With the dialogs of Add Files, Add Folder and the folder buttons (the desktop's above).
+    frmFileList(qm::Prompts& prompts, FileDialogs& dialogs, qm::Settings& settings,
+                frmQuillmark* mainWindow, QWidget* parent = nullptr);
     ~frmFileList() override;
 
     // The list's entries, each a path as the file system gave it.
@@ -58,6 +63,8 @@ class frmFileList : public QWidget {
     void Load();
     void Layout();
     void Unload();
+    frmFileList(qm::Prompts& prompts, std::unique_ptr<FileDialogs> dialogs, qm::Settings& settings,
+                frmQuillmark* mainWindow, QWidget* parent);
     void OLEDragDrop(const QMimeData* drop);
     QListWidgetItem* SelectedItem() const;
     static std::string EntryOf(const QListWidgetItem* item);
@@ -69,6 +76,7 @@ class frmFileList : public QWidget {
     qm::Prompts& prompts_;
     qm::Settings& settings_;
     QPointer<frmQuillmark> mainWindow_;
+    std::unique_ptr<FileDialogs> ownedDialogs_;
 
     FileListLayout layout_ = FileListLayout::Design();
     // The outer size asked for at load, kept until the desktop has shown the real frame.

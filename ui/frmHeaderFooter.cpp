@@ -6,6 +6,8 @@
 #include <QTextDocument>
 
 #include "report/Settings.h"
+#include "ui/HeaderFooterText.h"
+#include "ui/KeyboardAccess.h"
 #include "ui/MakeControl.h"
 #include "ui/Twips.h"
 
@@ -51,26 +53,33 @@ frmHeaderFooter::frmHeaderFooter(qm::Settings& settings, QWidget* parent)
     // Esc and the close box reject the dialog too, which stores nothing.
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    txtHeader->setPlainText(ToEditor(settings_.Header()));
-    txtFooter->setPlainText(ToEditor(settings_.Footer()));
+    storedHeader_ = settings_.Header();
+    storedFooter_ = settings_.Footer();
+    txtHeader->setPlainText(ToEditor(storedHeader_));
+    txtFooter->setPlainText(ToEditor(storedFooter_));
     txtHeader->setFocus();
+    KeyboardAccess::Prepare(this, {{"Label1", "txtHeader"}, {"Label2", "txtFooter"}},
+                            {{"txtHeader", "Header"},
+                             {"txtFooter", "Footer"},
+                             {"cmdOK", "OK"},
+                             {"cmdCancel", "Cancel"}});
 }
 
 QString frmHeaderFooter::ToEditor(const std::string& stored) {
-    return QString::fromStdString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return HeaderFooterText::ToEditor(stored);
 }
 
-std::string frmHeaderFooter::FromEditor(const QPlainTextEdit& box) {
+std::string frmHeaderFooter::FromEditor(const std::string& stored, const QPlainTextEdit& box) {
     // The raw text keeps non-breaking spaces as typed; only the editor's own line and paragraph
-    // separators are turned into line breaks.
+    // separators are line breaks.
     QString text = box.document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-    return text.toStdString();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return HeaderFooterText::ToStored(stored, text);
 }
 
 void frmHeaderFooter::OK() {
-    settings_.SetHeader(FromEditor(*txtHeader));
-    settings_.SetFooter(FromEditor(*txtFooter));
+    settings_.SetHeader(FromEditor(storedHeader_, *txtHeader));
+    settings_.SetFooter(FromEditor(storedFooter_, *txtFooter));
     accept();
 }

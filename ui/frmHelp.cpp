@@ -5,11 +5,12 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
-#include <QShowEvent>
 #include <QTextBrowser>
 
 #include "ui/AppLook.h"
+#include "ui/KeyboardAccess.h"
 #include "ui/MakeControl.h"
+#include "ui/OuterSize.h"
 #include "ui/RtfReader.h"
 #include "ui/Twips.h"
 
@@ -67,7 +68,8 @@ frmHelp::frmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     RichTextBox1 = MakeControl<QTextBrowser>(this, "RichTextBox1", layout_.RichTextBox1);
     RichTextBox1->setOpenLinks(false);
-    RichTextBox1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Selectable by mouse and copied with Ctrl+C, but with no text caret: keys scroll the view.
+    RichTextBox1->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // Indents are laid out in the view's own pixels, so they keep their size beside the text on
     // any screen.
     qm::RtfReader::Read(GuidelinesDocument(), *RichTextBox1->document(),
@@ -82,20 +84,9 @@ frmHelp::frmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, cmdClose, &QPushButton::click);
 
-    resize(Twips::SizeToPixels(kOuterWidth, kOuterHeight));
-}
-
-void frmHelp::showEvent(QShowEvent* event) {
-    if (!shownBefore_) {
-        shownBefore_ = true;
-        // The design size is the outer one; the frame, when the desktop has told it by now,
-        // comes off the client area.
-        const QSize frame = frameGeometry().size() - size();
-        if (frame.width() > 0 || frame.height() > 0) {
-            resize(Twips::SizeToPixels(kOuterWidth, kOuterHeight) - frame);
-        }
-    }
-    QWidget::showEvent(event);
+    // The design size is the outer one: the frame comes off the client area once it is known.
+    OuterSize::Apply(this, Twips::SizeToPixels(kOuterWidth, kOuterHeight));
+    KeyboardAccess::Prepare(this, {}, {{"RichTextBox1", "Guidelines"}, {"cmdClose", "Close"}});
 }
 
 void frmHelp::resizeEvent(QResizeEvent* event) {

@@ -42,14 +42,12 @@ class frmHelp : public QWidget {
     const Layout& CurrentLayout() const { return layout_; }
 
   protected:
-    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
     void Resize();
 
     Layout layout_ = Design();
-    bool shownBefore_ = false;
 
     QTextBrowser* RichTextBox1 = nullptr;
     QPushButton* cmdClose = nullptr;

@@ -26,7 +26,10 @@
 #include "ui/AppLook.h"
 #include "ui/ByteText.h"
 #include "ui/EventLoop.h"
+#include "ui/KeyboardAccess.h"
 #include "ui/MakeControl.h"
+#include "ui/OuterSize.h"
+#include "ui/PathText.h"
 #include "ui/Pointer.h"
 #include "ui/PreviewFile.h"
 #include "ui/SourceBox.h"
@@ -90,8 +93,14 @@ frmQuillmark::frmQuillmark(qm::Prompts& prompts, FileDialogs& dialogs, qm::Setti
     setWindowIcon(AppLook::ProgramIcon());
     CreateControls();
     CreateMenus();
-    resize(Twips::SizeToPixels(9360, 5490));
+    // The design size is the outer one: the frame comes off the client area once it is known.
+    OuterSize::Apply(this, Twips::SizeToPixels(9360, 5490));
     Load();
+    KeyboardAccess::Prepare(this, {{"Label1", "txtFileName"}, {"lblReport", "wbOutput"}},
+                            {{"txtFileName", "Source"},
+                             {"cmdLoadFile", "Open File"},
+                             {"wbOutput", "Report"},
+                             {"txtSource", "Source text"}});
 }
 
 frmQuillmark::~frmQuillmark() {
@@ -192,7 +201,7 @@ QString frmQuillmark::Caption() const {
 }
 
 std::string frmQuillmark::BoxPath() const {
-    return ByteText::ToBytes(txtFileName->text());
+    return PathText::Get(txtFileName);
 }
 
 void frmQuillmark::Navigate() {
@@ -224,8 +233,8 @@ void frmQuillmark::Load() {
     setWindowTitle(Caption());
     // The remaining steps are each skipped when they fail: the window opens in any case.
     try {
-        txtFileName->setText(ByteText::FromBytes(
-            settings_.Read(qm::app::ExecutableName(), kSection, kFileNameKey, {})));
+        PathText::Set(txtFileName,
+                      settings_.Read(qm::app::ExecutableName(), kSection, kFileNameKey, {}));
     } catch (...) {
     }
     try {
@@ -271,6 +280,10 @@ void frmQuillmark::setFileNameText(const QString& text) {
     txtFileName->setText(text);
 }
 
+void frmQuillmark::setFileNamePath(const std::string& path) {
+    PathText::Set(txtFileName, path);
+}
+
 void frmQuillmark::setSourceText(const QString& text) {
     txtSource->SetText(text);
 }
@@ -300,9 +313,10 @@ void frmQuillmark::OpenFile() {
         }
         commdiagOpenFile.fileName = txtFileName->text();
         commdiagOpenFile.existingOnly = true;
-        // A cancel leaves the initial name in the dialog, so the box keeps its text.
-        dialogs_.GetOpenFileName(this, commdiagOpenFile);
-        txtFileName->setText(commdiagOpenFile.fileName);
+        // A cancel leaves the box as it is, the bytes of its path included.
+        if (dialogs_.GetOpenFileName(this, commdiagOpenFile)) {
+            PathText::Set(txtFileName, PathText::Locate(commdiagOpenFile.fileName));
+        }
         Pointer::SetHourglass(this, false);
         if (!txtFileName->text().isEmpty()) {
             Parse();
@@ -335,7 +349,7 @@ void frmQuillmark::SaveReport() {
     Run([this] {
         const std::optional<QString> name = dialogs_.GetSaveFileName(this);
         if (name && !name->isEmpty()) {
-            const std::string path = ByteText::ToBytes(*name);
+            const std::string path = PathText::Locate(*name);
             qm::AtomicWrite::RemoveStraysOf(path);
             qm::WriteTextFile(path, cReport, prompts_);
         }
@@ -364,9 +378,11 @@ void frmQuillmark::OpenProject() {
     // One project window at a time, beside this one and owned by none: it is destroyed when
     // it is closed, and the next opening creates and loads it afresh.
     if (projectWindow_ == nullptr) {
-        projectWindow_ = new frmFileList(prompts_, settings_, this);
+        projectWindow_ = new frmFileList(prompts_, dialogs_, settings_, this);
         projectWindow_->setAttribute(Qt::WA_DeleteOnClose);
     }
+    // A minimized one comes back, as the guidelines window does.
+    projectWindow_->setWindowState(projectWindow_->windowState() & ~Qt::WindowMinimized);
     projectWindow_->show();
     projectWindow_->raise();
     projectWindow_->activateWindow();

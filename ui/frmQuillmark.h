@@ -40,6 +40,8 @@ class frmQuillmark : public QMainWindow {
     // For the project window: set the file-name box and the hidden source copy. Nothing is
     // started by either: no parse, no preview, no caption change.
     void setFileNameText(const QString& text);
+    // The file-name box with a path given as its bytes, which it keeps exactly.
+    void setFileNamePath(const std::string& path);
     void setSourceText(const QString& text);
 
     // A file named on the command line, opened as Open File opens the file chosen in its

@@ -29,6 +29,17 @@ End Sub
 Private Function ForPrinting()
     ForPrinting = (Request.QueryString("print") = "1")
 End Function
+
+'@desc Adds the amounts of the invoice's lines up, for its last row.
+'@param amounts The amounts, one per line
+'@return Their sum
+Function InvoiceTotal(amounts)
+    Dim amount
+    InvoiceTotal = 0
+    For Each amount In amounts
+        InvoiceTotal = InvoiceTotal + amount
+    Next
+End Function
 %>
 <html>
 <head><title>Invoice <%= invoiceId %></title></head>
@@ -42,7 +53,7 @@ End Function
 WriteRow "Paper", 14.97
 WriteRow "Ink", 23.5
 %>
-<tr><th>Total</th><th align=right><%= FormatMoney(38.47) %></th></tr>
+<tr><th>Total</th><th align=right><%= FormatMoney(InvoiceTotal(Array(14.97, 23.5))) %></th></tr>
 </table>
 </body>
 </html>

@@ -330,11 +330,16 @@ TEST_F(CliCheck, SarifNamesTheFilesBelowTheFirstPathAndValidates) {
     std::cout << said;
 }
 
-TEST(CliCheckExamples, TheSampleProjectIsDocumentedThroughout) {
+// The sample project documents every procedure its pages show; the ASP page also declares a
+// documented function without Public or Private, as ASP pages often do, which its page misses.
+TEST(CliCheckExamples, TheSampleProjectMissesOnlyTheHiddenFunction) {
     const std::string root = QM_EXAMPLES;
     const auto r = CliProcess::Run({"check", "--filter", "vb", root, "--filter", "asp", root});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.out, root +
+                         "/web/invoice.asp:36: warning: documented procedure InvoiceTotal is not "
+                         "on the pages: they show only Public or Private Function and Sub "
+                         "[hidden-procedure]\n");
     EXPECT_EQ(r.err, "quillmark-cli: files: 5, procedures: 15, documented: 15, coverage: 100.0%\n");
 }
 

@@ -17,42 +17,10 @@ set -euo pipefail
 program=$1
 fixtures=$2
 close_window=$3
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps)" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  # What the screen showed, for whoever reads the failure (in the test's working folder).
-  if [ -n "${DISPLAY:-}" ]; then import -window root "$PWD/e2e_main_window.png" 2>/dev/null || true; fi
-  if [ -s "$work/program.log" ]; then sed 's/^/  program: /' "$work/program.log" >&2; fi
-  exit 1
-}
-
-# wait_until SECONDS COMMAND...: runs COMMAND every fifth of a second until it succeeds.
-wait_until() {
-  local end=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$end" ] || return 1
-    sleep 0.2
-  done
-}
-
-# Running, and not only waiting to be reaped.
-running() { kill -0 "$app_pid" 2>/dev/null && [ "$(ps -o stat= -p "$app_pid" | cut -c1)" != Z ]; }
-stopped() { ! running; }
+x_screenshot=e2e_main_window.png
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
+require Xvfb xdotool import convert
 
 # The settings of an earlier run: the main window remembers the file it showed.
 mkdir -p "$work/config/Quillmark" "$work/tmp" "$work/src" "$work/runtime"
@@ -60,11 +28,8 @@ chmod 700 "$work/runtime"
 cp "$fixtures/Maths.bas" "$work/src/Maths.bas"
 printf '[frmQuillmark]\nFileName=%s\n' "$work/src/Maths.bas" >"$work/config/Quillmark/Quillmark.ini"
 
-# A display of our own; the server writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_until 30 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+# A display of our own.
+start_xvfb
 
 # start [ENV=VALUE...] -- [ARGUMENT...]: starts the program in the background.
 start() {

@@ -60,6 +60,8 @@ const ValueCase kValueCases[] = {
     {"backslashes", "C:\\src\\x.bas"},
     {"leading at sign", "@Variant(x)"},
     {"lone CR and LF", "a\rb\nc"},
+    {"path that is not UTF-8", "/srv/share/caf\xe9.bas"},
+    {"text that reads as escaped bytes", "@ByteArray(x)"},
 };
 
 class SettingsValue : public ::testing::TestWithParam<ValueCase> {};

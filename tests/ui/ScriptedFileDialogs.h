@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "ui/FileDialogs.h"
@@ -42,10 +43,45 @@ class ScriptedFileDialogs : public FileDialogs {
         return answer;
     }
 
+    // How a dialog for several files or for a folder was shown.
+    struct ChoiceShown {
+        QString caption;
+        QList<FileFilter> filters;  // none for a folder
+        int filterIndex = 0;
+        std::string folder;
+    };
+
+    std::vector<std::string> GetOpenFileNames(QWidget*, const QString& caption,
+                                              const QList<FileFilter>& filters, int filterIndex,
+                                              const std::string& folder) override {
+        filesShown.push_back({caption, filters, filterIndex, folder});
+        if (filesAnswers.empty()) {
+            return {};
+        }
+        std::vector<std::string> answer = filesAnswers.front();
+        filesAnswers.pop_front();
+        return answer;
+    }
+
+    std::optional<std::string> GetExistingFolder(QWidget*, const QString& caption,
+                                                 const std::string& folder) override {
+        folderShown.push_back({caption, {}, 0, folder});
+        if (folderAnswers.empty()) {
+            return std::nullopt;
+        }
+        std::optional<std::string> answer = folderAnswers.front();
+        folderAnswers.pop_front();
+        return answer;
+    }
+
     std::vector<OpenDialogState> openShown;             // the dialog as each showing got it
     std::deque<std::optional<OpenAnswer>> openAnswers;  // nothing = Cancel
     int saveShown = 0;
     std::deque<std::optional<QString>> saveAnswers;  // nothing = Cancel
+    std::vector<ChoiceShown> filesShown;
+    std::deque<std::vector<std::string>> filesAnswers;  // none = Cancel
+    std::vector<ChoiceShown> folderShown;
+    std::deque<std::optional<std::string>> folderAnswers;  // nothing = Cancel
 };
 
 }  // namespace qm::test

@@ -2,11 +2,20 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempFolder.h"
 #include "tests/ui/UiTest.h"
+#include "ui/ByteText.h"
 #include "ui/FileDialogs.h"
+#include "ui/FileListActions.h"
+#include "ui/PathText.h"
 #include "ui/QtFileDialogs.h"
 #include "ui/QtPrompts.h"
 
@@ -23,6 +32,8 @@ class tst_Dialogs : public QObject {
     void parseFilter();
     void openDialogSetUp();
     void saveDialogSetUp();
+    void choiceDialogsSetUp();
+    void choiceDialogsTakeNamesThatAreNotUtf8();
 };
 
 void tst_Dialogs::messageBoxes_data() {
@@ -145,6 +156,79 @@ void tst_Dialogs::saveDialogSetUp() {
     QFileDialog next;
     QtFileDialogs::ConfigureSave(next, last);
     QCOMPARE(next.selectedFiles().value(0), last);
+}
+
+void tst_Dialogs::choiceDialogsSetUp() {
+    qm::test::TempFolder tmp;
+    const QList<FileFilter> filters = FileListActions::FileFilters();
+    QFileDialog files;
+    QtFileDialogs::ConfigureOpenFiles(files, filters, 2, tmp.Path());
+    QCOMPARE(files.fileMode(), QFileDialog::ExistingFiles);
+    QCOMPARE(files.acceptMode(), QFileDialog::AcceptOpen);
+    QCOMPARE(files.nameFilters(),
+             (QStringList{"Visual Basic (*.frm, *.bas, *.cls, *.ctl) "
+                          "(*.frm *.bas *.cls *.ctl)",
+                          "ASP (*.asp, *.inc) (*.asp *.inc)", "All Files (*.*) (*)"}));
+    QCOMPARE(files.selectedNameFilter(), QStringLiteral("ASP (*.asp, *.inc)"));
+    QCOMPARE(files.directory().path(), QString::fromStdString(tmp.Path()));
+
+    QFileDialog folder;
+    QtFileDialogs::ConfigureFolder(folder, tmp.Path());
+    QCOMPARE(folder.fileMode(), QFileDialog::Directory);
+    QVERIFY(folder.testOption(QFileDialog::ShowDirsOnly));
+    QCOMPARE(folder.directory().path(), QString::fromStdString(tmp.Path()));
+}
+
+void tst_Dialogs::choiceDialogsTakeNamesThatAreNotUtf8() {
+    qm::test::TempFolder tmp;
+    const std::string file = tmp.Write("Alt\xe9/caf\xe9.bas", "");
+    const std::string folder = tmp.At("Alt\xe9");
+    // Types the name as Qt shows it and presses Open; a dialog that is still open then (it
+    // refused the choice) is cancelled.
+    const auto choose = [](const std::string& path, bool* refused) {
+        WhenModalOpens([shown = ByteText::FromBytes(path), refused](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog != nullptr);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name != nullptr);
+            name->setText(shown);
+            // Qt's own refusal comes as a message box of its own: it is closed.
+            WhenModalOpens(
+                [](QWidget* box) {
+                    if (qobject_cast<QMessageBox*>(box) != nullptr) {
+                        box->close();
+                    }
+                },
+                20);
+            QMetaObject::invokeMethod(dialog, "accept");
+            *refused = dialog->isVisible();
+            if (*refused) {
+                dialog->reject();
+            }
+        });
+    };
+    QtFileDialogs dialogs;
+    const QList<FileFilter> filters = FileListActions::FileFilters();
+    bool refused = true;
+
+    // Given back as the file system names them.
+    choose(file, &refused);
+    QCOMPARE(dialogs.GetOpenFileNames(nullptr, "Add Files", filters, 1, tmp.Path()),
+             std::vector<std::string>{file});
+    QVERIFY(!refused);
+    choose(folder, &refused);
+    QCOMPARE(dialogs.GetExistingFolder(nullptr, "Add Folder", tmp.Path()),
+             std::optional<std::string>(folder));
+    QVERIFY(!refused);
+    // The main window's open dialog too: the name it gives is found on disk.
+    OpenDialogState open;
+    open.filters = filters;
+    open.filterIndex = 1;
+    open.existingOnly = true;
+    choose(file, &refused);
+    QVERIFY(dialogs.GetOpenFileName(nullptr, open));
+    QVERIFY(!refused);
+    QCOMPARE(PathText::Locate(open.fileName), file);
 }
 
 QM_UI_TEST_MAIN(tst_Dialogs)

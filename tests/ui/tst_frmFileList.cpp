@@ -98,6 +98,24 @@ void DropUrls(QWidget* target, const QList<QUrl>& urls) {
     QVERIFY(drop.isAccepted());
 }
 
+// A file URL as a file manager writes it: the path's bytes percent-encoded, whatever they are.
+QUrl FileUrl(const std::string& path) {
+    return QUrl::fromEncoded(
+        "file://" + QByteArray(path.data(), qsizetype(path.size())).toPercentEncoding("/"));
+}
+
+// Records each message with the texts the path boxes show at that moment.
+class BoxPrompts : public RecordingPrompts {
+  public:
+    void ShowMessage(const std::string& text, qm::MessageIcon icon) override {
+        shown.push_back({root->text(), output->text()});
+        RecordingPrompts::ShowMessage(text, icon);
+    }
+    QLineEdit* root = nullptr;
+    QLineEdit* output = nullptr;
+    std::vector<std::pair<QString, QString>> shown;
+};
+
 void DropPaths(QWidget* target, const std::vector<std::string>& paths) {
     QList<QUrl> urls;
     for (const std::string& p : paths) {
@@ -147,6 +165,9 @@ class tst_frmFileList : public QObject {
     void generateShortensTheBoxesWithTheHourglass();
     void generateFocus_data();
     void generateFocus();
+    void generateShowsTheShortenedTextBeforeItsMessage_data();
+    void generateShowsTheShortenedTextBeforeItsMessage();
+    void pathsThatAreNotUtf8PassAsTheirBytes();
     void openProjectGivesOneWindow();
 
   private:
@@ -727,6 +748,103 @@ void tst_frmFileList::generateFocus() {
     QCOMPARE(w.focusWidget()->objectName(), focus);
 }
 
+void tst_frmFileList::generateShowsTheShortenedTextBeforeItsMessage_data() {
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("rootShown");
+    QTest::addColumn<QString>("outputShown");
+    QTest::newRow("missing root") << "/nonexistent//"
+                                  << "@/Docs//"
+                                  << "/nonexistent/"
+                                  << "@/Docs/";
+    QTest::newRow("missing output") << "@/Src/"
+                                    << "@/nonexistent//"
+                                    << "@/Src"
+                                    << "@/nonexistent/";
+}
+
+void tst_frmFileList::generateShowsTheShortenedTextBeforeItsMessage() {
+    QFETCH(QString, root);
+    QFETCH(QString, output);
+    QFETCH(QString, rootShown);
+    QFETCH(QString, outputShown);
+    qm::test::TempFolder tmp;
+    const std::string bas = tmp.Write("Src/Main.bas", kBas);
+    std::filesystem::create_directories(tmp.At("Docs"));
+    const auto at = [&](QString s) { return s.replace(QStringLiteral("@"), Q(tmp.Path())); };
+
+    BoxPrompts prompts;
+    frmFileList w(prompts, settings_, nullptr);
+    prompts.root = Find<QLineEdit>(&w, "txtRootPath");
+    prompts.output = Find<QLineEdit>(&w, "txtOutputPath");
+    DropPaths(Find<QListWidget>(&w, "lstFiles"), {bas});
+    prompts.root->setText(at(root));
+    prompts.output->setText(at(output));
+
+    Find<QPushButton>(&w, "cmdGenerate")->click();
+
+    QCOMPARE(prompts.messages.size(), 1u);
+    QCOMPARE(prompts.messages[0].text,
+             std::string("This folder does not exist. Please choose a valid folder."));
+    QCOMPARE(prompts.shown[0].first, at(rootShown));
+    QCOMPARE(prompts.shown[0].second, at(outputShown));
+}
+
+void tst_frmFileList::pathsThatAreNotUtf8PassAsTheirBytes() {
+    qm::test::TempFolder tmp;
+    // Latin-1 names, as old shares hold them: neither is valid UTF-8.
+    const std::string direct = tmp.Write("caf\xe9.bas", kBas);
+    const std::string folder = tmp.At("Alt\xe9");
+    const std::string mod = std::string("M\xf6") + "d.bas";
+    const std::string inFolder = tmp.Write("Alt\xe9/" + mod, kBas);
+    std::filesystem::create_directories(tmp.At("Docs"));
+
+    RecordingPrompts prompts;
+    qm::test::ScriptedFileDialogs dialogs;
+    qm::test::MemorySettings settings;
+    auto main = std::make_unique<frmQuillmark>(prompts, dialogs, settings);
+    main->show();
+    frmFileList w(prompts, settings, main.get());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* list = Find<QListWidget>(&w, "lstFiles");
+
+    // Dropped directly and found in a dropped folder: both listed with their own bytes.
+    DropUrls(list->viewport(), {FileUrl(direct), FileUrl(folder)});
+    QCOMPARE(w.Entries(), (std::vector{direct, inFolder}));
+
+    // A double-click hands the file to the main window, whose Parse finds it; the click put
+    // its folder into the root box.
+    DoubleClick(list, 1);
+    QVERIFY(Find<SourceBox>(main.get(), "txtSource")
+                ->Text()
+                .contains(QStringLiteral("'@desc Entry module")));
+    Find<QAction>(main.get(), "mnuEditParse")->trigger();
+    QCOMPARE(prompts.messages, std::vector<RecordingPrompts::Shown>{});
+    QCOMPARE(main->windowTitle(), QStringLiteral("Quillmark 2.0.5 - ") + Q(mod));
+
+    // Generate with that root: the page is written and the index links it under its name
+    // without the root.
+    Find<QLineEdit>(&w, "txtOutputPath")->setText(Q(tmp.At("Docs")));
+    Find<QPushButton>(&w, "cmdGenerate")->click();
+    QCOMPARE(prompts.messages,
+             (std::vector<RecordingPrompts::Shown>{{"Done!", qm::MessageIcon::Information}}));
+    const std::string index = qm::test::TempFolder::Read(tmp.At("Docs/index.htm"));
+    QVERIFY(index.find("\">" + direct + "</a>") != std::string::npos);
+    QVERIFY(index.find("\">/" + mod + "</a>") != std::string::npos);
+    QVERIFY(std::filesystem::exists(tmp.At("Docs/" + mod + ".htm")));
+    QVERIFY(std::filesystem::exists(tmp.At("Docs/caf\xe9.bas.htm")));
+
+    // Closed, the main window stores the path byte for byte; the next one parses it again.
+    main->close();
+    QCOMPARE(settings.Stored(qm::app::ExecutableName(), "frmQuillmark", "FileName"),
+             std::optional<std::string>(inFolder));
+    main = std::make_unique<frmQuillmark>(prompts, dialogs, settings);
+    Find<QAction>(main.get(), "mnuEditParse")->trigger();
+    QCOMPARE(prompts.messages.size(), 1u);
+    QCOMPARE(main->windowTitle(), QStringLiteral("Quillmark 2.0.5 - ") + Q(mod));
+}
+
 void tst_frmFileList::openProjectGivesOneWindow() {
     RecordingPrompts prompts;
     qm::test::ScriptedFileDialogs dialogs;
@@ -763,6 +881,16 @@ void tst_frmFileList::openProjectGivesOneWindow() {
     QTest::keyClick(&main, Qt::Key_F7);
     QCOMPARE(projectWindows().size(), 1);
     QVERIFY(projectWindows().first() == first);
+    QVERIFY(first->isVisible());
+
+    // Minimized, it comes back.
+    first->showMinimized();
+    QTRY_VERIFY(first->isMinimized());
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QTest::keyClick(&main, Qt::Key_F7);
+    QCOMPARE(projectWindows().size(), 1);
+    QVERIFY(!first->isMinimized());
     QVERIFY(first->isVisible());
 
     // Closed, it stores its size and goes; the next opening is a new window with an empty list.

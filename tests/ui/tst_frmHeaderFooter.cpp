@@ -29,6 +29,8 @@ class tst_frmHeaderFooter : public QObject {
     void enterAddsALineBreak();
     void multiLineTextsRoundTripThroughTheStore_data();
     void multiLineTextsRoundTripThroughTheStore();
+    void storedLineBreaksStayAsTheyWere_data();
+    void storedLineBreaksStayAsTheyWere();
 
   private:
     static QPlainTextEdit* Box(QDialog& d, const char* name) {
@@ -213,6 +215,61 @@ void tst_frmHeaderFooter::multiLineTextsRoundTripThroughTheStore() {
     Button(again, "cmdOK")->click();
     QCOMPARE(store.Header(), text);
     QCOMPARE(store.Footer(), text);
+}
+
+void tst_frmHeaderFooter::storedLineBreaksStayAsTheyWere_data() {
+    QTest::addColumn<std::string>("stored");
+    QTest::addColumn<QString>("edit");  // "" none; "end:X", "start:X" types X; "enter" / "join"
+                                        // at the end of the first line
+    QTest::addColumn<std::string>("expected");
+    const std::string latin = "caf\xe9\nx";  // a Latin-1 byte, not UTF-8
+    QTest::newRow("lone LF, unedited") << std::string("a\nb\n") << "" << std::string("a\nb\n");
+    QTest::newRow("lone CR, unedited") << std::string("a\rb\r") << "" << std::string("a\rb\r");
+    QTest::newRow("all three kinds, unedited")
+        << std::string("x\r\ny\nz\rw") << "" << std::string("x\r\ny\nz\rw");
+    QTest::newRow("CR before CR LF, unedited")
+        << std::string("a\r\r\nb") << "" << std::string("a\r\r\nb");
+    QTest::newRow("not UTF-8, unedited") << latin << "" << latin;
+    QTest::newRow("lone LF, typed at the end")
+        << std::string("a\nb") << "end:c" << std::string("a\nbc");
+    QTest::newRow("lone CR, typed at the start")
+        << std::string("a\rb") << "start:x" << std::string("xa\rb");
+    QTest::newRow("Enter typed after lone LF lines")
+        << std::string("a\nb") << "enter" << std::string("a\n\r\nb");
+    QTest::newRow("a lone LF joined away")
+        << std::string("a\nb\nc") << "join" << std::string("ab\nc");
+    QTest::newRow("not UTF-8, typed at the end") << latin << "end:y" << latin + "y";
+}
+
+void tst_frmHeaderFooter::storedLineBreaksStayAsTheyWere() {
+    QFETCH(std::string, stored);
+    QFETCH(QString, edit);
+    QFETCH(std::string, expected);
+    MemorySettings settings;
+    settings.SetHeader(stored);
+    settings.SetFooter(stored);
+    frmHeaderFooter dialog(settings);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    // Only the header is edited, by keys as the user types them.
+    QPlainTextEdit* header = Box(dialog, "txtHeader");
+    header->setFocus();
+    if (edit.startsWith(QLatin1String("end:"))) {
+        header->moveCursor(QTextCursor::End);
+        QTest::keyClicks(header, edit.mid(4));
+    } else if (edit.startsWith(QLatin1String("start:"))) {
+        header->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(header, edit.mid(6));
+    } else if (!edit.isEmpty()) {
+        header->moveCursor(QTextCursor::Start);
+        header->moveCursor(QTextCursor::EndOfLine);
+        QTest::keyClick(header, edit == QLatin1String("enter") ? Qt::Key_Return : Qt::Key_Delete);
+    }
+    Button(dialog, "cmdOK")->click();
+
+    QCOMPARE(settings.Header(), expected);
+    QCOMPARE(settings.Footer(), stored);
 }
 
 QM_UI_TEST_MAIN(tst_frmHeaderFooter)

@@ -289,8 +289,9 @@ void tst_frmQuillmark::resizeKeepsTheMargins() {
     auto* client = window_->centralWidget();
     const int margin = Twips::ToPixelsX(120);
     const int bottom = Twips::ToPixelsY(240);
-    // The design size first, as the window opens, then sizes the user drags it to.
-    QCOMPARE(window_->size(), Twips::SizeToPixels(9360, 5490));
+    // The design size first, as the window opens (its outer size, frame included), then sizes
+    // the user drags it to.
+    QTRY_COMPARE(window_->frameGeometry().size(), Twips::SizeToPixels(9360, 5490));
     for (const QSize size : {window_->size(), QSize(900, 700), QSize(500, 300), QSize(1200, 900)}) {
         window_->resize(size);
         QTRY_COMPARE(window_->size(), size);

@@ -1,0 +1,122 @@
+// The windows under a real window manager, which frames a window only after it is shown: the
+// design sizes are outer sizes, and F7 brings a minimized project window back. Run by
+// under_window_manager.sh on Xvfb with openbox.
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+
+#include "tests/support/MemorySettings.h"
+#include "tests/support/RecordingPrompts.h"
+#include "tests/ui/ScriptedFileDialogs.h"
+#include "tests/ui/UiTest.h"
+#include "ui/Twips.h"
+#include "ui/frmFileList.h"
+#include "ui/frmHelp.h"
+#include "ui/frmQuillmark.h"
+
+namespace {
+
+template <typename T>
+T* TopLevel() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<T*>(w); found != nullptr && found->isVisible()) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+QSize Frame(const QWidget* w) {
+    return w->frameGeometry().size() - w->size();
+}
+
+}  // namespace
+
+class tst_WindowManager : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+    void designSizesAreOuterSizes_data();
+    void designSizesAreOuterSizes();
+    void openProjectBringsBackAMinimizedWindow();
+
+  private:
+    qm::test::RecordingPrompts prompts_;
+    qm::test::ScriptedFileDialogs dialogs_;
+    std::unique_ptr<qm::test::MemorySettings> settings_;
+    std::unique_ptr<frmQuillmark> main_;
+};
+
+void tst_WindowManager::init() {
+    QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"),
+             "run by under_window_manager.sh");
+    settings_ = std::make_unique<qm::test::MemorySettings>();
+    main_ = std::make_unique<frmQuillmark>(prompts_, dialogs_, *settings_);
+    main_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+}
+
+void tst_WindowManager::cleanup() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != main_.get() && w->isWindow() && w->testAttribute(Qt::WA_DeleteOnClose)) {
+            w->close();
+        }
+    }
+    main_.reset();
+    QTest::qWait(50);
+}
+
+void tst_WindowManager::designSizesAreOuterSizes_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QSize>("twips");
+    QTest::newRow("main window") << "frmQuillmark" << QSize(9360, 5490);
+    QTest::newRow("guidelines window") << "frmHelp" << QSize(8670, 6540);
+    QTest::newRow("project window") << "frmFileList" << QSize(6840, 7200);
+}
+
+void tst_WindowManager::designSizesAreOuterSizes() {
+    QFETCH(QString, window);
+    QFETCH(QSize, twips);
+    QWidget* w = main_.get();
+    if (window == QLatin1String("frmHelp")) {
+        main_->Guidelines();
+        w = TopLevel<frmHelp>();
+    } else if (window == QLatin1String("frmFileList")) {
+        main_->OpenProject();
+        w = TopLevel<frmFileList>();
+    }
+    QVERIFY(w != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    // Framed by the window manager: a title bar at least.
+    QTRY_VERIFY(Frame(w).height() > 0);
+    const QSize outer = Twips::SizeToPixels(twips.width(), twips.height());
+    QTRY_COMPARE(w->frameGeometry().size(), outer);
+    // And it stays so: nothing fights the size afterwards.
+    QTest::qWait(500);
+    QCOMPARE(w->frameGeometry().size(), outer);
+}
+
+void tst_WindowManager::openProjectBringsBackAMinimizedWindow() {
+    main_->OpenProject();
+    frmFileList* project = TopLevel<frmFileList>();
+    QVERIFY(project != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(project));
+    project->showMinimized();
+    QTRY_VERIFY(project->isMinimized());
+
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    QTest::keyClick(main_.get(), Qt::Key_F7);
+
+    QTRY_VERIFY(!project->isMinimized());
+    QVERIFY(project->isVisible());
+    QTRY_VERIFY(QApplication::activeWindow() == project);
+    QCOMPARE(TopLevel<frmFileList>(), project);
+}
+
+QM_UI_TEST_MAIN(tst_WindowManager)
+#include "tst_WindowManager.moc"
