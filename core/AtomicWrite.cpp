@@ -177,22 +177,21 @@ class Temporary {
     }
 
   private:
-    // The lock is held on a descriptor of its own, so that the written file can be closed
-    // (and its errors seen) before the rename while the lock stays until after it.
+    // Locks the file just created. The lock stays on a second descriptor of the same open file,
+    // so the written file can be closed (and its errors seen) before the rename while the lock
+    // holds until after it. A cleaner that took the file for a stray in the moment between its
+    // creation and the lock has unlinked it: false then.
     bool Lock() {
-        lock_ = OpenRetrying(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (lock_ < 0) {
-            return false;
-        }
         int rc;
         do {
-            rc = ::flock(lock_, LOCK_EX);
+            rc = ::flock(fd_, LOCK_EX);
         } while (rc != 0 && errno == EINTR);
-        struct stat locked {};
-        struct stat written {};
-        return rc == 0 && ::fstat(lock_, &locked) == 0 && ::fstat(fd_, &written) == 0 &&
-               locked.st_nlink > 0 && locked.st_ino == written.st_ino &&
-               locked.st_dev == written.st_dev;
+        struct stat st {};
+        if (rc != 0 || ::fstat(fd_, &st) != 0 || st.st_nlink == 0) {
+            return false;
+        }
+        lock_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+        return lock_ >= 0;
     }
 
     int fd_ = -1;
