@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "core/FileSystem.h"
@@ -199,7 +200,119 @@ class Temporary {
     std::string path_;  // empty once renamed
 };
 
+std::atomic<bool> unnamedFiles{true};
+
+// How a file with no name is given one here: through its descriptor, or through its entry in
+// /proc where the kernel allows the first only to the privileged.
+std::atomic<bool> linkThroughProc{false};
+
+enum class Linked { Yes, Exists, Failed, Unsupported };
+
+// Gives the unnamed file open at `fd` the name `to`, only where nothing is.
+Linked LinkUnnamed(int fd, const std::string& to) {
+    if (!linkThroughProc.load(std::memory_order_relaxed)) {
+        if (::linkat(fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) == 0) {
+            return Linked::Yes;
+        }
+        if (errno == EEXIST) {
+            return Linked::Exists;
+        }
+        if (errno != ENOENT && errno != EPERM) {
+            return Linked::Failed;
+        }
+        linkThroughProc.store(true, std::memory_order_relaxed);
+    }
+    char proc[40];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, proc, AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return Linked::Yes;
+    }
+    if (errno == EEXIST) {
+        return Linked::Exists;
+    }
+    const int err = errno;
+    if (::access("/proc/self/fd", F_OK) != 0) {
+        // No /proc: this process cannot name such files at all.
+        unnamedFiles.store(false, std::memory_order_relaxed);
+        return Linked::Unsupported;
+    }
+    errno = err;
+    return Linked::Failed;
+}
+
+// The way most local file systems allow: the text goes to a file with no name in the target's
+// folder, which is linked in only when complete. A writer killed on the way leaves nothing
+// behind, and a target where nothing is yet costs one new entry in the folder, as a plain
+// create does, rather than a temporary's and a rename's. Where something is, the file is
+// linked in under a temporary's name, locked as every temporary is, and renamed over it.
+// Nothing when the file system has no such files (nothing is changed then): the named
+// temporary is used instead, and reports any error as before.
+std::optional<bool> WriteUnnamed(const std::string& path, const std::string& text,
+                                 bool noReplace) {
+    const Split split = SplitPath(path);
+    if (split.name.empty() || !unnamedFiles.load(std::memory_order_relaxed)) {
+        return std::nullopt;
+    }
+    int fd = OpenRetrying(split.folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    struct Closer {
+        int& fd;
+        ~Closer() { CloseQuietly(fd); }
+    } closer{fd};
+    struct stat st {};
+    const bool exists = !noReplace && ::stat(path.c_str(), &st) == 0;
+    if (exists && S_ISREG(st.st_mode)) {
+        (void)::fchmod(fd, st.st_mode & 07777);
+    }
+    // The file cannot be closed before it has a name, or it would be gone; the local file
+    // systems that have such files report no write errors at the close.
+    WriteAll(fd, text);
+    if (!exists) {
+        const Linked linked = LinkUnnamed(fd, path);
+        if (linked == Linked::Yes || (linked == Linked::Exists && noReplace)) {
+            return linked == Linked::Yes;
+        }
+        if (linked == Linked::Unsupported) {
+            return std::nullopt;
+        }
+        if (linked == Linked::Failed) {
+            throw FsError::FromErrno(errno, fserr::kPathFileAccess);
+        }
+    }
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX);
+    } while (rc != 0 && errno == EINTR);
+    const std::string stem = (split.folder == "/" ? split.folder : split.folder + kSep) +
+                             TemporaryPrefix(split.name);
+    for (int tries = 0; tries < 100; ++tries) {
+        const std::string candidate = stem + RandomSuffix();
+        const Linked linked = LinkUnnamed(fd, candidate);
+        if (linked == Linked::Exists) {
+            continue;
+        }
+        if (linked == Linked::Unsupported) {
+            return std::nullopt;
+        }
+        if (linked == Linked::Failed) {
+            throw FsError::FromErrno(errno, fserr::kPathFileAccess);
+        }
+        if (::rename(candidate.c_str(), path.c_str()) != 0) {
+            const int err = errno;
+            ::unlink(candidate.c_str());
+            throw FsError::FromErrno(err, fserr::kPathFileAccess);
+        }
+        return true;
+    }
+    throw FsError(fserr::kPathFileAccess, FsError::DescriptionOf(fserr::kPathFileAccess));
+}
+
 bool WriteThrough(const std::string& path, const std::string& text, bool noReplace) {
+    if (const std::optional<bool> written = WriteUnnamed(path, text, noReplace)) {
+        return *written;
+    }
     Temporary tmp;
     tmp.Create(path);
     struct stat st {};
@@ -263,6 +376,10 @@ std::size_t AtomicWrite::RemoveStrays(const std::string& folder, const std::stri
 std::size_t AtomicWrite::RemoveStraysOf(const std::string& path) {
     const Split split = SplitPath(path);
     return split.name.empty() ? 0 : RemoveStrays(split.folder, split.name);
+}
+
+void AtomicWrite::UseUnnamedFiles(bool use) {
+    unnamedFiles.store(use, std::memory_order_relaxed);
 }
 
 bool AtomicWrite::IsTemporary(const std::string& name) {

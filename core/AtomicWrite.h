@@ -18,10 +18,12 @@ enum class TargetKind {
 };
 
 // Whole files written so that a reader, a second writer or a crash never sees one half done:
-// the text goes to a new temporary file beside the target, which is renamed over the target
-// only when it is complete. A rename replaces a link in the target's place, never the file the
-// link leads to. After a crash only the temporary is left; its name is hidden and marked, so
-// RemoveStrays clears it on the next run and no listing of pages takes it for one.
+// the text goes to a new file beside the target, which takes the target's place only when it
+// is complete. Where the file system allows, that file has no name until then, and a crash
+// leaves nothing; elsewhere it is a temporary file renamed over the target. A rename replaces
+// a link in the target's place, never the file the link leads to. After a crash only a
+// temporary is left; its name is hidden and marked, so RemoveStrays clears it on the next run
+// and no listing of pages takes it for one.
 class AtomicWrite {
   public:
     // Replaces the file at `path` with `text`, or creates it. An existing file keeps its mode.
@@ -36,6 +38,9 @@ class AtomicWrite {
     static std::size_t RemoveStrays(const std::string& folder, const std::string& targetName = {});
     // RemoveStrays for the file at `path`, in its folder.
     static std::size_t RemoveStraysOf(const std::string& path);
+    // Whether files are first written with no name where the file system allows it (the
+    // default); false sends every write through a named temporary, as on other file systems.
+    static void UseUnnamedFiles(bool use);
     // Whether a file name is that of a temporary of this class.
     static bool IsTemporary(const std::string& name);
 

@@ -41,7 +41,47 @@ mode_t ModeOf(const std::string& path) {
     return st.st_mode & 07777;
 }
 
-TEST(AtomicWrite, ReplaceKeepsTheModeOfAnExistingFileAndGivesANewOneTheUsual) {
+// The writing tests run both ways a file is written: with no name until it is complete, and
+// through a named temporary, as on file systems that have no unnamed files.
+class AtomicWriteWays : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override { AtomicWrite::UseUnnamedFiles(GetParam()); }
+    void TearDown() override { AtomicWrite::UseUnnamedFiles(true); }
+    static bool Unnamed() { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(, AtomicWriteWays, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& way) {
+                             return way.param ? "Unnamed" : "NamedTemporary";
+                         });
+
+// Whether the process holds open a file in `folder` that has no name yet and some bytes in it.
+bool HoldsUnnamedFileWithText(pid_t pid, const std::string& folder) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        const std::string target = fs::read_symlink(e.path(), ec).string();
+        struct stat st {};
+        if (target.rfind(folder + "/#", 0) == 0 && ::stat(e.path().c_str(), &st) == 0 &&
+            st.st_size > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the folder holds a temporary with some bytes in it.
+bool HoldsTemporaryWithText(const std::string& folder) {
+    for (const auto& e : fs::directory_iterator(folder)) {
+        std::error_code ec;
+        if (AtomicWrite::IsTemporary(e.path().filename().string()) &&
+            fs::file_size(e.path(), ec) > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_P(AtomicWriteWays, ReplaceKeepsTheModeOfAnExistingFileAndGivesANewOneTheUsual) {
     TempFolder tmp;
     const std::string kept = tmp.Write("kept.htm", "old");
     ASSERT_EQ(::chmod(kept.c_str(), 0640), 0);
@@ -58,7 +98,7 @@ TEST(AtomicWrite, ReplaceKeepsTheModeOfAnExistingFileAndGivesANewOneTheUsual) {
 
 // A link in the target's place is replaced by the file; what the link led to is not touched,
 // so a page name can never be a way to write into a file elsewhere.
-TEST(AtomicWrite, ReplaceReplacesALinkNeverItsTarget) {
+TEST_P(AtomicWriteWays, ReplaceReplacesALinkNeverItsTarget) {
     TempFolder tmp;
     const std::string elsewhere = tmp.Write("elsewhere/source.bas", "the source");
     const std::string page = tmp.At("out/page.htm");
@@ -70,7 +110,7 @@ TEST(AtomicWrite, ReplaceReplacesALinkNeverItsTarget) {
     EXPECT_EQ(TempFolder::Read(elsewhere), "the source");
 }
 
-TEST(AtomicWrite, FailureLeavesTheTargetAndNoTemporary) {
+TEST_P(AtomicWriteWays, FailureLeavesTheTargetAndNoTemporary) {
     TempFolder tmp;
     const std::string regular = tmp.Write("regular", "keep");
     fs::create_directories(tmp.At("folder/inside"));
@@ -84,7 +124,7 @@ TEST(AtomicWrite, FailureLeavesTheTargetAndNoTemporary) {
     EXPECT_EQ(Listing(tmp.At("folder")), (std::set<std::string>{"inside"}));
 }
 
-TEST(AtomicWrite, CreateNewWritesOnlyWhereNothingIs) {
+TEST_P(AtomicWriteWays, CreateNewWritesOnlyWhereNothingIs) {
     TempFolder tmp;
     const std::string existing = tmp.Write("existing.htm", "keep");
     ASSERT_EQ(::mkfifo(tmp.At("pipe.htm").c_str(), 0600), 0);
@@ -106,7 +146,7 @@ TEST(AtomicWrite, CreateNewWritesOnlyWhereNothingIs) {
 
 // The temporary's name is longer than its target's; for a name at the file system's limit it
 // is cut, and still recognised as that target's.
-TEST(AtomicWrite, NameAtTheLimitStillGetsATemporary) {
+TEST_P(AtomicWriteWays, NameAtTheLimitStillGetsATemporary) {
     TempFolder tmp;
     const std::string name = std::string(251, 'n') + ".htm";
     AtomicWrite::Replace(tmp.At(name), "first");
@@ -141,9 +181,10 @@ TEST(AtomicWrite, TemporaryNamesAreHiddenAndMarked) {
     }
 }
 
-// What a writer killed half way leaves: its target as before and one marked temporary, which
-// the next clearing of that folder removes. A temporary that a live writer holds stays.
-TEST(AtomicWrite, KilledWriterLeavesTheTargetWholeAndAStrayThatIsCleared) {
+// What a writer killed half way leaves: its target as before and, where its file had a name
+// already, one marked temporary, which the next clearing of that folder removes. A temporary
+// that a live writer holds stays.
+TEST_P(AtomicWriteWays, KilledWriterLeavesTheTargetWholeAndAnyStrayIsCleared) {
     TempFolder tmp;
     const std::string page = tmp.Write("out/page.htm", "earlier page");
     const std::string folder = tmp.At("out");
@@ -156,15 +197,12 @@ TEST(AtomicWrite, KilledWriterLeavesTheTargetWholeAndAStrayThatIsCleared) {
         }
         ::_exit(0);
     }
-    // Killed as soon as its temporary holds a part of the text.
+    // Killed as soon as its file holds a part of the text.
     bool seen = false;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!seen && std::chrono::steady_clock::now() < until) {
-        for (const auto& e : fs::directory_iterator(folder)) {
-            std::error_code ec;
-            seen = seen || (AtomicWrite::IsTemporary(e.path().filename().string()) &&
-                            fs::file_size(e.path(), ec) > 0);
-        }
+        seen = Unnamed() ? HoldsUnnamedFileWithText(child, fs::canonical(folder).string())
+                         : HoldsTemporaryWithText(folder);
     }
     ::kill(child, SIGKILL);
     int status = 0;
@@ -174,11 +212,15 @@ TEST(AtomicWrite, KilledWriterLeavesTheTargetWholeAndAStrayThatIsCleared) {
 
     EXPECT_EQ(TempFolder::Read(page), "earlier page");
     std::set<std::string> names = Listing(folder);
-    ASSERT_EQ(names.size(), 2u);
-    names.erase("page.htm");
-    const std::string stray = *names.begin();
-    EXPECT_TRUE(AtomicWrite::IsTemporary(stray));
-    EXPECT_EQ(stray.rfind(".page.htm.quillmark-", 0), 0u);
+    if (Unnamed()) {
+        EXPECT_EQ(names, (std::set<std::string>{"page.htm"}));
+    } else {
+        ASSERT_EQ(names.size(), 2u);
+        names.erase("page.htm");
+        const std::string stray = *names.begin();
+        EXPECT_TRUE(AtomicWrite::IsTemporary(stray));
+        EXPECT_EQ(stray.rfind(".page.htm.quillmark-", 0), 0u);
+    }
 
     // Another writer at work in the same folder holds its own temporary.
     const std::string held = tmp.Write("out/.index.htm.quillmark-Held00", "being written");
@@ -186,7 +228,7 @@ TEST(AtomicWrite, KilledWriterLeavesTheTargetWholeAndAStrayThatIsCleared) {
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
     // Only the temporaries of another name: this one stays.
     EXPECT_EQ(AtomicWrite::RemoveStrays(folder, "other.htm"), 0u);
-    EXPECT_EQ(AtomicWrite::RemoveStrays(folder), 1u);
+    EXPECT_EQ(AtomicWrite::RemoveStrays(folder), Unnamed() ? 0u : 1u);
     ::close(fd);
     EXPECT_EQ(Listing(folder), (std::set<std::string>{"page.htm", ".index.htm.quillmark-Held00"}));
     EXPECT_EQ(AtomicWrite::RemoveStraysOf(tmp.At("out/index.htm")), 1u);
@@ -195,7 +237,7 @@ TEST(AtomicWrite, KilledWriterLeavesTheTargetWholeAndAStrayThatIsCleared) {
 
 // Writers replacing one file over and over while a reader reads it: every read is one
 // writer's whole text, and no temporary stays.
-TEST(AtomicWrite, ConcurrentWritersAndAReaderSeeOnlyWholeFiles) {
+TEST_P(AtomicWriteWays, ConcurrentWritersAndAReaderSeeOnlyWholeFiles) {
     TempFolder tmp;
     const std::string page = tmp.Write("page.htm", std::string(200000, 'a'));
     const std::vector<std::string> texts = {std::string(200000, 'a'), std::string(300000, 'b'),
