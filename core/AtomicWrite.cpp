@@ -135,9 +135,9 @@ class Temporary {
         throw FsError(fserr::kPathFileAccess, FsError::DescriptionOf(fserr::kPathFileAccess));
     }
 
-    void KeepModeOf(const struct stat& st) const {
+    void KeepModeOf(unsigned mode) const {
         // Best effort: a mode the owner may not set (another owner's file) stays the default.
-        (void)::fchmod(fd_, st.st_mode & 07777);
+        (void)::fchmod(fd_, mode);
     }
 
     void Write(const std::string& text) {
@@ -248,7 +248,7 @@ Linked LinkUnnamed(int fd, const std::string& to) {
 // Nothing when the file system has no such files (nothing is changed then): the named
 // temporary is used instead, and reports any error as before.
 std::optional<bool> WriteUnnamed(const std::string& path, const std::string& text,
-                                 bool noReplace) {
+                                 bool noReplace, const AtomicWrite::Target& seen) {
     const Split split = SplitPath(path);
     if (split.name.empty() || !unnamedFiles.load(std::memory_order_relaxed)) {
         return std::nullopt;
@@ -261,10 +261,9 @@ std::optional<bool> WriteUnnamed(const std::string& path, const std::string& tex
         int& fd;
         ~Closer() { CloseQuietly(fd); }
     } closer{fd};
-    struct stat st {};
-    const bool exists = !noReplace && ::stat(path.c_str(), &st) == 0;
-    if (exists && S_ISREG(st.st_mode)) {
-        (void)::fchmod(fd, st.st_mode & 07777);
+    const bool exists = !noReplace && seen.kind != TargetKind::Absent;
+    if (exists && seen.kind == TargetKind::RegularFile) {
+        (void)::fchmod(fd, seen.mode);
     }
     // The file cannot be closed before it has a name, or it would be gone; the local file
     // systems that have such files report no write errors at the close.
@@ -309,15 +308,17 @@ std::optional<bool> WriteUnnamed(const std::string& path, const std::string& tex
     throw FsError(fserr::kPathFileAccess, FsError::DescriptionOf(fserr::kPathFileAccess));
 }
 
-bool WriteThrough(const std::string& path, const std::string& text, bool noReplace) {
-    if (const std::optional<bool> written = WriteUnnamed(path, text, noReplace)) {
+// `seen` is what the target was a moment ago; only its mode matters when nothing may be
+// replaced.
+bool WriteThrough(const std::string& path, const std::string& text, bool noReplace,
+                  const AtomicWrite::Target& seen) {
+    if (const std::optional<bool> written = WriteUnnamed(path, text, noReplace, seen)) {
         return *written;
     }
     Temporary tmp;
     tmp.Create(path);
-    struct stat st {};
-    if (!noReplace && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        tmp.KeepModeOf(st);
+    if (!noReplace && seen.kind == TargetKind::RegularFile) {
+        tmp.KeepModeOf(seen.mode);
     }
     tmp.Write(text);
     return tmp.MoveTo(path, noReplace);
@@ -350,11 +351,15 @@ bool RemoveIfUnheld(int dirFd, const char* name) {
 }  // namespace
 
 void AtomicWrite::Replace(const std::string& path, const std::string& text) {
-    WriteThrough(path, text, false);
+    WriteThrough(path, text, false, Look(path));
+}
+
+void AtomicWrite::Replace(const std::string& path, const std::string& text, const Target& seen) {
+    WriteThrough(path, text, false, seen);
 }
 
 bool AtomicWrite::CreateNew(const std::string& path, const std::string& text) {
-    return WriteThrough(path, text, true);
+    return WriteThrough(path, text, true, Target{});
 }
 
 std::size_t AtomicWrite::RemoveStrays(const std::string& folder, const std::string& targetName) {
@@ -399,30 +404,37 @@ bool AtomicWrite::IsTemporary(const std::string& name) {
     return true;
 }
 
-TargetKind AtomicWrite::KindOf(const std::string& path) {
+AtomicWrite::Target AtomicWrite::Look(const std::string& path) {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0) {
-        return TargetKind::Absent;
+        return {};
     }
-    if (S_ISREG(st.st_mode)) {
-        return TargetKind::RegularFile;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        return TargetKind::Folder;
-    }
-    if (S_ISFIFO(st.st_mode)) {
-        return TargetKind::NamedPipe;
-    }
-    if (S_ISCHR(st.st_mode)) {
-        return TargetKind::CharacterDevice;
-    }
-    if (S_ISBLK(st.st_mode)) {
-        return TargetKind::BlockDevice;
-    }
-    if (S_ISSOCK(st.st_mode)) {
-        return TargetKind::Socket;
-    }
-    return TargetKind::Other;
+    const auto kind = [&st] {
+        if (S_ISREG(st.st_mode)) {
+            return TargetKind::RegularFile;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            return TargetKind::Folder;
+        }
+        if (S_ISFIFO(st.st_mode)) {
+            return TargetKind::NamedPipe;
+        }
+        if (S_ISCHR(st.st_mode)) {
+            return TargetKind::CharacterDevice;
+        }
+        if (S_ISBLK(st.st_mode)) {
+            return TargetKind::BlockDevice;
+        }
+        if (S_ISSOCK(st.st_mode)) {
+            return TargetKind::Socket;
+        }
+        return TargetKind::Other;
+    };
+    return {kind(), static_cast<unsigned>(st.st_mode & 07777)};
+}
+
+TargetKind AtomicWrite::KindOf(const std::string& path) {
+    return Look(path).kind;
 }
 
 const char* AtomicWrite::KindText(TargetKind kind) {

@@ -26,9 +26,18 @@ enum class TargetKind {
 // and no listing of pages takes it for one.
 class AtomicWrite {
   public:
+    // What a path leads to (links followed) and, for a regular file, its mode: one stat.
+    struct Target {
+        TargetKind kind = TargetKind::Absent;
+        unsigned mode = 0;
+    };
+    static Target Look(const std::string& path);
+
     // Replaces the file at `path` with `text`, or creates it. An existing file keeps its mode.
     // Throws FsError; on any failure the target is as it was and the temporary is gone.
     static void Replace(const std::string& path, const std::string& text);
+    // The same for a target the caller has just looked at, which is not looked at again.
+    static void Replace(const std::string& path, const std::string& text, const Target& seen);
     // Creates the file at `path` with `text` only if nothing is there yet, all at once. False
     // when something is there, or when the file system cannot tell without replacing it.
     // Throws FsError for the other failures.

@@ -28,13 +28,13 @@ bool WriteTextFile(const std::string& path, const std::string& text, Prompts& pr
     for (;;) {
         // A pipe or a device in the file's place would block the open or swallow the text,
         // and a folder cannot be replaced: none of them is a file that can hold a page.
-        const TargetKind kind = AtomicWrite::KindOf(path);
-        if (kind != TargetKind::Absent && kind != TargetKind::RegularFile) {
-            prompts.ShowMessage(NotRegularFileMessage(path, kind), MessageIcon::Exclamation);
+        const AtomicWrite::Target target = AtomicWrite::Look(path);
+        if (target.kind != TargetKind::Absent && target.kind != TargetKind::RegularFile) {
+            prompts.ShowMessage(NotRegularFileMessage(path, target.kind), MessageIcon::Exclamation);
             return false;
         }
         try {
-            AtomicWrite::Replace(path, text);
+            AtomicWrite::Replace(path, text, target);
             return true;
         } catch (const FsError& e) {
             if (!prompts.AskRetry(e.Description())) {

@@ -1,5 +1,7 @@
 #include "report/FileReport.h"
 
+#include <functional>
+
 #include "core/FileSystem.h"
 #include "core/Quillmark.h"
 #include "core/TextFile.h"
@@ -148,16 +150,17 @@ std::string BuildFileReport(const std::string& fileName, const Method& fileMetho
     return page;
 }
 
-std::string CreateFileReport(const std::string& cFileName, PageSettings& settings, Prompts& prompts,
-                             KnownDescription* known) {
+namespace {
+
+std::string PageOfText(const std::string& text, const FileStamp& stamp, std::string cFileName,
+                       const std::function<std::string()>& fileName, PageSettings& settings,
+                       Prompts& prompts, KnownDescription* known) {
     Quillmark scanner(prompts);
-    FileStamp stamp;
-    scanner.ReadTextIntoCollection(ReadTextFile(cFileName, prompts, &stamp));
+    scanner.ReadTextIntoCollection(text);
     Methods procedures;
     scanner.GetFunctions(procedures);
     Methods fileMethods;
-    std::string name = cFileName;
-    scanner.getFileComments(name, fileMethods);
+    scanner.getFileComments(cFileName, fileMethods);
     if (known != nullptr) {
         known->stamp = stamp;
         known->description.clear();
@@ -166,10 +169,35 @@ std::string CreateFileReport(const std::string& cFileName, PageSettings& setting
         }
     }
 
-    const File file = FileSystemObject().GetFile(cFileName);
+    const std::string name = fileName();
     const std::string header = settings.Header();
     const std::string footer = settings.Footer();
-    return BuildFileReport(file.Name(), fileMethods.Item(1), procedures, header, footer);
+    return BuildFileReport(name, fileMethods.Item(1), procedures, header, footer);
+}
+
+}  // namespace
+
+std::string CreateFileReport(const std::string& cFileName, PageSettings& settings, Prompts& prompts,
+                             KnownDescription* known) {
+    FileStamp stamp;
+    const std::string text = ReadTextFile(cFileName, prompts, &stamp);
+    return PageOfText(
+        text, stamp, cFileName, [&] { return FileSystemObject().GetFile(cFileName).Name(); },
+        settings, prompts, known);
+}
+
+std::string CreateFileReport(const std::string& cFileName, const File& file,
+                             PageSettings& settings, Prompts& prompts, KnownDescription* known) {
+    FileStamp stamp;
+    std::string text;
+    try {
+        text = FileSystemObject().ReadAll(file, &stamp);
+    } catch (const FsError&) {
+        // Whatever went wrong is found and told as a page made from the path alone tells it.
+        return CreateFileReport(cFileName, settings, prompts, known);
+    }
+    return PageOfText(
+        text, stamp, cFileName, [&] { return file.Name(); }, settings, prompts, known);
 }
 
 }  // namespace qm

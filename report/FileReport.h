@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/FileStamp.h"
+#include "core/FileSystem.h"
 #include "core/Methods.h"
 #include "core/Prompts.h"
 #include "report/PageSettings.h"
@@ -21,6 +22,11 @@ struct KnownDescription {
 // stored header and footer (each read once). Throws FsError when the path names no file. With
 // `known`, also the description of the file-level block that went into the page.
 std::string CreateFileReport(const std::string& cFileName, PageSettings& settings, Prompts& prompts,
+                             KnownDescription* known = nullptr);
+// The same page for a file the caller has just looked up at that path (GetFile), which is not
+// looked up again before it is read, nor for its name after.
+std::string CreateFileReport(const std::string& cFileName, const File& file,
+                             PageSettings& settings, Prompts& prompts,
                              KnownDescription* known = nullptr);
 
 // The page for a file whose text and name are already known (no file access, no settings).

@@ -159,7 +159,7 @@ ProducedEntry PageProducer::Produce(const std::string& entry) {
     {
         BufferedPrompts prompts(e.pageMessages);
         try {
-            e.page = CreateFileReport(entry, settings_, prompts, &known);
+            e.page = CreateFileReport(entry, *e.file, settings_, prompts, &known);
         } catch (...) {
             e.pageError = std::current_exception();
             return e;

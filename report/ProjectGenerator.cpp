@@ -219,7 +219,7 @@ class ProjectRun {
 
   private:
     void StartBuildingAhead();
-    bool WritePage(const std::string& entry, const std::string& pagePath,
+    bool WritePage(const std::string& entry, const File& file, const std::string& pagePath,
                    std::optional<ProducedEntry>& produced, KnownDescription& known);
     void AppendRow(const std::string& entry, const std::string& href,
                    const std::string& description);
@@ -264,7 +264,7 @@ void ProjectRun::Document(std::size_t i, GenerateResult& result) {
         const std::string pageName = namer_.Next(file);
         const std::string pagePath = OutputFile(outputPath_, pageName);
         KnownDescription known;
-        if (WritePage(entry, pagePath, produced, known)) {
+        if (WritePage(entry, file, pagePath, produced, known)) {
             ++result.pagesWritten;
         } else {
             ++result.pagesFailed;
@@ -279,11 +279,11 @@ void ProjectRun::Document(std::size_t i, GenerateResult& result) {
 }
 
 // The page of the entry, built ahead or now, in its file; whether it was written completely.
-bool ProjectRun::WritePage(const std::string& entry, const std::string& pagePath,
+bool ProjectRun::WritePage(const std::string& entry, const File& file, const std::string& pagePath,
                            std::optional<ProducedEntry>& produced, KnownDescription& known) {
     if (!produced) {
-        return WriteOutput(pagePath, CreateFileReport(entry, settings_, prompts_, &known), sources_,
-                           prompts_, hooks_);
+        return WriteOutput(pagePath, CreateFileReport(entry, file, settings_, prompts_, &known),
+                           sources_, prompts_, hooks_);
     }
     const std::string page = produced->TakePage(prompts_);
     if (produced->KeepWritten(pagePath)) {
@@ -293,8 +293,8 @@ bool ProjectRun::WritePage(const std::string& entry, const std::string& pagePath
         // Written ahead to another file than its turn gives, and its text let go: built
         // again, with the messages of its read already shown.
         QuietPrompts quiet;
-        return WriteOutput(pagePath, CreateFileReport(entry, settings_, quiet), sources_, prompts_,
-                           hooks_);
+        return WriteOutput(pagePath, CreateFileReport(entry, file, settings_, quiet), sources_,
+                           prompts_, hooks_);
     }
     return WriteOutput(pagePath, page, sources_, prompts_, hooks_);
 }
