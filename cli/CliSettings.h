@@ -19,6 +19,7 @@ class CliSettings : public PageSettings {
 
     std::string Header() override;
     std::string Footer() override;
+    Frame HeaderAndFooter() override;
 
   private:
     PageSettings& stored_;

@@ -42,6 +42,10 @@ FileStamp FileStamp::Of(const std::string& path) {
     return FromStat(st);
 }
 
+FileStamp FileStamp::OfStat(const struct ::stat& st) {
+    return FromStat(st);
+}
+
 FileStamp FileStamp::OfOpen(int fd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+struct stat;
+
 namespace qm {
 
 // What tells one content of a file from another without reading it: the device, the inode,
@@ -34,6 +36,8 @@ struct FileStamp {
     static FileStamp Of(const std::string& path);
     // The stamp of an open file.
     static FileStamp OfOpen(int fd);
+    // The stamp from what a stat of the file gave, taken just now.
+    static FileStamp OfStat(const struct ::stat& st);
 };
 
 }  // namespace qm

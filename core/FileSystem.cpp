@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace qm {
 
@@ -312,16 +313,11 @@ TextStream FileSystemObject::CreateTextFile(const std::string& path, bool overwr
     return TextStream(fd);
 }
 
-std::string FileSystemObject::ReadAll(const File& file, FileStamp* stamp) const {
-    int fd;
-    do {
-        fd = ::open(file.Path().c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        throw FsError::FromErrno(errno, fserr::kPathFileAccess);
-    }
-    // Taken before the first byte is read, so that a write during the read changes it.
-    const FileStamp opened = FileStamp::OfOpen(fd);
+namespace {
+
+// Reads the whole of an open file, whose stamp `opened` was taken before the first byte, and
+// closes it; throws FsError.
+std::string ReadOpen(int fd, const FileStamp& opened) {
     // Read straight into the text, with room for the size the file has now and one byte more,
     // so that a file that has not grown is read whole by the first read.
     std::string text(opened.size > 0 ? static_cast<size_t>(opened.size) + 1 : 4096, '\0');
@@ -346,10 +342,61 @@ std::string FileSystemObject::ReadAll(const File& file, FileStamp* stamp) const 
     }
     text.resize(got);
     ::close(fd);
+    return text;
+}
+
+}  // namespace
+
+std::string FileSystemObject::ReadAll(const File& file, FileStamp* stamp) const {
+    int fd;
+    do {
+        fd = ::open(file.Path().c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        throw FsError::FromErrno(errno, fserr::kPathFileAccess);
+    }
+    // Taken before the first byte is read, so that a write during the read changes it.
+    const FileStamp opened = FileStamp::OfOpen(fd);
+    std::string text = ReadOpen(fd, opened);
     if (stamp != nullptr) {
         *stamp = opened;
     }
     return text;
+}
+
+OpenedFile::OpenedFile(const std::string& path) {
+    if (path.empty()) {
+        return;
+    }
+    // Not blocking, and never the controlling terminal: a pipe or a device in the file's
+    // place is only opened to be told apart and closed again.
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    fd_ = fd;
+    stamp_ = FileStamp::OfStat(st);
+}
+
+OpenedFile::~OpenedFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+std::string OpenedFile::ReadAll() {
+    if (fd_ < 0) {
+        throw FsError(fserr::kFileNotFound, FsError::DescriptionOf(fserr::kFileNotFound));
+    }
+    return ReadOpen(std::exchange(fd_, -1), stamp_);
 }
 
 }  // namespace qm

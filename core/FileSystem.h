@@ -87,6 +87,27 @@ std::string FullPath(const std::string& path);
 // write; throws FsError on a failure.
 void WriteAll(int fd, std::string_view text);
 
+// A regular file opened for reading, found from one open and one fstat rather than a look-up
+// before the open. Not open when the path could not be opened or leads to anything but a
+// regular file: the caller then goes the usual way (GetFile, then ReadAll), which tells why.
+class OpenedFile {
+  public:
+    explicit OpenedFile(const std::string& path);
+    ~OpenedFile();
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    // The stamp taken at the open, before any byte was read.
+    const FileStamp& Stamp() const { return stamp_; }
+    // The whole content; throws FsError. The file is closed afterwards, read or not.
+    std::string ReadAll();
+
+  private:
+    int fd_ = -1;
+    FileStamp stamp_;
+};
+
 // The operations of the file-system layer. Every failure throws FsError.
 class FileSystemObject {
   public:

@@ -170,9 +170,8 @@ std::string PageOfText(const std::string& text, const FileStamp& stamp, std::str
     }
 
     const std::string name = fileName();
-    const std::string header = settings.Header();
-    const std::string footer = settings.Footer();
-    return BuildFileReport(name, fileMethods.Item(1), procedures, header, footer);
+    const PageSettings::Frame frame = settings.HeaderAndFooter();
+    return BuildFileReport(name, fileMethods.Item(1), procedures, frame.header, frame.footer);
 }
 
 }  // namespace
@@ -186,12 +185,17 @@ std::string CreateFileReport(const std::string& cFileName, PageSettings& setting
         settings, prompts, known);
 }
 
-std::string CreateFileReport(const std::string& cFileName, const File& file,
-                             PageSettings& settings, Prompts& prompts, KnownDescription* known) {
+std::string CreateFileReport(const std::string& cFileName, const File& file, PageSettings& settings,
+                             Prompts& prompts, KnownDescription* known, OpenedFile* opened) {
     FileStamp stamp;
     std::string text;
     try {
-        text = FileSystemObject().ReadAll(file, &stamp);
+        if (opened != nullptr && opened->IsOpen()) {
+            stamp = opened->Stamp();
+            text = opened->ReadAll();
+        } else {
+            text = FileSystemObject().ReadAll(file, &stamp);
+        }
     } catch (const FsError&) {
         // Whatever went wrong is found and told as a page made from the path alone tells it.
         return CreateFileReport(cFileName, settings, prompts, known);

@@ -23,11 +23,12 @@ struct KnownDescription {
 // `known`, also the description of the file-level block that went into the page.
 std::string CreateFileReport(const std::string& cFileName, PageSettings& settings, Prompts& prompts,
                              KnownDescription* known = nullptr);
-// The same page for a file the caller has just looked up at that path (GetFile), which is not
-// looked up again before it is read, nor for its name after.
-std::string CreateFileReport(const std::string& cFileName, const File& file,
-                             PageSettings& settings, Prompts& prompts,
-                             KnownDescription* known = nullptr);
+// The same page for a file the caller has just looked up at that path (GetFile), or opened
+// there (`opened`, then read from that open), which is not looked up again before it is
+// read, nor for its name after.
+std::string CreateFileReport(const std::string& cFileName, const File& file, PageSettings& settings,
+                             Prompts& prompts, KnownDescription* known = nullptr,
+                             OpenedFile* opened = nullptr);
 
 // The page for a file whose text and name are already known (no file access, no settings).
 std::string BuildFileReport(const std::string& fileName, const Method& fileMethod,

@@ -147,10 +147,10 @@ PageProducer::~PageProducer() {
     }
 }
 
-ProducedEntry PageProducer::Produce(const std::string& entry) {
+ProducedEntry PageProducer::Produce(const std::string& entry, OpenedFile& source) {
     ProducedEntry e;
     try {
-        e.file = FileSystemObject().GetFile(entry);
+        e.file = source.IsOpen() ? File(FullPath(entry)) : FileSystemObject().GetFile(entry);
     } catch (...) {
         e.fileError = std::current_exception();
         return e;
@@ -159,7 +159,7 @@ ProducedEntry PageProducer::Produce(const std::string& entry) {
     {
         BufferedPrompts prompts(e.pageMessages);
         try {
-            e.page = CreateFileReport(entry, *e.file, settings_, prompts, &known);
+            e.page = CreateFileReport(entry, *e.file, settings_, prompts, &known, &source);
         } catch (...) {
             e.pageError = std::current_exception();
             return e;
@@ -200,11 +200,14 @@ void PageProducer::Work() {
             }
             i = next_++;
         }
-        const std::size_t source = SourceBytes(entries_[i]);
+        // Opened first: its size is known then without a look-up of its own.
+        OpenedFile opened(entries_[i]);
+        const std::size_t source =
+            opened.IsOpen() ? WorkBytes(opened.Stamp().size) : SourceBytes(entries_[i]);
         if (!Admit(i, source)) {
             return;
         }
-        ProducedEntry e = Produce(entries_[i]);
+        ProducedEntry e = Produce(entries_[i], opened);
         const std::size_t built = e.page.size() + e.description.size();
         bool wanted;
         bool freed;
@@ -250,10 +253,17 @@ bool PageProducer::Admit(std::size_t i, std::size_t bytes) {
 
 std::size_t PageProducer::SourceBytes(const std::string& entry) {
     struct stat st {};
-    if (::stat(entry.c_str(), &st) != 0 || st.st_size <= 0) {
+    if (::stat(entry.c_str(), &st) != 0) {
         return 0;
     }
-    const auto size = static_cast<std::size_t>(st.st_size);
+    return WorkBytes(static_cast<std::int64_t>(st.st_size));
+}
+
+std::size_t PageProducer::WorkBytes(std::int64_t sourceSize) {
+    if (sourceSize <= 0) {
+        return 0;
+    }
+    const auto size = static_cast<std::size_t>(sourceSize);
     return size > static_cast<std::size_t>(-1) / kWorkPerSourceByte ? static_cast<std::size_t>(-1)
                                                                     : size * kWorkPerSourceByte;
 }

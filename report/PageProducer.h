@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -103,13 +104,16 @@ class PageProducer {
     // a source that is all documented declarations takes up to about 30 times its size in its
     // methods, its page and the texts in between.
     static std::size_t SourceBytes(const std::string& entry);
+    // The same from the size of a source known already.
+    static std::size_t WorkBytes(std::int64_t sourceSize);
     static constexpr std::size_t kWorkPerSourceByte = 32;
 
   private:
     void Work();
     // Waits until entry i, of `bytes` while built, may start; false when the producer stops.
     bool Admit(std::size_t i, std::size_t bytes);
-    ProducedEntry Produce(const std::string& entry);
+    // The reads of the entry, from `source` when that is open.
+    ProducedEntry Produce(const std::string& entry, OpenedFile& source);
 
     const std::vector<std::string>& entries_;
     FixedPageSettings settings_;  // the run's header and footer, read by every worker

@@ -8,10 +8,17 @@ namespace qm {
 // each is read when a page needs it, so a change saved meanwhile applies to the next page.
 class PageSettings {
   public:
+    struct Frame {
+        std::string header;
+        std::string footer;
+    };
+
     virtual ~PageSettings() = default;
 
     virtual std::string Header() = 0;
     virtual std::string Footer() = 0;
+    // Both, as they are at one moment: what one page reads.
+    virtual Frame HeaderAndFooter() { return {Header(), Footer()}; }
 };
 
 }  // namespace qm

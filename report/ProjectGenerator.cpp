@@ -95,6 +95,9 @@ class SourceFiles {
     }
     // Whether every entry named a regular file when the run started.
     bool AllFound() const { return allFound_; }
+    // Whether the output folder held nothing when the run started: a page name then most
+    // likely names nothing yet.
+    bool FreshFolder() const { return !watched_; }
     // The listed source that `path` leads to, or nullptr.
     const std::string* At(const std::string& path) const {
         struct stat st {};
@@ -122,6 +125,16 @@ bool WriteOutput(const std::string& path, const std::string& text, const SourceF
     }
     if (hooks.writing) {
         hooks.writing(path);
+    }
+    if (sources.FreshFolder()) {
+        // Created where nothing is, with no look before; anything in the way, or any
+        // failure, and the page goes the usual way, which looks and tells.
+        try {
+            if (AtomicWrite::CreateNew(path, text)) {
+                return true;
+            }
+        } catch (const FsError&) {
+        }
     }
     return WriteTextFile(path, text, prompts);
 }
@@ -220,7 +233,8 @@ class ProjectRun {
   private:
     void StartBuildingAhead();
     bool WritePage(const std::string& entry, const File& file, const std::string& pagePath,
-                   std::optional<ProducedEntry>& produced, KnownDescription& known);
+                   std::optional<ProducedEntry>& produced, KnownDescription& known,
+                   OpenedFile* opened);
     void AppendRow(const std::string& entry, const std::string& href,
                    const std::string& description);
 
@@ -260,11 +274,18 @@ void ProjectRun::Document(std::size_t i, GenerateResult& result) {
         produced = ahead_->Take(i);
     }
     try {
-        const File file = produced ? produced->TakeFile() : FileSystemObject().GetFile(entry);
+        // Opened first: a source that opens as a regular file needs no look-up of its own.
+        std::optional<OpenedFile> opened;
+        if (!produced) {
+            opened.emplace(entry);
+        }
+        const File file = produced           ? produced->TakeFile()
+                          : opened->IsOpen() ? File(FullPath(entry))
+                                             : FileSystemObject().GetFile(entry);
         const std::string pageName = namer_.Next(file);
         const std::string pagePath = OutputFile(outputPath_, pageName);
         KnownDescription known;
-        if (WritePage(entry, file, pagePath, produced, known)) {
+        if (WritePage(entry, file, pagePath, produced, known, opened ? &*opened : nullptr)) {
             ++result.pagesWritten;
         } else {
             ++result.pagesFailed;
@@ -280,9 +301,11 @@ void ProjectRun::Document(std::size_t i, GenerateResult& result) {
 
 // The page of the entry, built ahead or now, in its file; whether it was written completely.
 bool ProjectRun::WritePage(const std::string& entry, const File& file, const std::string& pagePath,
-                           std::optional<ProducedEntry>& produced, KnownDescription& known) {
+                           std::optional<ProducedEntry>& produced, KnownDescription& known,
+                           OpenedFile* opened) {
     if (!produced) {
-        return WriteOutput(pagePath, CreateFileReport(entry, file, settings_, prompts_, &known),
+        return WriteOutput(pagePath,
+                           CreateFileReport(entry, file, settings_, prompts_, &known, opened),
                            sources_, prompts_, hooks_);
     }
     const std::string page = produced->TakePage(prompts_);

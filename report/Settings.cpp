@@ -17,6 +17,19 @@ std::string Settings::Header() {
 std::string Settings::Footer() {
     return Read(app::kProductName, kPageSection, kFooterKey, {});
 }
+Settings::Frame Settings::HeaderAndFooter() {
+    struct Hold {
+        Settings& settings;
+        explicit Hold(Settings& s) : settings(s) { settings.HoldUnchanged(true); }
+        ~Hold() { settings.HoldUnchanged(false); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    } hold(*this);
+    Frame frame;
+    frame.header = Header();
+    frame.footer = Footer();
+    return frame;
+}
 void Settings::SetHeader(const std::string& value) {
     Write(app::kProductName, kPageSection, kHeaderKey, value);
 }

@@ -20,8 +20,15 @@ class Settings : public PageSettings {
     // absent. Every store keeps them at the same place, so these are not overridden.
     std::string Header() final;
     std::string Footer() final;
+    // Both read together: whatever proves the stored files unchanged is looked at once.
+    Frame HeaderAndFooter() final;
     void SetHeader(const std::string& value);
     void SetFooter(const std::string& value);
+
+  protected:
+    // While held, what a read has found unchanged is taken as unchanged by the reads after it,
+    // until the hold ends: the values read meanwhile are those of one moment.
+    virtual void HoldUnchanged(bool /*held*/) {}
 };
 
 }  // namespace qm

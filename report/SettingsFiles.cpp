@@ -50,7 +50,7 @@ SettingsFiles::Application& SettingsFiles::Files(const std::string& application)
     return app;
 }
 
-bool SettingsFiles::Unchanged(const Application& app, std::size_t deciding) {
+bool SettingsFiles::Unchanged(Application& app, std::size_t deciding) const {
     if (app.stamps.size() != app.files.size()) {
         return false;
     }
@@ -58,13 +58,14 @@ bool SettingsFiles::Unchanged(const Application& app, std::size_t deciding) {
     for (std::size_t i = 0; i <= deciding && i < app.files.size(); ++i) {
         const std::size_t p = app.proofOf[i];
         const std::uint64_t bit = p < 64 ? std::uint64_t{1} << p : 0;
-        if ((checked & bit) != 0) {
+        if ((checked & bit) != 0 || (held_ && app.proven[p] != 0)) {
             continue;
         }
         checked |= bit;
         if (!app.proofStamps[p].StillHolds(FileStamp::Of(app.proofPaths[p]))) {
             return false;
         }
+        app.proven[p] = held_ ? 1 : 0;
     }
     return true;
 }
@@ -99,6 +100,7 @@ void SettingsFiles::Stamp(Application& app) {
         }
         app.proofOf.push_back(p);
     }
+    app.proven.assign(app.proofPaths.size(), 0);
 }
 
 std::optional<std::string> SettingsFiles::Read(const std::string& application,
@@ -153,6 +155,13 @@ std::optional<std::string> SettingsFiles::Read(const std::string& application,
 
 void SettingsFiles::Forget(const std::string& application) {
     applications_.erase(application);
+}
+
+void SettingsFiles::Hold(bool held) {
+    held_ = held;
+    for (auto& [name, app] : applications_) {
+        app.proven.assign(app.proofPaths.size(), 0);
+    }
 }
 
 }  // namespace qm

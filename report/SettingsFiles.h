@@ -21,6 +21,9 @@ class SettingsFiles {
                                     const std::string& key);
     // Drops what is known of the application's values.
     void Forget(const std::string& application);
+    // While held, a file or folder found unchanged since the values were read is not looked at
+    // again until the hold ends: the reads meanwhile give the values of one moment.
+    void Hold(bool held);
 
   private:
     struct Value {
@@ -36,16 +39,18 @@ class SettingsFiles {
         std::vector<std::string> proofPaths;
         std::vector<FileStamp> proofStamps;
         std::vector<std::size_t> proofOf;  // for each file, its proof
+        std::vector<char> proven;          // for each proof: found unchanged during the hold
         std::map<std::string, Value> values;
     };
 
     Application& Files(const std::string& application);
     // Whether files [0, deciding] all have the stamps the values were read with.
-    static bool Unchanged(const Application& app, std::size_t deciding);
+    bool Unchanged(Application& app, std::size_t deciding) const;
     // Takes the stamps of the files and of their proofs anew.
     static void Stamp(Application& app);
 
     std::map<std::string, Application> applications_;
+    bool held_ = false;
 };
 
 }  // namespace qm

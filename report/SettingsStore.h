@@ -18,6 +18,9 @@ class SettingsStore : public Settings {
     void Write(const std::string& application, const std::string& section, const std::string& key,
                const std::string& value) override;
 
+  protected:
+    void HoldUnchanged(bool held) override { files_.Hold(held); }
+
   private:
     SettingsFiles files_;
 };

@@ -105,5 +105,28 @@ TEST(FileStamp, AReadGivesTheStampOfTheFileItRead) {
     EXPECT_TRUE(stamp.StillHolds(FileStamp::Of(path)));
 }
 
+// A source opened by its path: only a regular file is kept open, and nothing else blocks the
+// open or is read.
+TEST(OpenedFile, OpensOnlyRegularFiles) {
+    TempFolder tmp;
+    const std::string file = tmp.Write("a.bas", "'@desc One\r\n");
+    Age(file);
+    const std::string fifo = tmp.At("pipe.bas");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = tmp.At("folder.bas");
+    fs::create_directory(folder);
+
+    OpenedFile opened(file);
+    ASSERT_TRUE(opened.IsOpen());
+    EXPECT_TRUE(opened.Stamp().StillHolds(FileStamp::Of(file)));
+    EXPECT_EQ(opened.ReadAll(), "'@desc One\r\n");
+    EXPECT_FALSE(opened.IsOpen());
+    EXPECT_THROW(opened.ReadAll(), FsError);
+
+    for (const std::string& other : {fifo, folder, tmp.At("missing.bas"), std::string()}) {
+        EXPECT_FALSE(OpenedFile(other).IsOpen()) << other;
+    }
+}
+
 }  // namespace
 }  // namespace qm

@@ -147,6 +147,26 @@ TEST_P(SettingsFilesChange, NextReadSeesTheFilesAsTheyAreNow) {
     EXPECT_EQ(files.Read(app, "Config", "Header"), GetParam().second);
 }
 
+// As a page reads its header and footer: each read in a hold of its own.
+TEST_P(SettingsFilesChange, ReadInTheNextHoldSeesTheFilesAsTheyAreNow) {
+    static int apps = 0;
+    const std::string app = "QmHeldChange" + std::to_string(++apps);
+    AgeFolders();
+    GetParam().before(app);
+    SettingsFiles files;
+    const auto heldRead = [&] {
+        files.Hold(true);
+        auto value = files.Read(app, "Config", "Header");
+        (void)files.Read(app, "Config", "Footer");
+        files.Hold(false);
+        return value;
+    };
+    EXPECT_EQ(heldRead(), GetParam().first);
+    EXPECT_EQ(heldRead(), GetParam().first);
+    GetParam().change(app);
+    EXPECT_EQ(heldRead(), GetParam().second);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsFilesChange, ::testing::ValuesIn(kChangeCases),
                          test::CaseName());
 
@@ -162,6 +182,24 @@ TEST(SettingsFiles, KeysAndSectionsAreToldApart) {
         EXPECT_EQ(files.Read(app, "frmFileList", "Footer"), std::nullopt);
         EXPECT_EQ(files.Read("QmOther", "Config", "Header"), std::nullopt);
     }
+}
+
+// Within a hold, the values read already are given again without a look at the files: a
+// change made in the middle of it shows only after it.
+TEST(SettingsFiles, AHoldReadsTheFilesOnce) {
+    const std::string app = "QmHold";
+    WriteIni(UserFile(app), "[Config]\nHeader=old\nFooter=f\n");
+    Age(UserFile(app));
+    SettingsFiles files;
+    EXPECT_EQ(files.Read(app, "Config", "Header"), "old");
+    EXPECT_EQ(files.Read(app, "Config", "Footer"), "f");
+    files.Hold(true);
+    EXPECT_EQ(files.Read(app, "Config", "Header"), "old");
+    WriteIni(UserFile(app), "[Config]\nHeader=new\nFooter=g\n");
+    EXPECT_EQ(files.Read(app, "Config", "Footer"), "f");
+    files.Hold(false);
+    EXPECT_EQ(files.Read(app, "Config", "Header"), "new");
+    EXPECT_EQ(files.Read(app, "Config", "Footer"), "g");
 }
 
 }  // namespace
