@@ -77,7 +77,7 @@ void CommentWalker::GetFunctions(Methods& oMethods) {
         const DownwardPart down = cache_.Down(d.line);
         TagValues values;
         TakeValues(up, down, values, built);
-        values.AddTo(declaration, oMethods);
+        values.AddTo(std::move(declaration), oMethods);
     }
 }
 

@@ -62,8 +62,13 @@ class KeyedCollection {
         if (!items_) {
             items_ = std::make_unique<std::deque<T>>();
         }
+        if (!sKey.empty() && keys_.size() < items_->size()) {
+            keys_.resize(items_->size());  // the items before had no key
+        }
         items_->push_back(std::move(item));
-        keys_.push_back(sKey);
+        if (!sKey.empty() || !keys_.empty()) {
+            keys_.push_back(sKey);
+        }
         return items_->back();
     }
 
@@ -84,7 +89,9 @@ class KeyedCollection {
     }
     void Erase(std::size_t pos) {
         items_->erase(items_->begin() + static_cast<std::ptrdiff_t>(pos));
-        keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(pos));
+        if (!keys_.empty()) {
+            keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(pos));
+        }
     }
     // Most collections stay empty (a procedure without parameters), and an empty deque
     // already allocates: the items are given storage with the first one.
@@ -98,6 +105,8 @@ class KeyedCollection {
     }
 
     std::unique_ptr<std::deque<T>> items_;
+    // The key of each item, in step with the items; empty while no item has a key, as in
+    // nearly every collection, so that adding an item costs no key of its own.
     std::vector<std::string> keys_;
 };
 

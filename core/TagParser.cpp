@@ -60,13 +60,22 @@ void TagValues::Take(Tag tag, std::string_view text) {
     if (tag < kParamTag) {
         fields_[tag] = text;
     } else if (tag == kParamTag) {
-        std::string param = WithLineBreaks(text);
-        std::replace(param.begin(), param.end(), '\t', ' ');
-        const std::size_t split = param.find(' ');
-        if (split == std::string::npos) {
-            parameters_->Add(param, {}, {});
+        // Name and description split at the first blank, a tab counting as a space, with
+        // apostrophes turned into line breaks and tabs into spaces: a line break holds no
+        // blank, so the split is the same before the change as after it.
+        if (!parameters_) {
+            parameters_ = std::make_shared<Parameters>();
+        }
+        const auto tidy = [](std::string_view part) {
+            std::string s = WithLineBreaks(part);
+            std::replace(s.begin(), s.end(), '\t', ' ');
+            return s;
+        };
+        const std::size_t split = text.find_first_of(" \t");
+        if (split == std::string_view::npos) {
+            parameters_->Add(tidy(text), {}, {});
         } else {
-            parameters_->Add(param.substr(0, split), param.substr(split + 1), {});
+            parameters_->Add(tidy(text.substr(0, split)), tidy(text.substr(split + 1)), {});
         }
     }
 }
@@ -75,8 +84,18 @@ void TagValues::AddTo(std::string& cMethodName, Methods& oMethods) {
     if (cMethodName.find('\'') != std::string::npos) {
         cMethodName = WithLineBreaks(cMethodName);
     }
+    AddTo(std::string(cMethodName), oMethods);
+}
+
+void TagValues::AddTo(std::string&& cMethodName, Methods& oMethods) {
+    if (cMethodName.find('\'') != std::string::npos) {
+        cMethodName = WithLineBreaks(cMethodName);
+    }
+    if (!parameters_) {
+        parameters_ = std::make_shared<Parameters>();
+    }
     Method m;
-    m.SetMethodName(cMethodName);
+    m.SetMethodName(std::move(cMethodName));
     m.SetDescription(WithLineBreaks(fields_[kDescTag]));
     m.SetExample(WithLineBreaks(fields_[kExampleTag]));
     m.SetParameters(std::move(parameters_));
@@ -86,7 +105,11 @@ void TagValues::AddTo(std::string& cMethodName, Methods& oMethods) {
     m.SetAuthor(WithLineBreaks(fields_[kAuthorTag]));
     m.SetVersion(WithLineBreaks(fields_[kVersionTag]));
     oMethods.Add(std::move(m));
-    *this = TagValues();  // ready for the next Method
+    // Ready for the next Method; its parameters are made when it has any.
+    for (std::string_view& field : fields_) {
+        field = {};
+    }
+    parameters_.reset();
 }
 
 void ParseTags(std::string_view comments, std::string& cMethodName, Methods& oMethods) {

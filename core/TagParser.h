@@ -32,15 +32,16 @@ Tag TagOf(std::string_view head);
 // the views must stay valid until AddTo.
 class TagValues {
   public:
-    TagValues() : parameters_(std::make_shared<Parameters>()) {}
-
     void Take(Tag tag, std::string_view text);
-    // Appends the Method named cMethodName, whose apostrophes are replaced in place.
+    // Appends the Method named cMethodName, whose apostrophes are replaced in place, and is
+    // ready for the next Method.
     void AddTo(std::string& cMethodName, Methods& oMethods);
+    // The same for a name the caller is done with, which becomes the Method's own.
+    void AddTo(std::string&& cMethodName, Methods& oMethods);
 
   private:
     std::string_view fields_[kSingleTags];
-    std::shared_ptr<Parameters> parameters_;
+    std::shared_ptr<Parameters> parameters_;  // made with the first @param, or by AddTo
 };
 
 // Parses one whole comment text: entries run from one "'@" marker to the next; text before the

@@ -60,5 +60,23 @@ TEST(CollectionStorage, EmptyCopiedAndMovedCollections) {
     EXPECT_THROW(moved.Item("key"), std::out_of_range);
 }
 
+// Keys stay with their items when most items have none: removed before any key was given, and
+// given to an item after many without one.
+TEST(CollectionStorage, KeysFollowTheirItems) {
+    Parameters p;
+    p.Add("a", "", "");
+    p.Add("b", "", "");
+    p.Remove(1);
+    p.Add("c", "", "c-key");
+    p.Add("d", "", "");
+    p.Add("e", "", "e-key");
+    EXPECT_EQ(p.Item("c-key").ParameterName(), "c");
+    EXPECT_EQ(p.Item("e-key").ParameterName(), "e");
+    p.Remove("c-key");
+    EXPECT_EQ(Names(p), (std::vector<std::string>{"b", "d", "e"}));
+    EXPECT_EQ(p.Item("e-key").ParameterName(), "e");
+    EXPECT_THROW(p.Item(""), std::out_of_range);
+}
+
 }  // namespace
 }  // namespace qm
