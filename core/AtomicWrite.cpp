@@ -247,8 +247,8 @@ Linked LinkUnnamed(int fd, const std::string& to) {
 // linked in under a temporary's name, locked as every temporary is, and renamed over it.
 // Nothing when the file system has no such files (nothing is changed then): the named
 // temporary is used instead, and reports any error as before.
-std::optional<bool> WriteUnnamed(const std::string& path, const std::string& text,
-                                 bool noReplace, const AtomicWrite::Target& seen) {
+std::optional<bool> WriteUnnamed(const std::string& path, const std::string& text, bool noReplace,
+                                 const AtomicWrite::Target& seen) {
     const Split split = SplitPath(path);
     if (split.name.empty() || !unnamedFiles.load(std::memory_order_relaxed)) {
         return std::nullopt;
@@ -284,8 +284,8 @@ std::optional<bool> WriteUnnamed(const std::string& path, const std::string& tex
     do {
         rc = ::flock(fd, LOCK_EX);
     } while (rc != 0 && errno == EINTR);
-    const std::string stem = (split.folder == "/" ? split.folder : split.folder + kSep) +
-                             TemporaryPrefix(split.name);
+    const std::string stem =
+        (split.folder == "/" ? split.folder : split.folder + kSep) + TemporaryPrefix(split.name);
     for (int tries = 0; tries < 100; ++tries) {
         const std::string candidate = stem + RandomSuffix();
         const Linked linked = LinkUnnamed(fd, candidate);

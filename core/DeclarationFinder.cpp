@@ -5,6 +5,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/Ascii.h"
 
 namespace qm {
@@ -13,6 +17,14 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kDeclarationPhrases = {
     "public function", "private function", "public sub", "private sub"};
+static_assert([] {
+    for (std::string_view phrase : kDeclarationPhrases) {
+        if (phrase[0] != 'p' || (phrase[1] != 'u' && phrase[1] != 'r')) {
+            return false;
+        }
+    }
+    return true;
+}());
 
 // Whether the text holds the lower-case phrase at pos, ignoring the case of ASCII letters.
 bool StartsWithLower(std::string_view text, std::size_t pos, std::string_view phrase) {
@@ -28,12 +40,27 @@ bool StartsWithLower(std::string_view text, std::size_t pos, std::string_view ph
 }
 
 // Calls visit(q) for every position q of the text that holds a 'p' or 'P', the bytes that may
-// start a phrase, in order; eight bytes are looked at a time.
+// start a phrase, in order; sixteen bytes are looked at a time where the processor has the
+// instructions for it, else eight.
 template <typename Visit>
 void ForEachP(std::string_view text, Visit visit) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     const char* const data = text.data();
     std::size_t p = 0;
+#if defined(__SSE2__)
+    // A byte with bit 5 set is 'p' exactly when the byte is 'p' or 'P'.
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    const __m128i lowerP = _mm_set1_epi8('p');
+    for (; p + 16 <= text.size(); p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p));
+        auto hits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bytes, caseBit), lowerP)));
+        while (hits != 0) {
+            visit(p + static_cast<std::size_t>(__builtin_ctz(hits)));
+            hits &= hits - 1;
+        }
+    }
+#endif
     for (; p + 8 <= text.size(); p += 8) {
         std::uint64_t word;
         std::memcpy(&word, data + p, 8);
@@ -71,6 +98,14 @@ class Finder {
   private:
     // A phrase candidate at position p of the text.
     void At(std::size_t p) {
+        // Every phrase goes on with "u" or "r": most candidates end at their second byte.
+        if (p + 1 >= text_.size()) {
+            return;
+        }
+        const char second = ToLowerAscii(text_[p + 1]);
+        if (second != 'u' && second != 'r') {
+            return;
+        }
         for (std::size_t k = 0; k < kDeclarationPhrases.size(); ++k) {
             if (StartsWithLower(text_, p, kDeclarationPhrases[k])) {
                 Note(k, p);

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qm {
 
 void LineStore::Fill(std::string text) {
@@ -14,9 +18,21 @@ void LineStore::Fill(std::string text) {
     const char* const data = text_.data();
     const std::size_t size = text_.size();
     // Every LF ends a line, with the CR before it when there is one; a lone CR stays inside
-    // its line. Lines are short, so the text is looked at eight bytes at a time rather than
-    // with a search call per line.
+    // its line. Lines are short, so the text is looked at sixteen bytes at a time (where the
+    // processor has the instructions for it, else eight) rather than with a search call per
+    // line.
     std::size_t p = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; p + 16 <= size; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p));
+        auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+        while (hits != 0) {
+            breaks_.push_back(p + static_cast<std::size_t>(std::countr_zero(hits)));
+            hits &= hits - 1;
+        }
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
         for (; p + 8 <= size; p += 8) {
