@@ -1,6 +1,8 @@
 #include "report/FileReport.h"
 
 #include <functional>
+#include <string_view>
+#include <utility>
 
 #include "core/FileSystem.h"
 #include "core/Quillmark.h"
@@ -8,8 +10,10 @@
 
 namespace qm {
 
-const char* const kBr = "<br>\r\n";
-const char* const kStyleBlock =
+using namespace std::string_view_literals;
+
+const std::string_view kBr = "<br>\r\n";
+const std::string_view kStyleBlock =
     "<style type=\"text/css\">"
     "<!--"
     "h2 {  font-family: Verdana, Arial, Helvetica, sans-serif; font-size: 14pt}"
@@ -21,7 +25,7 @@ const char* const kStyleBlock =
 
 namespace {
 
-const char* const kParameterTableHead =
+const std::string_view kParameterTableHead =
     "<table border= 1 width=100%>"
     "<tr><td bgcolor=\"#CCCCCC\"><strong>Parameter</strong></td>"
     "<td bgcolor=\"#CCCCCC\"><strong>Description</strong></td></tr>";
@@ -31,11 +35,11 @@ void AppendParameterRows(std::string& page, const Parameters* params) {
         return;
     }
     for (const Parameter& p : *params) {
-        page += "<tr><td>";
+        page += "<tr><td>"sv;
         page += p.ParameterName();
-        page += "</td><td>";
+        page += "</td><td>"sv;
         page += p.ParameterDescription();
-        page += "</td></tr>";
+        page += "</td></tr>"sv;
     }
 }
 
@@ -74,40 +78,40 @@ std::string BuildFileReport(const std::string& fileName, const Method& fileMetho
                             const std::string& footer) {
     std::string page;
     page.reserve(PageSizeBound(fileName, fileMethod, procedures, header, footer));
-    page += "<html><head><title>";
+    page += "<html><head><title>"sv;
     page += fileName;
-    page += "</title>";
+    page += "</title>"sv;
     page += kStyleBlock;
-    page += "</head>";
+    page += "</head>"sv;
     page += kBr;
     page += header;
 
-    page += "<h2>";
+    page += "<h2>"sv;
     page += fileName;
-    page += "</h2>";
+    page += "</h2>"sv;
     page += kBr;
     page += fileMethod.Description();
     page += kBr;
     if (ParameterCount(fileMethod) > 0) {
-        page += "<h4>Parameters</h4>";
+        page += "<h4>Parameters</h4>"sv;
         page += kBr;
         page += kParameterTableHead;
         AppendParameterRows(page, fileMethod.Parameters().get());
-        page += "</table>";
+        page += "</table>"sv;
     } else {
-        page += "<h4>Parameters</h4> None";
+        page += "<h4>Parameters</h4> None"sv;
     }
     page += kBr;
-    page += "<strong>Return Value</strong>&nbsp;";
+    page += "<strong>Return Value</strong>&nbsp;"sv;
     page += fileMethod.ReturnValue();
     page += kBr;
-    page += "<strong>Author</strong>&nbsp;";
+    page += "<strong>Author</strong>&nbsp;"sv;
     page += fileMethod.Author();
     page += kBr;
-    page += "<strong>Version</strong>&nbsp;";
+    page += "<strong>Version</strong>&nbsp;"sv;
     page += fileMethod.Version();
     page += kBr;
-    page += "<strong>Example</strong>";
+    page += "<strong>Example</strong>"sv;
     page += kBr;
     page += fileMethod.Example();
     page += kBr;
@@ -115,28 +119,28 @@ std::string BuildFileReport(const std::string& fileName, const Method& fileMetho
     page += kBr;
 
     for (const Method& m : procedures) {
-        page += "<h3>Method: ";
+        page += "<h3>Method: "sv;
         page += m.MethodName();
-        page += "</h3>";
+        page += "</h3>"sv;
         page += kBr;
         page += m.Description();
         page += kBr;
-        page += "<h4>Parameters</h4>";
+        page += "<h4>Parameters</h4>"sv;
         page += kBr;
         page += kParameterTableHead;
         AppendParameterRows(page, m.Parameters().get());
-        page += "</table>";
+        page += "</table>"sv;
         page += kBr;
-        page += "<strong>Return Value</strong>&nbsp;";
+        page += "<strong>Return Value</strong>&nbsp;"sv;
         page += m.ReturnValue();
         page += kBr;
-        page += "<strong>Since</strong>&nbsp;";
+        page += "<strong>Since</strong>&nbsp;"sv;
         page += m.Since();
         page += kBr;
-        page += "<strong>Usage</strong>&nbsp;";
+        page += "<strong>Usage</strong>&nbsp;"sv;
         page += m.Usage();
         page += kBr;
-        page += "<strong>Example</strong>";
+        page += "<strong>Example</strong>"sv;
         page += kBr;
         page += m.Example();
         page += kBr;
@@ -144,19 +148,19 @@ std::string BuildFileReport(const std::string& fileName, const Method& fileMetho
         page += kBr;
     }
 
-    page += "<hr>";
+    page += "<hr>"sv;
     page += footer;
-    page += "</html>";
+    page += "</html>"sv;
     return page;
 }
 
 namespace {
 
-std::string PageOfText(const std::string& text, const FileStamp& stamp, std::string cFileName,
+std::string PageOfText(std::string text, const FileStamp& stamp, std::string cFileName,
                        const std::function<std::string()>& fileName, PageSettings& settings,
                        Prompts& prompts, KnownDescription* known) {
     Quillmark scanner(prompts);
-    scanner.ReadTextIntoCollection(text);
+    scanner.ReadTextIntoCollection(std::move(text));
     Methods procedures;
     scanner.GetFunctions(procedures);
     Methods fileMethods;
@@ -179,10 +183,10 @@ std::string PageOfText(const std::string& text, const FileStamp& stamp, std::str
 std::string CreateFileReport(const std::string& cFileName, PageSettings& settings, Prompts& prompts,
                              KnownDescription* known) {
     FileStamp stamp;
-    const std::string text = ReadTextFile(cFileName, prompts, &stamp);
+    std::string text = ReadTextFile(cFileName, prompts, &stamp);
     return PageOfText(
-        text, stamp, cFileName, [&] { return FileSystemObject().GetFile(cFileName).Name(); },
-        settings, prompts, known);
+        std::move(text), stamp, cFileName,
+        [&] { return FileSystemObject().GetFile(cFileName).Name(); }, settings, prompts, known);
 }
 
 std::string CreateFileReport(const std::string& cFileName, const File& file, PageSettings& settings,
@@ -201,7 +205,7 @@ std::string CreateFileReport(const std::string& cFileName, const File& file, Pag
         return CreateFileReport(cFileName, settings, prompts, known);
     }
     return PageOfText(
-        text, stamp, cFileName, [&] { return file.Name(); }, settings, prompts, known);
+        std::move(text), stamp, cFileName, [&] { return file.Name(); }, settings, prompts, known);
 }
 
 }  // namespace qm

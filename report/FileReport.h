@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/FileStamp.h"
 #include "core/FileSystem.h"
@@ -36,8 +37,8 @@ std::string BuildFileReport(const std::string& fileName, const Method& fileMetho
                             const std::string& footer);
 
 // The eight texts of the style block shared by the pages and the index.
-extern const char* const kStyleBlock;
+extern const std::string_view kStyleBlock;
 // "<br>" and CR LF.
-extern const char* const kBr;
+extern const std::string_view kBr;
 
 }  // namespace qm
