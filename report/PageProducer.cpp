@@ -123,7 +123,7 @@ PageProducer::PageProducer(const std::vector<std::string>& entries, std::string 
     : entries_(entries),
       settings_(std::move(header), std::move(footer)),
       aheadPath_(std::move(aheadPath)),
-      window_(std::size_t{std::max(1u, threads)} * 4),
+      window_(std::size_t{std::max(1u, threads)} * kWindowPerWorker),
       room_ahead_(std::max<std::size_t>(1, window_ / 4)),
       writers_(static_cast<std::ptrdiff_t>(std::min(std::max(1u, threads), kAheadWriters))),
       slots_(window_),

@@ -122,6 +122,13 @@ class PageProducer {
     // fifteen processors, past four workers writing at once the others only wait for it, and
     // spend processor time that building pages could use. So at most four write at once.
     static constexpr unsigned kAheadWriters = 4;
+    // The entries are taken in list order, so a worker held up on the entry the caller waits
+    // for holds up every other once they are a window ahead. A worker is often held up for
+    // a few milliseconds, by the scheduler or the file system, while the others build an
+    // entry in a fraction of one: measured on fifteen processors, four entries a worker left
+    // a 10,000-file run at 0.3 to 0.9 s from round to round, sixteen at 0.25 to 0.35 s, with
+    // the same peak memory (what a built entry holds once its page is written is small).
+    static constexpr std::size_t kWindowPerWorker = 16;
     const std::size_t window_;           // entries built ahead of the last one taken, at most
     const std::size_t room_ahead_;       // free slots that wake the waiting workers
     std::counting_semaphore<> writers_;  // pages being written ahead, at most kAheadWriters
