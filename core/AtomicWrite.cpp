@@ -240,6 +240,38 @@ Linked LinkUnnamed(int fd, const std::string& to) {
     return Linked::Failed;
 }
 
+// Links the complete unnamed file open at `fd` in under a temporary's name beside `path`,
+// locked as every temporary is, and renames it over `path`. Nothing when the file system
+// cannot name such files after all.
+std::optional<bool> ReplaceWithUnnamed(int fd, const Split& split, const std::string& path) {
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX);
+    } while (rc != 0 && errno == EINTR);
+    const std::string stem =
+        (split.folder == "/" ? split.folder : split.folder + kSep) + TemporaryPrefix(split.name);
+    for (int tries = 0; tries < 100; ++tries) {
+        const std::string candidate = stem + RandomSuffix();
+        const Linked linked = LinkUnnamed(fd, candidate);
+        if (linked == Linked::Exists) {
+            continue;
+        }
+        if (linked == Linked::Unsupported) {
+            return std::nullopt;
+        }
+        if (linked == Linked::Failed) {
+            throw FsError::FromErrno(errno, fserr::kPathFileAccess);
+        }
+        if (::rename(candidate.c_str(), path.c_str()) != 0) {
+            const int err = errno;
+            ::unlink(candidate.c_str());
+            throw FsError::FromErrno(err, fserr::kPathFileAccess);
+        }
+        return true;
+    }
+    throw FsError(fserr::kPathFileAccess, FsError::DescriptionOf(fserr::kPathFileAccess));
+}
+
 // The way most local file systems allow: the text goes to a file with no name in the target's
 // folder, which is linked in only when complete. A writer killed on the way leaves nothing
 // behind, and a target where nothing is yet costs one new entry in the folder, as a plain
@@ -280,32 +312,7 @@ std::optional<bool> WriteUnnamed(const std::string& path, const std::string& tex
             throw FsError::FromErrno(errno, fserr::kPathFileAccess);
         }
     }
-    int rc;
-    do {
-        rc = ::flock(fd, LOCK_EX);
-    } while (rc != 0 && errno == EINTR);
-    const std::string stem =
-        (split.folder == "/" ? split.folder : split.folder + kSep) + TemporaryPrefix(split.name);
-    for (int tries = 0; tries < 100; ++tries) {
-        const std::string candidate = stem + RandomSuffix();
-        const Linked linked = LinkUnnamed(fd, candidate);
-        if (linked == Linked::Exists) {
-            continue;
-        }
-        if (linked == Linked::Unsupported) {
-            return std::nullopt;
-        }
-        if (linked == Linked::Failed) {
-            throw FsError::FromErrno(errno, fserr::kPathFileAccess);
-        }
-        if (::rename(candidate.c_str(), path.c_str()) != 0) {
-            const int err = errno;
-            ::unlink(candidate.c_str());
-            throw FsError::FromErrno(err, fserr::kPathFileAccess);
-        }
-        return true;
-    }
-    throw FsError(fserr::kPathFileAccess, FsError::DescriptionOf(fserr::kPathFileAccess));
+    return ReplaceWithUnnamed(fd, split, path);
 }
 
 // `seen` is what the target was a moment ago; only its mode matters when nothing may be
