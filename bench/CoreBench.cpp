@@ -4,7 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bench/BenchSupport.h"
 #include "bench/SourceGen.h"
@@ -109,6 +111,39 @@ void BM_PageBuilder(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
 BENCHMARK(BM_PageBuilder)->Unit(benchmark::kMillisecond);
+
+// The whole page of each of 300 modules of the size qm-make-tree writes (about 30 KB), from its
+// text in memory: what one worker does for a file, less the read and the write. Small texts
+// stay in the processor's caches, as in a real run, where the big module above does not.
+void BM_PagesOfModules(benchmark::State& state) {
+    static const std::vector<std::string> texts = [] {
+        qm::bench::Rng rng(2);
+        std::vector<std::string> t;
+        for (int i = 0; i < 300; ++i) {
+            t.push_back(qm::bench::SourceFile("clsModule" + std::to_string(i), "cls", rng, 40));
+        }
+        return t;
+    }();
+    qm::bench::CountingPrompts prompts;
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        for (const std::string& text : texts) {
+            qm::Quillmark q(prompts);
+            q.ReadTextIntoCollection(text);
+            qm::Methods methods;
+            q.GetFunctions(methods);
+            std::string name = "clsModule.cls";
+            qm::Methods fileMethods;
+            q.getFileComments(name, fileMethods);
+            const std::string page =
+                qm::BuildFileReport(name, fileMethods.Item(1), methods, {}, {});
+            benchmark::DoNotOptimize(page.data());
+            bytes += static_cast<std::int64_t>(text.size());
+        }
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_PagesOfModules)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
