@@ -1,15 +1,12 @@
 #include "core/DeclarationFinder.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "core/Ascii.h"
+#include "core/ByteScan.h"
 
 namespace qm {
 
@@ -39,45 +36,27 @@ bool StartsWithLower(std::string_view text, std::size_t pos, std::string_view ph
     return true;
 }
 
-// Calls visit(q) for every position q of the text that holds a 'p' or 'P', the bytes that may
-// start a phrase, in order; sixteen bytes are looked at a time where the processor has the
-// instructions for it, else eight.
+// Calls visit(q) for every position q of the text that holds "pu" or "pr" in either letter
+// case, the pairs that may start a phrase, in order. The text is looked at 64 bytes at a time,
+// the pairs told by two masks, so that a branch is taken for each pair found rather than for
+// each "p": pairs are rare in code, "p" is not.
 template <typename Visit>
-void ForEachP(std::string_view text, Visit visit) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+void ForEachPair(std::string_view text, Visit visit) {
     const char* const data = text.data();
+    const std::size_t size = text.size();
     std::size_t p = 0;
-#if defined(__SSE2__)
-    // A byte with bit 5 set is 'p' exactly when the byte is 'p' or 'P'.
-    const __m128i caseBit = _mm_set1_epi8(0x20);
-    const __m128i lowerP = _mm_set1_epi8('p');
-    for (; p + 16 <= text.size(); p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p));
-        auto hits = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bytes, caseBit), lowerP)));
+    for (; p + 65 <= size; p += 64) {
+        const std::uint64_t second =
+            MaskOf64(data + p + 1, 'u', 0x20) | MaskOf64(data + p + 1, 'r', 0x20);
+        std::uint64_t hits = MaskOf64(data + p, 'p', 0x20) & second;
         while (hits != 0) {
-            visit(p + static_cast<std::size_t>(__builtin_ctz(hits)));
+            visit(p + static_cast<std::size_t>(std::countr_zero(hits)));
             hits &= hits - 1;
         }
     }
-#endif
-    for (; p + 8 <= text.size(); p += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, data + p, 8);
-        // Bit 7 of a byte is set where the byte, lower-cased by setting bit 5, is 'p' (and
-        // possibly at bytes after one that is): each flagged byte is checked in full.
-        const std::uint64_t y = (word | (kOnes * 0x20)) ^ (kOnes * 'p');
-        std::uint64_t hits = (y - kOnes) & ~y & (kOnes * 0x80);
-        while (hits != 0) {
-            const std::size_t q = p + static_cast<std::size_t>(__builtin_ctzll(hits) / 8);
-            hits &= hits - 1;
-            if ((data[q] | 0x20) == 'p') {
-                visit(q);
-            }
-        }
-    }
-    for (; p < text.size(); ++p) {
-        if ((data[p] | 0x20) == 'p') {
+    for (; p + 1 < size; ++p) {
+        const char second = static_cast<char>(data[p + 1] | 0x20);
+        if ((data[p] | 0x20) == 'p' && (second == 'u' || second == 'r')) {
             visit(p);
         }
     }
@@ -90,22 +69,14 @@ class Finder {
     explicit Finder(const LineStore& lines) : lines_(lines), text_(lines.Stored()) {}
 
     std::vector<Declaration> Run() {
-        ForEachP(text_, [this](std::size_t p) { At(p); });
+        ForEachPair(text_, [this](std::size_t p) { At(p); });
         Flush();
         return std::move(found_);
     }
 
   private:
-    // A phrase candidate at position p of the text.
+    // A phrase candidate at position p of the text: "pu" or "pr" in either case.
     void At(std::size_t p) {
-        // Every phrase goes on with "u" or "r": most candidates end at their second byte.
-        if (p + 1 >= text_.size()) {
-            return;
-        }
-        const char second = ToLowerAscii(text_[p + 1]);
-        if (second != 'u' && second != 'r') {
-            return;
-        }
         for (std::size_t k = 0; k < kDeclarationPhrases.size(); ++k) {
             if (StartsWithLower(text_, p, kDeclarationPhrases[k])) {
                 Note(k, p);

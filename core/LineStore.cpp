@@ -2,60 +2,50 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "core/ByteScan.h"
 
 namespace qm {
 
 void LineStore::Fill(std::string text) {
     text_ = std::move(text);
-    breaks_.clear();
-    breaks_.reserve(text_.size() / 32 + 1);
     const char* const data = text_.data();
     const std::size_t size = text_.size();
     // Every LF ends a line, with the CR before it when there is one; a lone CR stays inside
-    // its line. Lines are short, so the text is looked at sixteen bytes at a time (where the
-    // processor has the instructions for it, else eight) rather than with a search call per
-    // line.
+    // its line. The text is looked at 64 bytes at a time, and the breaks of a block are
+    // written without a branch for each: as many as a block usually holds are written
+    // whether found or not, and the count moves on by those found. A branch for each line
+    // would be mispredicted about as often as not, lines being of any length.
+    if (breaks_.size() < size / 16 + 64) {
+        breaks_.resize(size / 16 + 64);
+    }
+    std::size_t n = 0;
     std::size_t p = 0;
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; p + 16 <= size; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p));
-        auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
-        while (hits != 0) {
-            breaks_.push_back(p + static_cast<std::size_t>(std::countr_zero(hits)));
+    for (; p + 64 <= size; p += 64) {
+        if (breaks_.size() - n < 64) {
+            breaks_.resize(breaks_.size() * 2);
+        }
+        std::uint64_t hits = MaskOf64(data + p, '\n');
+        std::size_t* const out = breaks_.data() + n;
+        for (int i = 0; i < 8; ++i) {
+            out[i] = p + static_cast<std::size_t>(std::countr_zero(hits));
+            n += hits != 0 ? 1 : 0;
+            hits &= hits - 1;
+        }
+        for (std::size_t* more = out + 8; hits != 0; ++more, ++n) {
+            *more = p + static_cast<std::size_t>(std::countr_zero(hits));
             hits &= hits - 1;
         }
     }
-#endif
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-        for (; p + 8 <= size; p += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, data + p, 8);
-            // Bit 7 of a byte is set where the byte is an LF (and possibly at bytes after one
-            // that is): each flagged byte is checked, in the order of the text.
-            const std::uint64_t x = word ^ (kOnes * '\n');
-            std::uint64_t hits = (x - kOnes) & ~x & (kOnes * 0x80);
-            while (hits != 0) {
-                const std::size_t q = p + static_cast<std::size_t>(std::countr_zero(hits) / 8);
-                hits &= hits - 1;
-                if (data[q] == '\n') {
-                    breaks_.push_back(q);
-                }
-            }
-        }
+    if (breaks_.size() - n < 64) {
+        breaks_.resize(breaks_.size() + 64);
     }
     for (; p < size; ++p) {
-        if (data[p] == '\n') {
-            breaks_.push_back(p);
-        }
+        breaks_[n] = p;
+        n += data[p] == '\n' ? 1 : 0;
     }
+    breaks_.resize(n);
 }
 
 std::string_view LineStore::Stored() const {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +39,19 @@ class LineStore {
     // The text, kept whole; line k + 1 (0-based k) ends at the LF breaks_[k], less the CR
     // before that LF if any.
     std::string text_;
-    std::vector<std::size_t> breaks_;
+    // Resized without filling: Fill writes ahead of the breaks it has found.
+    template <typename T>
+    struct Unfilled : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = Unfilled<U>;
+        };
+        template <typename U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+    };
+    std::vector<std::size_t, Unfilled<std::size_t>> breaks_;
 };
 
 }  // namespace qm
