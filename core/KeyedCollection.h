@@ -72,6 +72,18 @@ class KeyedCollection {
         return items_->back();
     }
 
+    // Appends an item without a key, made in its place for the caller to fill in.
+    T& AppendNew() {
+        if (!items_) {
+            items_ = std::make_unique<std::deque<T>>();
+        }
+        T& item = items_->emplace_back();
+        if (!keys_.empty()) {
+            keys_.emplace_back();
+        }
+        return item;
+    }
+
   private:
     std::size_t PositionOf(long index) const {
         if (index < 1 || index > Count()) {

@@ -17,6 +17,8 @@ class Methods : public KeyedCollection<Method> {
                 const std::string& sKey = {});
     // Appends a Method already filled in, without copying its texts.
     Method& Add(Method item, const std::string& sKey = {}) { return Append(std::move(item), sKey); }
+    // Appends an empty Method without a key, for the caller to fill in where it lies.
+    Method& AddNew() { return AppendNew(); }
 };
 
 }  // namespace qm

@@ -6,6 +6,12 @@ namespace qm {
 
 Parameter& Parameters::Add(std::string ParameterName, std::string ParameterDescription,
                            const std::string& sKey) {
+    if (sKey.empty()) {
+        Parameter& p = AppendNew();
+        p.SetParameterName(std::move(ParameterName));
+        p.SetParameterDescription(std::move(ParameterDescription));
+        return p;
+    }
     Parameter p;
     p.SetParameterName(std::move(ParameterName));
     p.SetParameterDescription(std::move(ParameterDescription));

@@ -1,7 +1,6 @@
 #include "core/TagParser.h"
 
-#include <algorithm>
-
+#include "core/ByteScan.h"
 #include "core/CommentLine.h"
 #include "core/Method.h"
 
@@ -9,23 +8,28 @@ namespace qm {
 
 namespace {
 
-// The text with every apostrophe turned into a CR LF pair.
-std::string WithLineBreaks(std::string_view s) {
-    std::string out;
-    std::size_t at = s.find('\'');
-    if (at == std::string_view::npos) {
-        out.assign(s);
-        return out;
+// The text with every apostrophe turned into a CR LF pair and, when `tabs`, every tab into a
+// space; most texts hold neither and are copied as they are.
+std::string Tidied(std::string_view s, bool tabs) {
+    const std::size_t first = FindEither(s, '\'', tabs ? '\t' : '\'');
+    if (first == s.size()) {
+        return std::string(s);
     }
+    std::string out;
     out.reserve(s.size() + 16);
     std::size_t from = 0;
-    for (; at != std::string_view::npos; at = s.find('\'', from)) {
+    for (std::size_t at = first; at < s.size();) {
         out.append(s.substr(from, at - from));
-        out += "\r\n";
+        out += s[at] == '\'' ? std::string_view("\r\n") : std::string_view(" ");
         from = at + 1;
+        at = from + FindEither(s.substr(from), '\'', tabs ? '\t' : '\'');
     }
     out.append(s.substr(from));
     return out;
+}
+
+std::string WithLineBreaks(std::string_view s) {
+    return Tidied(s, false);
 }
 
 }  // namespace
@@ -66,11 +70,7 @@ void TagValues::Take(Tag tag, std::string_view text) {
         if (!parameters_) {
             parameters_ = std::make_shared<Parameters>();
         }
-        const auto tidy = [](std::string_view part) {
-            std::string s = WithLineBreaks(part);
-            std::replace(s.begin(), s.end(), '\t', ' ');
-            return s;
-        };
+        const auto tidy = [](std::string_view part) { return Tidied(part, true); };
         const std::size_t split = text.find_first_of(" \t");
         if (split == std::string_view::npos) {
             parameters_->Add(tidy(text), {}, {});
@@ -94,7 +94,7 @@ void TagValues::AddTo(std::string&& cMethodName, Methods& oMethods) {
     if (!parameters_) {
         parameters_ = std::make_shared<Parameters>();
     }
-    Method m;
+    Method& m = oMethods.AddNew();
     m.SetMethodName(std::move(cMethodName));
     m.SetDescription(WithLineBreaks(fields_[kDescTag]));
     m.SetExample(WithLineBreaks(fields_[kExampleTag]));
@@ -104,7 +104,6 @@ void TagValues::AddTo(std::string&& cMethodName, Methods& oMethods) {
     m.SetUsage(WithLineBreaks(fields_[kUsageTag]));
     m.SetAuthor(WithLineBreaks(fields_[kAuthorTag]));
     m.SetVersion(WithLineBreaks(fields_[kVersionTag]));
-    oMethods.Add(std::move(m));
     // Ready for the next Method; its parameters are made when it has any.
     for (std::string_view& field : fields_) {
         field = {};
