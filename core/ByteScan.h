@@ -37,7 +37,8 @@ inline std::uint64_t MaskOf64(const char* data, char c, char orBits = 0) {
 
 // Where the first byte of s that is a or b lies, or s.size(): for the short texts of a comment,
 // without the cost of a call per search.
-inline std::size_t FindEither(std::string_view s, char a, char b) {
+template <char a, char b>
+std::size_t FindEither(std::string_view s) {
     std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128i va = _mm_set1_epi8(a);

@@ -8,28 +8,30 @@ namespace qm {
 
 namespace {
 
-// The text with every apostrophe turned into a CR LF pair and, when `tabs`, every tab into a
+// The text with every apostrophe turned into a CR LF pair and, when kTabs, every tab into a
 // space; most texts hold neither and are copied as they are.
-std::string Tidied(std::string_view s, bool tabs) {
-    const std::size_t first = FindEither(s, '\'', tabs ? '\t' : '\'');
-    if (first == s.size()) {
+template <bool kTabs>
+std::string Tidied(std::string_view s) {
+    constexpr char kOther = kTabs ? '\t' : '\'';
+    std::size_t at = FindEither<'\'', kOther>(s);
+    if (at == s.size()) {
         return std::string(s);
     }
     std::string out;
     out.reserve(s.size() + 16);
     std::size_t from = 0;
-    for (std::size_t at = first; at < s.size();) {
+    while (at < s.size()) {
         out.append(s.substr(from, at - from));
         out += s[at] == '\'' ? std::string_view("\r\n") : std::string_view(" ");
         from = at + 1;
-        at = from + FindEither(s.substr(from), '\'', tabs ? '\t' : '\'');
+        at = from + FindEither<'\'', kOther>(s.substr(from));
     }
     out.append(s.substr(from));
     return out;
 }
 
 std::string WithLineBreaks(std::string_view s) {
-    return Tidied(s, false);
+    return Tidied<false>(s);
 }
 
 }  // namespace
@@ -70,9 +72,9 @@ void TagValues::Take(Tag tag, std::string_view text) {
         if (!parameters_) {
             parameters_ = std::make_shared<Parameters>();
         }
-        const auto tidy = [](std::string_view part) { return Tidied(part, true); };
-        const std::size_t split = text.find_first_of(" \t");
-        if (split == std::string_view::npos) {
+        const auto tidy = [](std::string_view part) { return Tidied<true>(part); };
+        const std::size_t split = FindEither<' ', '\t'>(text);
+        if (split == text.size()) {
             parameters_->Add(tidy(text), {}, {});
         } else {
             parameters_->Add(tidy(text.substr(0, split)), tidy(text.substr(split + 1)), {});
