@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "core/Ascii.h"
@@ -35,6 +36,63 @@ bool StartsWithLower(std::string_view text, std::size_t pos, std::string_view ph
     }
     return true;
 }
+
+// Up to eight bytes of a phrase, to be compared with the text in one step: the bytes kept by
+// `mask`, lower-cased (bit 5 set) where the phrase has a letter, must equal `value`. For an
+// ASCII letter, setting bit 5 of a byte gives it exactly when the byte is that letter in either
+// case; any other byte of the phrase must be there as it is.
+struct PhraseWord {
+    std::uint64_t value = 0;
+    std::uint64_t lower = 0;
+    std::uint64_t mask = 0;
+};
+
+constexpr PhraseWord WordOf(std::string_view part) {
+    std::array<unsigned char, 8> value{};
+    std::array<unsigned char, 8> lower{};
+    std::array<unsigned char, 8> mask{};
+    for (std::size_t i = 0; i < part.size() && i < 8; ++i) {
+        value[i] = static_cast<unsigned char>(part[i]);
+        lower[i] = part[i] >= 'a' && part[i] <= 'z' ? 0x20 : 0;
+        mask[i] = 0xFF;
+    }
+    return {std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(lower),
+            std::bit_cast<std::uint64_t>(mask)};
+}
+
+// Whether the eight bytes at `at` start with the part of a phrase.
+bool Holds(const char* at, const PhraseWord& word) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, at, 8);
+    return ((bytes | word.lower) & word.mask) == word.value;
+}
+
+constexpr PhraseWord kPublic = WordOf("public ");
+constexpr PhraseWord kPrivate = WordOf("private ");
+constexpr PhraseWord kFunction = WordOf("function");
+constexpr PhraseWord kSub = WordOf("sub");
+
+// The phrase at `at`, as a position in kDeclarationPhrases, or kDeclarationPhrases.size(); at
+// least sixteen bytes must be there.
+std::size_t PhraseAt(const char* at) {
+    std::size_t rest = 0;
+    std::size_t k = 0;
+    if (Holds(at, kPublic)) {
+        rest = 7;
+    } else if (Holds(at, kPrivate)) {
+        rest = 8;
+        k = 1;
+    } else {
+        return kDeclarationPhrases.size();
+    }
+    if (Holds(at + rest, kFunction)) {
+        return k;
+    }
+    return Holds(at + rest, kSub) ? k + 2 : kDeclarationPhrases.size();
+}
+static_assert(kDeclarationPhrases[0] == "public function" &&
+              kDeclarationPhrases[1] == "private function" &&
+              kDeclarationPhrases[2] == "public sub" && kDeclarationPhrases[3] == "private sub");
 
 // Calls visit(q) for every position q of the text that holds "pu" or "pr" in either letter
 // case, the pairs that may start a phrase, in order. The text is looked at 64 bytes at a time,
@@ -77,6 +135,13 @@ class Finder {
   private:
     // A phrase candidate at position p of the text: "pu" or "pr" in either case.
     void At(std::size_t p) {
+        if (p + 16 <= text_.size()) {
+            const std::size_t k = PhraseAt(text_.data() + p);
+            if (k < kDeclarationPhrases.size()) {
+                Note(k, p);
+            }
+            return;
+        }
         for (std::size_t k = 0; k < kDeclarationPhrases.size(); ++k) {
             if (StartsWithLower(text_, p, kDeclarationPhrases[k])) {
                 Note(k, p);

@@ -46,11 +46,18 @@ std::vector<std::pair<long, std::size_t>> Found(const LineStore& lines) {
 }
 
 // A phrase at every place in a group of bytes looked at together, beside bytes that differ
-// from "p" in one bit, and phrases cut short by the end of a line or of the text.
+// from "p" in one bit, phrases with such a byte inside, and phrases cut short by the end of a
+// line or of the text.
 TEST(DeclarationFinder, PhrasesAreFoundAtEveryPlaceAmongLookAlikeBytes) {
     const std::string lookAlikes[] = {"P", "q", "\xf0", "\xd0", "0", "pu", "pr", "Pub"};
-    const std::string phrases[] = {"Public Sub A()", "PRIVATE function B", "private Sub C",
-                                   "public functio", "public  sub"};
+    // A NUL differs from a space only in the bit that lower-cases a letter.
+    const std::string phrases[] = {"Public Sub A()",
+                                   "PRIVATE function B",
+                                   "private Sub C",
+                                   "public functio",
+                                   "public  sub",
+                                   std::string("public\0sub D", 12),
+                                   std::string("Private\0Function E", 18)};
     for (std::size_t lead = 0; lead < 34; ++lead) {
         for (const std::string& odd : lookAlikes) {
             for (const std::string& phrase : phrases) {
