@@ -52,21 +52,8 @@ std::string_view LineStore::Stored() const {
     return breaks_.empty() ? std::string_view() : std::string_view(text_).substr(0, breaks_.back());
 }
 
-std::size_t LineStore::StartOf(long i) const {
-    return i <= 1 ? 0 : BreakOf(i - 1);
-}
-
-std::size_t LineStore::EndOf(long i) const {
-    const std::size_t lf = BreakOf(i);
-    return lf > StartOf(i) && text_[lf - 1] == '\r' ? lf - 1 : lf;
-}
-
-std::string_view LineStore::LineView(long i) const {
-    if (i < 1 || i > Count()) {
-        throw std::out_of_range("Invalid procedure call or argument");
-    }
-    const std::size_t start = StartOf(i);
-    return std::string_view(text_.data() + start, EndOf(i) - start);
+void LineStore::NoSuchLine() {
+    throw std::out_of_range("Invalid procedure call or argument");
 }
 
 }  // namespace qm

@@ -23,18 +23,28 @@ class LineStore {
     long Count() const { return static_cast<long>(breaks_.size()); }
     // Line i, 1-based, without a copy; valid until the store is filled again. Throws
     // std::out_of_range for a line the store does not hold.
-    std::string_view LineView(long i) const;
+    std::string_view LineView(long i) const {
+        if (i < 1 || i > Count()) {
+            NoSuchLine();
+        }
+        const std::size_t start = StartOf(i);
+        return std::string_view(text_.data() + start, EndOf(i) - start);
+    }
 
     // The text of every stored line, from the start of line 1 up to the LF of the last break:
     // positions in it are positions in the source.
     std::string_view Stored() const;
     // Where line i starts in Stored() (the LF of the break before it, for i >= 2).
-    std::size_t StartOf(long i) const;
+    std::size_t StartOf(long i) const { return i <= 1 ? 0 : BreakOf(i - 1); }
     // Where the LF of the break that ends line i lies in Stored() (Stored().size() for the last).
     std::size_t BreakOf(long i) const { return breaks_[static_cast<std::size_t>(i - 1)]; }
 
   private:
-    std::size_t EndOf(long i) const;
+    std::size_t EndOf(long i) const {
+        const std::size_t lf = BreakOf(i);
+        return lf > StartOf(i) && text_[lf - 1] == '\r' ? lf - 1 : lf;
+    }
+    [[noreturn]] static void NoSuchLine();
 
     // The text, kept whole; line k + 1 (0-based k) ends at the LF breaks_[k], less the CR
     // before that LF if any.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "core/AtomicWrite.h"
@@ -164,7 +165,7 @@ class PageNamer {
 
   private:
     // For each file name, the different paths seen with it, in order of first appearance.
-    std::map<std::string, std::vector<std::string>> seen_;
+    std::unordered_map<std::string, std::vector<std::string>> seen_;
 };
 
 // The checks before a run, in the order the user meets them; a trailing separator is removed
