@@ -19,7 +19,7 @@ inline std::uint64_t MaskOf64(const char* data, char c, char orBits = 0) {
     const __m128i set = _mm_set1_epi8(orBits);
     const __m128i wanted = _mm_set1_epi8(c);
     std::uint64_t mask = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < 4; ++i) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i));
         const auto hits = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bytes, set), wanted)));
