@@ -17,8 +17,10 @@ void LineStore::Fill(std::string text) {
     // written without a branch for each: as many as a block usually holds are written
     // whether found or not, and the count moves on by those found. A branch for each line
     // would be mispredicted about as often as not, lines being of any length.
-    if (breaks_.size() < size / 16 + 64) {
-        breaks_.resize(size / 16 + 64);
+    // Room for lines of 24 bytes on average, more when they are shorter: a large text with
+    // long lines is not given much more than its breaks need.
+    if (breaks_.size() < size / 24 + 64) {
+        breaks_.resize(size / 24 + 64);
     }
     std::size_t n = 0;
     std::size_t p = 0;
