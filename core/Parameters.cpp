@@ -6,16 +6,12 @@ namespace qm {
 
 Parameter& Parameters::Add(std::string ParameterName, std::string ParameterDescription,
                            const std::string& sKey) {
-    if (sKey.empty()) {
-        Parameter& p = AppendNew();
-        p.SetParameterName(std::move(ParameterName));
-        p.SetParameterDescription(std::move(ParameterDescription));
-        return p;
-    }
-    Parameter p;
+    // Made where it is kept and filled there; a key already taken throws before anything is
+    // added.
+    Parameter& p = sKey.empty() ? AppendNew() : Append(Parameter(), sKey);
     p.SetParameterName(std::move(ParameterName));
     p.SetParameterDescription(std::move(ParameterDescription));
-    return Append(std::move(p), sKey);
+    return p;
 }
 
 }  // namespace qm
