@@ -70,14 +70,27 @@ void CommentWalker::TakeValues(const UpwardPart& up, const DownwardPart& down, T
 }
 
 void CommentWalker::GetFunctions(Methods& oMethods) {
+    struct ToMethods : Sink {
+        explicit ToMethods(Methods& into) : methods(into) {}
+        void Procedure(std::string& declaration, TagValues& values) override {
+            values.AddTo(std::move(declaration), methods);
+        }
+        Methods& methods;
+    } sink(oMethods);
+    GetFunctions(sink);
+}
+
+void CommentWalker::GetFunctions(Sink& sink) {
     std::string built;
+    std::string declaration;
+    TagValues values;
     for (const Declaration& d : FindDeclarations(lines_)) {
-        std::string declaration = DeclarationText(lines_, d);
+        DeclarationText(lines_, d, declaration);
         const UpwardPart& up = cache_.Up(d.line);
         const DownwardPart down = cache_.Down(d.line);
-        TagValues values;
         TakeValues(up, down, values, built);
-        values.AddTo(std::move(declaration), oMethods);
+        sink.Procedure(declaration, values);
+        values.Clear();
     }
 }
 

@@ -24,7 +24,17 @@ class CommentWalker {
   public:
     explicit CommentWalker(const LineStore& lines) : lines_(lines), cache_(lines) {}
 
+    // What is made of each declaration, in line order: its text and the values taken for it,
+    // which are cleared after the call. Both may be used up by the call.
+    class Sink {
+      public:
+        virtual ~Sink() = default;
+        virtual void Procedure(std::string& declaration, TagValues& values) = 0;
+    };
+
     void GetFunctions(Methods& oMethods);
+    // The same walk, each declaration handed to the sink instead of made into a Method.
+    void GetFunctions(Sink& sink);
 
   private:
     // The tag text of marker i of the upward part. The last marker's entry runs on through the

@@ -194,7 +194,13 @@ std::vector<Declaration> FindDeclarations(const LineStore& lines) {
 }
 
 std::string DeclarationText(const LineStore& lines, const Declaration& declaration) {
-    std::string text(lines.LineView(declaration.line).substr(declaration.pos));
+    std::string text;
+    DeclarationText(lines, declaration, text);
+    return text;
+}
+
+void DeclarationText(const LineStore& lines, const Declaration& declaration, std::string& text) {
+    text.assign(lines.LineView(declaration.line).substr(declaration.pos));
     const long count = lines.Count();
     for (long last = declaration.line; last < count;) {
         const std::string_view line = lines.LineView(last);
@@ -204,7 +210,6 @@ std::string DeclarationText(const LineStore& lines, const Declaration& declarati
         ++last;
         text += lines.LineView(last);
     }
-    return text;
 }
 
 }  // namespace qm

@@ -36,6 +36,10 @@ void Quillmark::GetFunctions(Methods& oMethods) {
     CommentWalker(lines_).GetFunctions(oMethods);
 }
 
+void Quillmark::GetFunctions(CommentWalker::Sink& sink) {
+    CommentWalker(lines_).GetFunctions(sink);
+}
+
 std::string Quillmark::RemoveSpecialChars(std::string& cString) {
     TrimSpaces(cString);
     ReplaceChar(cString, '\n', ' ');

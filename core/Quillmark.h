@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/CommentWalker.h"
 #include "core/LineStore.h"
 #include "core/Methods.h"
 #include "core/Prompts.h"
@@ -20,6 +21,8 @@ class Quillmark {
 
     // Adds one Method per declaration line, in line order (see CommentWalker).
     void GetFunctions(Methods& oMethods);
+    // The same declarations handed to a sink as they are found (see CommentWalker::Sink).
+    void GetFunctions(CommentWalker::Sink& sink);
     // Turns one gathered comment text into a Method appended to oMethods. Consumes cComments
     // and replaces the apostrophes of cMethodName in place.
     void ParseMethodComments(std::string& cComments, std::string& cMethodName, Methods& oMethods);

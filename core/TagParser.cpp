@@ -8,17 +8,17 @@ namespace qm {
 
 namespace {
 
-// The text with every apostrophe turned into a CR LF pair and, when kTabs, every tab into a
-// space; most texts hold neither and are copied as they are.
+// Appends the text with every apostrophe turned into a CR LF pair and, when kTabs, every tab
+// into a space; most texts hold neither and are appended as they are.
 template <bool kTabs>
-std::string Tidied(std::string_view s) {
+void AppendTidied(std::string& out, std::string_view s) {
     constexpr char kOther = kTabs ? '\t' : '\'';
     std::size_t at = FindEither<'\'', kOther>(s);
     if (at == s.size()) {
-        return std::string(s);
+        out.append(s);
+        return;
     }
-    std::string out;
-    out.reserve(s.size() + 16);
+    out.reserve(out.size() + s.size() + 16);
     std::size_t from = 0;
     while (at < s.size()) {
         out.append(s.substr(from, at - from));
@@ -27,14 +27,39 @@ std::string Tidied(std::string_view s) {
         at = from + FindEither<'\'', kOther>(s.substr(from));
     }
     out.append(s.substr(from));
-    return out;
 }
 
 std::string WithLineBreaks(std::string_view s) {
-    return Tidied<false>(s);
+    std::string out;
+    AppendTidied<false>(out, s);
+    return out;
+}
+
+std::string ParameterText(std::string_view s) {
+    std::string out;
+    AppendTidied<true>(out, s);
+    return out;
 }
 
 }  // namespace
+
+void AppendWithLineBreaks(std::string& out, std::string_view s) {
+    AppendTidied<false>(out, s);
+}
+
+void AppendParameterText(std::string& out, std::string_view s) {
+    AppendTidied<true>(out, s);
+}
+
+std::pair<std::string_view, std::string_view> SplitParameter(std::string_view text) {
+    // A line break holds no blank, so the split is the same before the apostrophes are turned
+    // into line breaks as after.
+    const std::size_t split = FindEither<' ', '\t'>(text);
+    if (split == text.size()) {
+        return {text, {}};
+    }
+    return {text.substr(0, split), text.substr(split + 1)};
+}
 
 // The name is the head cleaned by RemoveSpecialChars, less its apostrophe. A name left with a
 // tab, quote or line feed inside would hold a space after cleaning, and so, like the raw one,
@@ -66,20 +91,15 @@ void TagValues::Take(Tag tag, std::string_view text) {
     if (tag < kParamTag) {
         fields_[tag] = text;
     } else if (tag == kParamTag) {
-        // Name and description split at the first blank, a tab counting as a space, with
-        // apostrophes turned into line breaks and tabs into spaces: a line break holds no
-        // blank, so the split is the same before the change as after it.
-        if (!parameters_) {
-            parameters_ = std::make_shared<Parameters>();
-        }
-        const auto tidy = [](std::string_view part) { return Tidied<true>(part); };
-        const std::size_t split = FindEither<' ', '\t'>(text);
-        if (split == text.size()) {
-            parameters_->Add(tidy(text), {}, {});
-        } else {
-            parameters_->Add(tidy(text.substr(0, split)), tidy(text.substr(split + 1)), {});
-        }
+        params_.push_back(text);
     }
+}
+
+void TagValues::Clear() {
+    for (std::string_view& field : fields_) {
+        field = {};
+    }
+    params_.clear();
 }
 
 void TagValues::AddTo(std::string& cMethodName, Methods& oMethods) {
@@ -93,24 +113,22 @@ void TagValues::AddTo(std::string&& cMethodName, Methods& oMethods) {
     if (cMethodName.find('\'') != std::string::npos) {
         cMethodName = WithLineBreaks(cMethodName);
     }
-    if (!parameters_) {
-        parameters_ = std::make_shared<Parameters>();
+    auto parameters = std::make_shared<Parameters>();
+    for (std::string_view text : params_) {
+        const auto [name, description] = SplitParameter(text);
+        parameters->Add(ParameterText(name), ParameterText(description), {});
     }
     Method& m = oMethods.AddNew();
     m.SetMethodName(std::move(cMethodName));
     m.SetDescription(WithLineBreaks(fields_[kDescTag]));
     m.SetExample(WithLineBreaks(fields_[kExampleTag]));
-    m.SetParameters(std::move(parameters_));
+    m.SetParameters(std::move(parameters));
     m.SetReturnValue(WithLineBreaks(fields_[kReturnTag]));
     m.SetSince(WithLineBreaks(fields_[kSinceTag]));
     m.SetUsage(WithLineBreaks(fields_[kUsageTag]));
     m.SetAuthor(WithLineBreaks(fields_[kAuthorTag]));
     m.SetVersion(WithLineBreaks(fields_[kVersionTag]));
-    // Ready for the next Method; its parameters are made when it has any.
-    for (std::string_view& field : fields_) {
-        field = {};
-    }
-    parameters_.reset();
+    Clear();
 }
 
 void ParseTags(std::string_view comments, std::string& cMethodName, Methods& oMethods) {

@@ -4,8 +4,10 @@
 #include <string_view>
 #include <utility>
 
+#include "core/CommentWalker.h"
 #include "core/FileSystem.h"
 #include "core/Quillmark.h"
+#include "core/TagParser.h"
 #include "core/TextFile.h"
 
 namespace qm {
@@ -47,37 +49,29 @@ long ParameterCount(const Method& m) {
     return m.Parameters() ? m.Parameters()->Count() : 0;
 }
 
-// At least the bytes of the page, so that it is built without growing: the fixed pieces of a
-// section stay below 512 bytes, those of a parameter row below 32, those of the head and the
-// closing part below 1,024.
-std::size_t PageSizeBound(const std::string& fileName, const Method& fileMethod,
-                          const Methods& procedures, const std::string& header,
-                          const std::string& footer) {
-    const auto fields = [](const Method& m) {
-        std::size_t n = 512 + m.MethodName().size() + m.Description().size() + m.Example().size() +
-                        m.ReturnValue().size() + m.Since().size() + m.Usage().size() +
-                        m.Author().size() + m.Version().size();
-        if (m.Parameters()) {
-            for (const Parameter& p : *m.Parameters()) {
-                n += 32 + p.ParameterName().size() + p.ParameterDescription().size();
-            }
+// The fixed pieces of a section stay below 512 bytes, those of a parameter row below 32,
+// those of the head and the closing part below 1,024.
+std::size_t SectionSizeBound(const Method& m) {
+    std::size_t n = 512 + m.MethodName().size() + m.Description().size() + m.Example().size() +
+                    m.ReturnValue().size() + m.Since().size() + m.Usage().size() +
+                    m.Author().size() + m.Version().size();
+    if (m.Parameters()) {
+        for (const Parameter& p : *m.Parameters()) {
+            n += 32 + p.ParameterName().size() + p.ParameterDescription().size();
         }
-        return n;
-    };
-    std::size_t n = 1024 + 2 * fileName.size() + header.size() + footer.size() + fields(fileMethod);
-    for (const Method& m : procedures) {
-        n += fields(m);
     }
     return n;
 }
 
-}  // namespace
+std::size_t HeadAndTailSizeBound(const std::string& fileName, const Method& fileMethod,
+                                 const std::string& header, const std::string& footer) {
+    return 1024 + 2 * fileName.size() + header.size() + footer.size() +
+           SectionSizeBound(fileMethod);
+}
 
-std::string BuildFileReport(const std::string& fileName, const Method& fileMethod,
-                            const Methods& procedures, const std::string& header,
-                            const std::string& footer) {
-    std::string page;
-    page.reserve(PageSizeBound(fileName, fileMethod, procedures, header, footer));
+// The page up to its first procedure: head, header and the file's own block.
+void AppendHead(std::string& page, const std::string& fileName, const Method& fileMethod,
+                const std::string& header) {
     page += "<html><head><title>"sv;
     page += fileName;
     page += "</title>"sv;
@@ -117,65 +111,155 @@ std::string BuildFileReport(const std::string& fileName, const Method& fileMetho
     page += kBr;
     page += kBr;
     page += kBr;
+}
 
-    for (const Method& m : procedures) {
-        page += "<h3>Method: "sv;
-        page += m.MethodName();
-        page += "</h3>"sv;
-        page += kBr;
-        page += m.Description();
-        page += kBr;
-        page += "<h4>Parameters</h4>"sv;
-        page += kBr;
-        page += kParameterTableHead;
-        AppendParameterRows(page, m.Parameters().get());
-        page += "</table>"sv;
-        page += kBr;
-        page += "<strong>Return Value</strong>&nbsp;"sv;
-        page += m.ReturnValue();
-        page += kBr;
-        page += "<strong>Since</strong>&nbsp;"sv;
-        page += m.Since();
-        page += kBr;
-        page += "<strong>Usage</strong>&nbsp;"sv;
-        page += m.Usage();
-        page += kBr;
-        page += "<strong>Example</strong>"sv;
-        page += kBr;
-        page += m.Example();
-        page += kBr;
-        page += kBr;
-        page += kBr;
-    }
-
+void AppendTail(std::string& page, const std::string& footer) {
     page += "<hr>"sv;
     page += footer;
     page += "</html>"sv;
+}
+
+// The section of one procedure. `texts` appends what the page shows: Name(page),
+// Field(page, tag) and Rows(page), the rows of the parameter table.
+template <class Texts>
+void AppendSection(std::string& page, const Texts& texts) {
+    page += "<h3>Method: "sv;
+    texts.Name(page);
+    page += "</h3>"sv;
+    page += kBr;
+    texts.Field(page, kDescTag);
+    page += kBr;
+    page += "<h4>Parameters</h4>"sv;
+    page += kBr;
+    page += kParameterTableHead;
+    texts.Rows(page);
+    page += "</table>"sv;
+    page += kBr;
+    page += "<strong>Return Value</strong>&nbsp;"sv;
+    texts.Field(page, kReturnTag);
+    page += kBr;
+    page += "<strong>Since</strong>&nbsp;"sv;
+    texts.Field(page, kSinceTag);
+    page += kBr;
+    page += "<strong>Usage</strong>&nbsp;"sv;
+    texts.Field(page, kUsageTag);
+    page += kBr;
+    page += "<strong>Example</strong>"sv;
+    page += kBr;
+    texts.Field(page, kExampleTag);
+    page += kBr;
+    page += kBr;
+    page += kBr;
+}
+
+// The texts of a Method, as it keeps them.
+struct MethodTexts {
+    const Method& m;
+
+    void Name(std::string& page) const { page += m.MethodName(); }
+    void Field(std::string& page, Tag tag) const {
+        switch (tag) {
+            case kDescTag:
+                page += m.Description();
+                break;
+            case kReturnTag:
+                page += m.ReturnValue();
+                break;
+            case kSinceTag:
+                page += m.Since();
+                break;
+            case kUsageTag:
+                page += m.Usage();
+                break;
+            case kExampleTag:
+                page += m.Example();
+                break;
+            default:
+                break;
+        }
+    }
+    void Rows(std::string& page) const { AppendParameterRows(page, m.Parameters().get()); }
+};
+
+// The texts of a declaration the walk has just found, turned on their way into the page as
+// its Method would keep them, so that the page is written without making the Method.
+struct FoundTexts {
+    std::string_view declaration;
+    const TagValues& values;
+
+    void Name(std::string& page) const { AppendWithLineBreaks(page, declaration); }
+    void Field(std::string& page, Tag tag) const { AppendWithLineBreaks(page, values.Field(tag)); }
+    void Rows(std::string& page) const {
+        for (std::string_view text : values.ParameterTexts()) {
+            const auto [name, description] = SplitParameter(text);
+            page += "<tr><td>"sv;
+            AppendParameterText(page, name);
+            page += "</td><td>"sv;
+            AppendParameterText(page, description);
+            page += "</td></tr>"sv;
+        }
+    }
+};
+
+class SectionWriter : public CommentWalker::Sink {
+  public:
+    explicit SectionWriter(std::string& page) : page_(page) {}
+    void Procedure(std::string& declaration, TagValues& values) override {
+        AppendSection(page_, FoundTexts{declaration, values});
+    }
+
+  private:
+    std::string& page_;
+};
+
+}  // namespace
+
+std::string BuildFileReport(const std::string& fileName, const Method& fileMethod,
+                            const Methods& procedures, const std::string& header,
+                            const std::string& footer) {
+    // Built without growing.
+    std::size_t bound = HeadAndTailSizeBound(fileName, fileMethod, header, footer);
+    for (const Method& m : procedures) {
+        bound += SectionSizeBound(m);
+    }
+    std::string page;
+    page.reserve(bound);
+    AppendHead(page, fileName, fileMethod, header);
+    for (const Method& m : procedures) {
+        AppendSection(page, MethodTexts{m});
+    }
+    AppendTail(page, footer);
     return page;
 }
 
 namespace {
 
+// The page of a text, written as its declarations are found: the same page as BuildFileReport
+// makes of the file's Methods, without the Methods of its procedures.
 std::string PageOfText(std::string text, const FileStamp& stamp, std::string cFileName,
                        const std::function<std::string()>& fileName, PageSettings& settings,
                        Prompts& prompts, KnownDescription* known) {
+    const std::size_t textSize = text.size();
     Quillmark scanner(prompts);
     scanner.ReadTextIntoCollection(std::move(text));
-    Methods procedures;
-    scanner.GetFunctions(procedures);
     Methods fileMethods;
     scanner.getFileComments(cFileName, fileMethods);
+    const Method& fileMethod = fileMethods.Item(1);
     if (known != nullptr) {
         known->stamp = stamp;
-        known->description.clear();
-        for (const Method& m : fileMethods) {
-            known->description += m.Description();
-        }
+        known->description = fileMethod.Description();
     }
 
     const std::string name = fileName();
     const PageSettings::Frame frame = settings.HeaderAndFooter();
-    return BuildFileReport(name, fileMethods.Item(1), procedures, frame.header, frame.footer);
+    // Most pages are smaller than their source; a larger one grows as it is written.
+    std::string page;
+    page.reserve(HeadAndTailSizeBound(name, fileMethod, frame.header, frame.footer) + textSize);
+    AppendHead(page, name, fileMethod, frame.header);
+    SectionWriter sections(page);
+    scanner.GetFunctions(sections);
+    AppendTail(page, frame.footer);
+    return page;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/FsError.h"
+#include "core/Quillmark.h"
 #include "report/SettingsStore.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/RecordingPrompts.h"
@@ -279,6 +280,54 @@ TEST_P(FilePage, IsBuiltPieceByPiece) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FilePage, ::testing::ValuesIn(kPageCases), test::CaseName());
+
+// A page is written as the declarations are found, without the Methods of its procedures: it
+// must be the page that the Methods give, whatever their texts hold.
+TEST(FileReport, PageWrittenDuringTheWalkIsThePageOfTheMethods) {
+    std::vector<std::string> sources = {
+        // apostrophes and tabs in every kind of text, a parameter without description, a
+        // parameter whose name runs up to a tab
+        "'@desc File 'one'\r\n'@param\tx\tit's x\r\nOption Explicit\r\n"
+        "'@desc Adds 'a' and\tb\r\n'@param a\tthe 'first'\r\n'@param b\r\n"
+        "'@param c\t\r\n'@return it's\r\n'@since 'now'\r\n'@usage x = Add(1, 2)\r\n"
+        "'@example y 'z'\r\n'@author A\r\n'@version 2\r\n"
+        "Public Function Add(a, b, c) ' it's a sum\r\n",
+        // declarations inside one block, entries taken from above and below each, the last
+        // entry above running on below it, a repeated single tag
+        "x\n'@desc one\n'@param p first\nSub A(p)\n'@param q below\n'@desc two\nSub B(q)\n"
+        "'@desc three\n'runs on\n\nPrivate Sub C()\n'below C\n'@return r\n'@return s\n"
+        "Dim z\n",
+        // a declaration continued over lines, and one on the last line without a break
+        "'@desc first\r\nPublic Sub Long(a, _\r\n  b)\r\nEnd Sub\r\n'@param a 'x'\r\n"
+        "Private Function Last()",
+        // nothing to document
+        "",
+        "Option Explicit\r\nDim x\r\n",
+    };
+    for (const PageCase& c : kPageCases) {
+        sources.push_back(c.source);
+    }
+    TempFolder tmp;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        SCOPED_TRACE(sources[i]);
+        MemorySettings settings;
+        settings.SetHeader("<p>top</p>");
+        settings.SetFooter("end");
+        RecordingPrompts prompts;
+        const std::string path = tmp.Write("F" + std::to_string(i) + ".bas", sources[i]);
+
+        Quillmark scanner(prompts);
+        scanner.ReadTextIntoCollection(sources[i]);
+        Methods procedures;
+        scanner.GetFunctions(procedures);
+        Methods fileMethods;
+        std::string name = path;
+        scanner.getFileComments(name, fileMethods);
+        const std::string fileName = "F" + std::to_string(i) + ".bas";
+        EXPECT_EQ(CreateFileReport(path, settings, prompts),
+                  BuildFileReport(fileName, fileMethods.Item(1), procedures, "<p>top</p>", "end"));
+    }
+}
 
 // A path that names no file warns once while reading and then fails with 53: no page at all.
 TEST(FileReport, PathNamingNoFileFailsAfterOneWarning) {
