@@ -259,6 +259,11 @@ std::string PageOfText(std::string text, const FileStamp& stamp, std::string cFi
     SectionWriter sections(page);
     scanner.GetFunctions(sections);
     AppendTail(page, frame.footer);
+    // A source of plain code gives a page far smaller than the room made for it. The rest is
+    // given back, so that a page held until its turn takes about its size, as it is counted.
+    if (page.capacity() > 2 * page.size() + 4096) {
+        page.shrink_to_fit();
+    }
     return page;
 }
 

@@ -329,6 +329,21 @@ TEST(FileReport, PageWrittenDuringTheWalkIsThePageOfTheMethods) {
     }
 }
 
+// The room a page is written into is made from its source's size; a source of plain code
+// gives a small page, which must not keep that room while it waits for its turn.
+TEST(FileReport, PageOfPlainCodeHoldsAboutItsOwnSize) {
+    std::string source = "Option Explicit\r\n'@desc Only code below.\r\n";
+    while (source.size() < (std::size_t(1) << 20)) {
+        source += "    x = x + 1 ' not a declaration\r\n";
+    }
+    TempFolder tmp;
+    MemorySettings settings;
+    RecordingPrompts prompts;
+    const std::string page = CreateFileReport(tmp.Write("Plain.bas", source), settings, prompts);
+    EXPECT_NE(page.find("Only code below."), std::string::npos);
+    EXPECT_LE(page.capacity(), 2 * page.size() + 4096);
+}
+
 // A path that names no file warns once while reading and then fails with 53: no page at all.
 TEST(FileReport, PathNamingNoFileFailsAfterOneWarning) {
     TempFolder tmp;
