@@ -5,7 +5,9 @@
 #include <optional>
 #include <utility>
 
+#include "core/CommentWalker.h"
 #include "core/Methods.h"
+#include "core/TagParser.h"
 
 namespace qm {
 
@@ -395,6 +397,33 @@ bool ReadAsTag(std::string_view line, bool up) {
     return shape.word != "param" || shape.rest.find_first_not_of(" \t\"") != npos;
 }
 
+// What the checks need of a procedure the scanner documents: whether any tag gave it a text,
+// and the names of its @param entries as its Parameters would keep them. Taken as the walk
+// finds each declaration, without making its Method.
+struct ProcedureFacts {
+    bool tagged = false;
+    std::vector<std::string> parameters;
+};
+
+class FactsOfProcedures : public CommentWalker::Sink {
+  public:
+    explicit FactsOfProcedures(std::vector<ProcedureFacts>& facts) : facts_(facts) {}
+    void Procedure(std::string&, TagValues& values) override {
+        ProcedureFacts& f = facts_.emplace_back();
+        for (int t = 0; t < kSingleTags; ++t) {
+            f.tagged = f.tagged || !values.Field(static_cast<Tag>(t)).empty();
+        }
+        for (std::string_view text : values.ParameterTexts()) {
+            std::string& name = f.parameters.emplace_back();
+            AppendParameterText(name, SplitParameter(text).first);
+        }
+        f.tagged = f.tagged || !f.parameters.empty();
+    }
+
+  private:
+    std::vector<ProcedureFacts>& facts_;
+};
+
 // The checks of one file over the lines of its scanner.
 class FileChecker {
   public:
@@ -404,7 +433,7 @@ class FileChecker {
 
   private:
     void ClassifyLines();
-    void CheckProcedure(long k, std::size_t pos, const Method& m);
+    void CheckProcedure(long k, std::size_t pos, const ProcedureFacts& procedure);
     void CheckParameterEntries(long from, long to, bool up,
                                const std::vector<std::string>& declared,
                                const std::string& procedure);
@@ -530,7 +559,7 @@ void FileChecker::CheckParameterEntries(long from, long to, bool up,
     }
 }
 
-void FileChecker::CheckProcedure(long k, std::size_t pos, const Method& m) {
+void FileChecker::CheckProcedure(long k, std::size_t pos, const ProcedureFacts& procedure) {
     const std::string declaration = DeclarationText(k, pos);
     const std::string name = DocCheck::ProcedureName(declaration);
     ++result_.procedures;
@@ -538,18 +567,13 @@ void FileChecker::CheckProcedure(long k, std::size_t pos, const Method& m) {
     const long downTo = k < n_ ? downEnd_[static_cast<std::size_t>(k + 1)] - 1 : k;
     Mark(upFrom, k - 1, true);
     Mark(k + 1, downTo, false);
-    if (!HasTag(m)) {
+    if (!procedure.tagged) {
         Add(Kind::UndocumentedProcedure, k, "undocumented procedure " + name);
         return;
     }
     ++result_.documented;
     const std::vector<std::string> declared = DocCheck::DeclarationParameters(declaration);
-    std::vector<std::string> documented;
-    if (m.Parameters()) {
-        for (const Parameter& p : *m.Parameters()) {
-            documented.push_back(p.ParameterName());
-        }
-    }
+    const std::vector<std::string>& documented = procedure.parameters;
     for (const std::string& parameter : declared) {
         if (!Contains(documented, parameter)) {
             Add(Kind::ParameterMismatch, k,
@@ -621,16 +645,17 @@ void FileChecker::CheckHiddenProcedures(const std::vector<char>& isDeclaration) 
 
 DocCheck::Result FileChecker::Run() {
     ClassifyLines();
-    Methods procedures;
-    q_.GetFunctions(procedures);
+    std::vector<ProcedureFacts> procedures;
+    FactsOfProcedures facts(procedures);
+    q_.GetFunctions(facts);
     std::vector<char> isDeclaration(static_cast<std::size_t>(n_ + 2), 0);
-    auto method = procedures.begin();
-    for (long k = 1; k <= n_ && method != procedures.end(); ++k) {
+    auto procedure = procedures.begin();
+    for (long k = 1; k <= n_ && procedure != procedures.end(); ++k) {
         const std::size_t pos = PhrasePosition(q_.LineView(k));
         if (pos != npos) {
             isDeclaration[static_cast<std::size_t>(k)] = 1;
-            CheckProcedure(k, pos, *method);
-            ++method;
+            CheckProcedure(k, pos, *procedure);
+            ++procedure;
         }
     }
     CheckFileDescription();
