@@ -316,17 +316,21 @@ TextStream FileSystemObject::CreateTextFile(const std::string& path, bool overwr
 namespace {
 
 // Reads the whole of an open file, whose stamp `opened` was taken before the first byte, and
-// closes it; throws FsError.
-std::string ReadOpen(int fd, const FileStamp& opened) {
-    // Read straight into the text, with room for the size the file has now and one byte more,
-    // so that a file that has not grown is read whole by the first read.
-    std::string text(opened.size > 0 ? static_cast<size_t>(opened.size) + 1 : 4096, '\0');
-    size_t got = 0;
+// closes it; gives the bytes read, or throws FsError. `room(n, kept)` makes room for n bytes
+// that holds the first `kept` bytes read, and gives where it starts.
+template <typename Room>
+std::size_t ReadOpen(int fd, const FileStamp& opened, Room room) {
+    // Read straight into the room, made for the size the file has now and one byte more, so
+    // that a file that has not grown is read whole by the first read.
+    std::size_t size = opened.size > 0 ? static_cast<std::size_t>(opened.size) + 1 : 4096;
+    char* at = room(size, 0);
+    std::size_t got = 0;
     for (;;) {
-        if (got == text.size()) {
-            text.resize(text.size() * 2);
+        if (got == size) {
+            size *= 2;
+            at = room(size, got);
         }
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        const ssize_t n = ::read(fd, at + got, size - got);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -338,16 +342,37 @@ std::string ReadOpen(int fd, const FileStamp& opened) {
         if (n == 0) {
             break;
         }
-        got += static_cast<size_t>(n);
+        got += static_cast<std::size_t>(n);
     }
-    text.resize(got);
     ::close(fd);
+    return got;
+}
+
+std::string ReadOpenText(int fd, const FileStamp& opened) {
+    std::string text;
+    text.resize(ReadOpen(fd, opened, [&text](std::size_t n, std::size_t) {
+        text.resize(n);
+        return text.data();
+    }));
     return text;
 }
 
-}  // namespace
+SourceText ReadOpenSource(int fd, const FileStamp& opened) {
+    SourceText text;
+    text.SetSize(ReadOpen(fd, opened, [&text](std::size_t n, std::size_t kept) {
+        if (text.RoomData() == nullptr) {
+            text = SourceText::Room(n);
+        } else {
+            text.Grow(n, kept);
+        }
+        return text.RoomData();
+    }));
+    return text;
+}
 
-std::string FileSystemObject::ReadAll(const File& file, FileStamp* stamp) const {
+// Opens the file for reading; its stamp, taken before the first byte is read, so that a write
+// during the read changes it, goes to `opened`.
+int OpenForReading(const File& file, FileStamp& opened) {
     int fd;
     do {
         fd = ::open(file.Path().c_str(), O_RDONLY | O_CLOEXEC);
@@ -355,9 +380,24 @@ std::string FileSystemObject::ReadAll(const File& file, FileStamp* stamp) const 
     if (fd < 0) {
         throw FsError::FromErrno(errno, fserr::kPathFileAccess);
     }
-    // Taken before the first byte is read, so that a write during the read changes it.
-    const FileStamp opened = FileStamp::OfOpen(fd);
-    std::string text = ReadOpen(fd, opened);
+    opened = FileStamp::OfOpen(fd);
+    return fd;
+}
+
+}  // namespace
+
+std::string FileSystemObject::ReadAll(const File& file, FileStamp* stamp) const {
+    FileStamp opened;
+    std::string text = ReadOpenText(OpenForReading(file, opened), opened);
+    if (stamp != nullptr) {
+        *stamp = opened;
+    }
+    return text;
+}
+
+SourceText FileSystemObject::ReadSource(const File& file, FileStamp* stamp) const {
+    FileStamp opened;
+    SourceText text = ReadOpenSource(OpenForReading(file, opened), opened);
     if (stamp != nullptr) {
         *stamp = opened;
     }
@@ -396,7 +436,14 @@ std::string OpenedFile::ReadAll() {
     if (fd_ < 0) {
         throw FsError(fserr::kFileNotFound, FsError::DescriptionOf(fserr::kFileNotFound));
     }
-    return ReadOpen(std::exchange(fd_, -1), stamp_);
+    return ReadOpenText(std::exchange(fd_, -1), stamp_);
+}
+
+SourceText OpenedFile::ReadSource() {
+    if (fd_ < 0) {
+        throw FsError(fserr::kFileNotFound, FsError::DescriptionOf(fserr::kFileNotFound));
+    }
+    return ReadOpenSource(std::exchange(fd_, -1), stamp_);
 }
 
 }  // namespace qm

@@ -8,6 +8,7 @@
 
 #include "core/FileStamp.h"
 #include "core/FsError.h"
+#include "core/SourceText.h"
 
 namespace qm {
 
@@ -102,6 +103,8 @@ class OpenedFile {
     const FileStamp& Stamp() const { return stamp_; }
     // The whole content; throws FsError. The file is closed afterwards, read or not.
     std::string ReadAll();
+    // The same, in room not cleared before the read.
+    SourceText ReadSource();
 
   private:
     int fd_ = -1;
@@ -124,6 +127,8 @@ class FileSystemObject {
                               bool unicode = false) const;
     // The whole content of a file; with `stamp`, also the stamp of the file that was read.
     std::string ReadAll(const File& file, FileStamp* stamp = nullptr) const;
+    // The same, in room not cleared before the read.
+    SourceText ReadSource(const File& file, FileStamp* stamp = nullptr) const;
 };
 
 }  // namespace qm

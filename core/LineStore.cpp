@@ -8,7 +8,7 @@
 
 namespace qm {
 
-void LineStore::Fill(std::string text) {
+void LineStore::Fill(SourceText text) {
     text_ = std::move(text);
     const char* const data = text_.data();
     const std::size_t size = text_.size();
@@ -51,7 +51,7 @@ void LineStore::Fill(std::string text) {
 }
 
 std::string_view LineStore::Stored() const {
-    return breaks_.empty() ? std::string_view() : std::string_view(text_).substr(0, breaks_.back());
+    return breaks_.empty() ? std::string_view() : text_.View().substr(0, breaks_.back());
 }
 
 void LineStore::NoSuchLine() {

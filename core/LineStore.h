@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/SourceText.h"
+
 namespace qm {
 
 // The numbered lines of one source text.
@@ -18,7 +20,7 @@ namespace qm {
 class LineStore {
   public:
     // Replaces the stored lines with those of the text.
-    void Fill(std::string text);
+    void Fill(SourceText text);
 
     long Count() const { return static_cast<long>(breaks_.size()); }
     // Line i, 1-based, without a copy; valid until the store is filled again. Throws
@@ -42,13 +44,13 @@ class LineStore {
   private:
     std::size_t EndOf(long i) const {
         const std::size_t lf = BreakOf(i);
-        return lf > StartOf(i) && text_[lf - 1] == '\r' ? lf - 1 : lf;
+        return lf > StartOf(i) && text_.data()[lf - 1] == '\r' ? lf - 1 : lf;
     }
     [[noreturn]] static void NoSuchLine();
 
     // The text, kept whole; line k + 1 (0-based k) ends at the LF breaks_[k], less the CR
     // before that LF if any.
-    std::string text_;
+    SourceText text_;
     // Resized without filling: Fill writes ahead of the breaks it has found.
     template <typename T>
     struct Unfilled : std::allocator<T> {

@@ -41,7 +41,7 @@ class Quillmark {
     void ReadFileIntoCollection(const std::string& cFileName);
 
     // Replaces the stored lines with those of a text already in memory.
-    void ReadTextIntoCollection(std::string text) { lines_.Fill(std::move(text)); }
+    void ReadTextIntoCollection(SourceText text) { lines_.Fill(std::move(text)); }
 
     long Count() const { return lines_.Count(); }
     // Line i, 1-based; throws std::out_of_range for a line the store does not hold.

@@ -236,7 +236,7 @@ namespace {
 
 // The page of a text, written as its declarations are found: the same page as BuildFileReport
 // makes of the file's Methods, without the Methods of its procedures.
-std::string PageOfText(std::string text, const FileStamp& stamp, std::string cFileName,
+std::string PageOfText(SourceText text, const FileStamp& stamp, std::string cFileName,
                        const std::function<std::string()>& fileName, PageSettings& settings,
                        Prompts& prompts, KnownDescription* known) {
     const std::size_t textSize = text.size();
@@ -281,13 +281,13 @@ std::string CreateFileReport(const std::string& cFileName, PageSettings& setting
 std::string CreateFileReport(const std::string& cFileName, const File& file, PageSettings& settings,
                              Prompts& prompts, KnownDescription* known, OpenedFile* opened) {
     FileStamp stamp;
-    std::string text;
+    SourceText text;
     try {
         if (opened != nullptr && opened->IsOpen()) {
             stamp = opened->Stamp();
-            text = opened->ReadAll();
+            text = opened->ReadSource();
         } else {
-            text = FileSystemObject().ReadAll(file, &stamp);
+            text = FileSystemObject().ReadSource(file, &stamp);
         }
     } catch (const FsError&) {
         // Whatever went wrong is found and told as a page made from the path alone tells it.

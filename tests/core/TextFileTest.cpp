@@ -7,6 +7,8 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,46 @@ TEST(ReadTextFile, ReturnsEveryByteOfAFileWithoutFinalLineBreak) {
     RecordingPrompts prompts;
     EXPECT_EQ(ReadTextFile(path, prompts), bytes);
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+// The read makes room from the size seen at the open; a text of another size is still read
+// whole, and nothing but the bytes read is kept.
+TEST(ReadTextFile, TextOfAnotherSizeThanAtTheOpenIsReadWhole) {
+    TempFolder tmp;
+    std::string grown;
+    for (int i = 0; i < 20000; ++i) {
+        grown += "line " + std::to_string(i) + "\r\n";
+    }
+    const std::string path = tmp.Write("grows.bas", "' short\r\n");
+    OpenedFile opened(path);
+    ASSERT_TRUE(opened.IsOpen());
+    ASSERT_EQ(opened.Stamp().size, 9);
+    tmp.Write("grows.bas", grown);  // rewritten in place, many times as long
+    EXPECT_EQ(opened.ReadAll(), grown);
+    OpenedFile again(path);
+    tmp.Write("grows.bas", grown + grown);
+    EXPECT_EQ(again.ReadSource().View(), grown + grown);
+
+    const std::string shrunk = tmp.Write("shrinks.bas", grown);
+    OpenedFile second(shrunk);
+    OpenedFile third(shrunk);
+    std::filesystem::resize_file(shrunk, 7);
+    EXPECT_EQ(second.ReadAll(), grown.substr(0, 7));
+    EXPECT_EQ(third.ReadSource().View(), grown.substr(0, 7));
+
+    // A file the system reports empty while it gives a text, larger than the first room made.
+    std::ifstream in("/proc/self/smaps");
+    const std::string expected((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(expected.size(), 8192u);
+    for (const bool unfilled : {false, true}) {
+        const File maps("/proc/self/smaps");
+        const std::string read = unfilled ? std::string(FileSystemObject().ReadSource(maps).View())
+                                          : FileSystemObject().ReadAll(maps);
+        // Its counts change between the reads; the line of its first mapping, the program, stays.
+        EXPECT_GT(read.size(), 8192u);
+        EXPECT_EQ(read.substr(0, read.find('\n')), expected.substr(0, expected.find('\n')));
+        EXPECT_EQ(read.find('\0'), std::string::npos);
+    }
 }
 
 TEST(ReadTextFile, EmptyFileGivesEmptyTextWithoutMessage) {
