@@ -320,6 +320,11 @@ namespace {
 // that holds the first `kept` bytes read, and gives where it starts.
 template <typename Room>
 std::size_t ReadOpen(int fd, const FileStamp& opened, Room room) {
+    // Closed however the read ends, a failure to make room included.
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     // Read straight into the room, made for the size the file has now and one byte more, so
     // that a file that has not grown is read whole by the first read.
     std::size_t size = opened.size > 0 ? static_cast<std::size_t>(opened.size) + 1 : 4096;
@@ -335,16 +340,13 @@ std::size_t ReadOpen(int fd, const FileStamp& opened, Room room) {
             if (errno == EINTR) {
                 continue;
             }
-            const int err = errno;
-            ::close(fd);
-            throw FsError::FromErrno(err, fserr::kDeviceIO);
+            throw FsError::FromErrno(errno, fserr::kDeviceIO);
         }
         if (n == 0) {
             break;
         }
         got += static_cast<std::size_t>(n);
     }
-    ::close(fd);
     return got;
 }
 
@@ -370,9 +372,10 @@ SourceText ReadOpenSource(int fd, const FileStamp& opened) {
     return text;
 }
 
-// Opens the file for reading; its stamp, taken before the first byte is read, so that a write
-// during the read changes it, goes to `opened`.
-int OpenForReading(const File& file, FileStamp& opened) {
+// Opens the file and reads it whole with `read(fd, stamp)`; the stamp, taken before the first
+// byte is read so that a write during the read changes it, goes to `stamp` when asked for.
+template <typename Read>
+auto ReadFile(const File& file, FileStamp* stamp, Read read) {
     int fd;
     do {
         fd = ::open(file.Path().c_str(), O_RDONLY | O_CLOEXEC);
@@ -380,28 +383,22 @@ int OpenForReading(const File& file, FileStamp& opened) {
     if (fd < 0) {
         throw FsError::FromErrno(errno, fserr::kPathFileAccess);
     }
-    opened = FileStamp::OfOpen(fd);
-    return fd;
+    const FileStamp opened = FileStamp::OfOpen(fd);
+    auto text = read(fd, opened);
+    if (stamp != nullptr) {
+        *stamp = opened;
+    }
+    return text;
 }
 
 }  // namespace
 
 std::string FileSystemObject::ReadAll(const File& file, FileStamp* stamp) const {
-    FileStamp opened;
-    std::string text = ReadOpenText(OpenForReading(file, opened), opened);
-    if (stamp != nullptr) {
-        *stamp = opened;
-    }
-    return text;
+    return ReadFile(file, stamp, ReadOpenText);
 }
 
 SourceText FileSystemObject::ReadSource(const File& file, FileStamp* stamp) const {
-    FileStamp opened;
-    SourceText text = ReadOpenSource(OpenForReading(file, opened), opened);
-    if (stamp != nullptr) {
-        *stamp = opened;
-    }
-    return text;
+    return ReadFile(file, stamp, ReadOpenSource);
 }
 
 OpenedFile::OpenedFile(const std::string& path) {
@@ -433,17 +430,18 @@ OpenedFile::~OpenedFile() {
 }
 
 std::string OpenedFile::ReadAll() {
-    if (fd_ < 0) {
-        throw FsError(fserr::kFileNotFound, FsError::DescriptionOf(fserr::kFileNotFound));
-    }
-    return ReadOpenText(std::exchange(fd_, -1), stamp_);
+    return ReadOpenText(TakeOpen(), stamp_);
 }
 
 SourceText OpenedFile::ReadSource() {
+    return ReadOpenSource(TakeOpen(), stamp_);
+}
+
+int OpenedFile::TakeOpen() {
     if (fd_ < 0) {
         throw FsError(fserr::kFileNotFound, FsError::DescriptionOf(fserr::kFileNotFound));
     }
-    return ReadOpenSource(std::exchange(fd_, -1), stamp_);
+    return std::exchange(fd_, -1);
 }
 
 }  // namespace qm

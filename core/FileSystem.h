@@ -107,6 +107,9 @@ class OpenedFile {
     SourceText ReadSource();
 
   private:
+    // The open file, handed over to be read; throws FsError when it is not open.
+    int TakeOpen();
+
     int fd_ = -1;
     FileStamp stamp_;
 };

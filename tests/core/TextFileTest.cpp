@@ -76,6 +76,20 @@ TEST(ReadTextFile, TextOfAnotherSizeThanAtTheOpenIsReadWhole) {
     }
 }
 
+// A read that fails part way leaves no descriptor open, whichever kind of read it was.
+TEST(ReadTextFile, FailedReadClosesItsFile) {
+    const auto openFiles = [] {
+        const std::filesystem::directory_iterator fds("/proc/self/fd");
+        return std::distance(std::filesystem::begin(fds), std::filesystem::end(fds));
+    };
+    const auto before = openFiles();
+    const File mem("/proc/self/mem");  // opens, and fails to read at offset 0
+    EXPECT_THROW(FileSystemObject().ReadAll(mem), FsError);
+    EXPECT_THROW(FileSystemObject().ReadSource(mem), FsError);
+    EXPECT_THROW(OpenedFile("/proc/self/mem").ReadSource(), FsError);
+    EXPECT_EQ(openFiles(), before);
+}
+
 TEST(ReadTextFile, EmptyFileGivesEmptyTextWithoutMessage) {
     TempFolder tmp;
     RecordingPrompts prompts;
