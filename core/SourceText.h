@@ -22,7 +22,6 @@ class SourceText {
     static SourceText Room(std::size_t room) {
         SourceText t;
         t.bytes_ = std::make_unique_for_overwrite<char[]>(room);
-        t.room_ = room;
         return t;
     }
     // Room of the larger size `room`, holding the first `keep` bytes of the room before.
@@ -32,10 +31,8 @@ class SourceText {
             std::memcpy(larger.get(), bytes_.get(), keep);
         }
         bytes_ = std::move(larger);
-        room_ = room;
     }
     char* RoomData() { return bytes_.get(); }
-    std::size_t RoomSize() const { return room_; }
     // The text is the first n bytes of the room.
     void SetSize(std::size_t n) { size_ = n; }
 
@@ -46,7 +43,6 @@ class SourceText {
   private:
     std::string text_;
     std::unique_ptr<char[]> bytes_;
-    std::size_t room_ = 0;
     std::size_t size_ = 0;
 };
 
