@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/Prompts.h"
-#include "report/Settings.h"
+#include "core/base/Prompts.h"
+#include "report/settings/Settings.h"
 
 namespace qm::bench {
 

@@ -10,8 +10,8 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/SourceGen.h"
-#include "core/Quillmark.h"
-#include "report/FileReport.h"
+#include "core/scan/Quillmark.h"
+#include "report/page/FileReport.h"
 #include "tests/support/PlainScan.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
-#include "core/FileSystem.h"
-#include "core/Quillmark.h"
-#include "report/FileReport.h"
+#include "core/fs/FileSystem.h"
+#include "core/scan/Quillmark.h"
+#include "report/page/FileReport.h"
 #include "tests/support/PlainScan.h"
 
 namespace {

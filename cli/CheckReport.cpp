@@ -7,7 +7,7 @@
 
 #include <utility>
 
-#include "core/AppInfo.h"
+#include "core/base/AppInfo.h"
 
 namespace qm::cli {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/DocCheck.h"
+#include "core/check/DocCheck.h"
 
 namespace qm::cli {
 

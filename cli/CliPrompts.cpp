@@ -1,6 +1,6 @@
 #include "cli/CliPrompts.h"
 
-#include "report/ProjectGenerator.h"
+#include "report/project/ProjectGenerator.h"
 
 namespace qm::cli {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "cli/Console.h"
-#include "core/Prompts.h"
+#include "core/base/Prompts.h"
 
 namespace qm::cli {
 

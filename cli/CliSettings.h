@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "report/PageSettings.h"
+#include "report/page/PageSettings.h"
 
 namespace qm::cli {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/CheckCommand.h"
-#include "core/FileCollection.h"
+#include "core/fs/FileCollection.h"
 
 namespace qm::cli {
 

@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "core/AppInfo.h"
+#include "core/base/AppInfo.h"
 
 namespace qm::cli {
 

@@ -4,17 +4,17 @@
 #include <cstdio>
 #include <memory>
 
-#include "report/SettingsStore.h"
-#include "ui/AppLook.h"
-#include "ui/DisplayCheck.h"
-#include "ui/EndSignals.h"
-#include "ui/ProgramOptions.h"
-#include "ui/ProgramStart.h"
-#include "ui/QtFileDialogs.h"
-#include "ui/QtPrompts.h"
-#include "ui/QuietStart.h"
-#include "ui/WebEngineSetup.h"
-#include "ui/frmQuillmark.h"
+#include "report/settings/SettingsStore.h"
+#include "ui/platform/AppLook.h"
+#include "ui/platform/DisplayCheck.h"
+#include "ui/platform/EndSignals.h"
+#include "ui/platform/ProgramOptions.h"
+#include "ui/platform/QtFileDialogs.h"
+#include "ui/platform/QtPrompts.h"
+#include "ui/platform/QuietStart.h"
+#include "ui/platform/WebEngineSetup.h"
+#include "ui/windows/ProgramStart.h"
+#include "ui/windows/frmQuillmark.h"
 
 namespace {
 

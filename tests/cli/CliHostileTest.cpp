@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "report/FileReport.h"
-#include "report/SettingsStore.h"
+#include "report/page/FileReport.h"
+#include "report/settings/SettingsStore.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/FileCollection.h"
-#include "report/ProjectGenerator.h"
-#include "report/SettingsStore.h"
+#include "core/fs/FileCollection.h"
+#include "report/project/ProjectGenerator.h"
+#include "report/settings/SettingsStore.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/AtomicWrite.h"
-#include "report/FileReport.h"
-#include "report/SettingsStore.h"
+#include "core/fs/AtomicWrite.h"
+#include "report/page/FileReport.h"
+#include "report/settings/SettingsStore.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FileCollection.h"
+#include "core/fs/FileCollection.h"
 #include "tests/support/CaseName.h"
 
 namespace qm::cli {

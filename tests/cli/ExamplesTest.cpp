@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "report/SettingsStore.h"
+#include "report/settings/SettingsStore.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,7 +1,7 @@
 // Whole-file writes: a file holds its old content or the whole new one, for any reader, any
 // second writer and after a kill; what a killed writer leaves is recognised and cleared.
 
-#include "core/AtomicWrite.h"
+#include "core/fs/AtomicWrite.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/FsError.h"
+#include "core/fs/FsError.h"
 #include "tests/support/TempFolder.h"
 
 namespace qm {

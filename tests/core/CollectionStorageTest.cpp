@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Parameters.h"
+#include "core/model/Parameters.h"
 
 namespace qm {
 namespace {

@@ -1,6 +1,6 @@
 // Finding the declaration lines of a text, which the finder does many bytes at a time.
 
-#include "core/DeclarationFinder.h"
+#include "core/scan/DeclarationFinder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/Ascii.h"
-#include "core/LineStore.h"
+#include "core/base/Ascii.h"
+#include "core/scan/LineStore.h"
 
 namespace qm {
 namespace {

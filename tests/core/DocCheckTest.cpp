@@ -1,6 +1,6 @@
 // What the pages of a file will miss: each finding with its kind, line and message, and the
 // look-alikes that must not be reported.
-#include "core/DocCheck.h"
+#include "core/check/DocCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Methods.h"
-#include "core/Quillmark.h"
+#include "core/model/Methods.h"
+#include "core/scan/Quillmark.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"

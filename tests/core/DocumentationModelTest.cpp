@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Methods.h"
-#include "core/Parameters.h"
+#include "core/model/Methods.h"
+#include "core/model/Parameters.h"
 
 namespace qm {
 namespace {

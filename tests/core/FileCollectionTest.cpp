@@ -1,4 +1,4 @@
-#include "core/FileCollection.h"
+#include "core/fs/FileCollection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The stamp that decides whether a text read from a file may be used again without reading it.
 
-#include "core/FileStamp.h"
+#include "core/fs/FileStamp.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "core/FileSystem.h"
+#include "core/fs/FileSystem.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TempFolder.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FileSystem.h"
+#include "core/fs/FileSystem.h"
 #include "tests/support/TempFolder.h"
 
 namespace qm {

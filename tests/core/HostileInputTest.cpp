@@ -7,8 +7,8 @@
 #include <optional>
 #include <random>
 
-#include "core/Quillmark.h"
-#include "core/TextFile.h"
+#include "core/fs/TextFile.h"
+#include "core/scan/Quillmark.h"
 #include "tests/support/CrLfTwin.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"

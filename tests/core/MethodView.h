@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Method.h"
+#include "core/model/Method.h"
 
 namespace qm::test {
 

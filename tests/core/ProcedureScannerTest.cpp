@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Quillmark.h"
+#include "core/scan/Quillmark.h"
 #include "tests/core/MethodView.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/RecordingPrompts.h"

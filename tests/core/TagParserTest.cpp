@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/Quillmark.h"
+#include "core/scan/Quillmark.h"
 #include "tests/core/MethodView.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/RecordingPrompts.h"

@@ -1,6 +1,6 @@
 // Reading and writing whole files, and the file-system operations beneath them.
 
-#include "core/TextFile.h"
+#include "core/fs/TextFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FileSystem.h"
+#include "core/fs/FileSystem.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"

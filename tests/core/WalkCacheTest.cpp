@@ -1,15 +1,15 @@
 // The walk cache hands every declaration of a block the regions walked for the one before,
 // extended: what it hands out must be what walking afresh from that declaration gathers.
 
-#include "core/WalkCache.h"
+#include "core/scan/WalkCache.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "core/DeclarationFinder.h"
-#include "core/Quillmark.h"
+#include "core/scan/DeclarationFinder.h"
+#include "core/scan/Quillmark.h"
 #include "tests/support/RecordingPrompts.h"
 
 namespace qm {

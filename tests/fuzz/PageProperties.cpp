@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/Methods.h"
-#include "core/Prompts.h"
-#include "core/Quillmark.h"
-#include "report/FileReport.h"
-#include "report/FixedPageSettings.h"
+#include "core/base/Prompts.h"
+#include "core/model/Methods.h"
+#include "core/scan/Quillmark.h"
+#include "report/page/FileReport.h"
+#include "report/page/FixedPageSettings.h"
 #include "tests/support/CrLfTwin.h"
 #include "tests/support/PlainScan.h"
 #include "tests/support/ReferenceTagParser.h"

@@ -1,6 +1,6 @@
 // The HTML page of one source file.
 
-#include "report/FileReport.h"
+#include "report/page/FileReport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/FsError.h"
-#include "core/Quillmark.h"
-#include "report/SettingsStore.h"
+#include "core/fs/FsError.h"
+#include "core/scan/Quillmark.h"
+#include "report/settings/SettingsStore.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"

@@ -12,9 +12,9 @@
 #include <functional>
 #include <set>
 
-#include "core/FileCollection.h"
-#include "report/FileReport.h"
-#include "report/ProjectGenerator.h"
+#include "core/fs/FileCollection.h"
+#include "report/page/FileReport.h"
+#include "report/project/ProjectGenerator.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"

@@ -1,6 +1,6 @@
 // The relative hrefs of the index: each resolves, as a browser resolves it, to its page.
 
-#include "report/IndexLinks.h"
+#include "report/page/IndexLinks.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "report/FileReport.h"
-#include "report/ProjectGenerator.h"
+#include "report/page/FileReport.h"
+#include "report/project/ProjectGenerator.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/CrLfTwin.h"
 #include "tests/support/MemorySettings.h"

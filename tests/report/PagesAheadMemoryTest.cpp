@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "report/FileReport.h"
-#include "report/PageProducer.h"
-#include "report/ProjectGenerator.h"
+#include "report/page/FileReport.h"
+#include "report/project/PageProducer.h"
+#include "report/project/ProjectGenerator.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"

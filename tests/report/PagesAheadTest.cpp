@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "report/PageProducer.h"
-#include "report/ProjectGenerator.h"
+#include "report/project/PageProducer.h"
+#include "report/project/ProjectGenerator.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "report/ProjectGenerator.h"
+#include "report/project/ProjectGenerator.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <set>
 
-#include "report/FileReport.h"
+#include "report/page/FileReport.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"

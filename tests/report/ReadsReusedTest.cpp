@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "report/ProjectGenerator.h"
-#include "report/SettingsStore.h"
+#include "report/project/ProjectGenerator.h"
+#include "report/settings/SettingsStore.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"

@@ -1,7 +1,7 @@
 // The settings files read once and given again while they are provably unchanged: whatever
 // another writer does to them is seen at the next read.
 
-#include "report/SettingsFiles.h"
+#include "report/settings/SettingsFiles.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,6 +1,6 @@
 // The per-user settings store.
 
-#include "report/SettingsStore.h"
+#include "report/settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

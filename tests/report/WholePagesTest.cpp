@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/AtomicWrite.h"
-#include "report/FileReport.h"
-#include "report/ProjectGenerator.h"
+#include "core/fs/AtomicWrite.h"
+#include "report/page/FileReport.h"
+#include "report/project/ProjectGenerator.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"

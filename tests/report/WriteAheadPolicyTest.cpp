@@ -1,7 +1,7 @@
 // Which pages of a project run may be written ahead of their turn: only those whose file is
 // certain whatever happens before their turn, and none where a page could land elsewhere.
 
-#include "report/WriteAheadPolicy.h"
+#include "report/project/WriteAheadPolicy.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <tuple>
 
-#include "report/Settings.h"
+#include "report/settings/Settings.h"
 
 namespace qm::test {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Methods.h"
-#include "core/Quillmark.h"
+#include "core/model/Methods.h"
+#include "core/scan/Quillmark.h"
 #include "tests/support/CrLfTwin.h"
 
 namespace qm::test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Prompts.h"
+#include "core/base/Prompts.h"
 
 namespace qm::test {
 

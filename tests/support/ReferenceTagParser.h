@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/Method.h"
-#include "core/Methods.h"
-#include "core/Parameters.h"
+#include "core/model/Method.h"
+#include "core/model/Methods.h"
+#include "core/model/Parameters.h"
 
 namespace qm::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/FileDialogs.h"
+#include "ui/platform/FileDialogs.h"
 
 namespace qm::test {
 

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/WebEngineSetup.h"
+#include "ui/platform/WebEngineSetup.h"
 
 namespace qm::test {
 

@@ -4,12 +4,12 @@
 
 #include <stdexcept>
 
-#include "core/AppInfo.h"
-#include "core/FsError.h"
+#include "core/base/AppInfo.h"
+#include "core/fs/FsError.h"
 #include "tests/ui/UiTest.h"
-#include "ui/AppLook.h"
-#include "ui/ByteText.h"
-#include "ui/WebEngineSetup.h"
+#include "ui/platform/AppLook.h"
+#include "ui/platform/ByteText.h"
+#include "ui/platform/WebEngineSetup.h"
 
 class tst_AppSetup : public QObject {
     Q_OBJECT

@@ -12,12 +12,12 @@
 #include "tests/support/RecordingPrompts.h"
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
-#include "ui/AppLook.h"
-#include "ui/frmAbout.h"
-#include "ui/frmFileList.h"
-#include "ui/frmHeaderFooter.h"
-#include "ui/frmHelp.h"
-#include "ui/frmQuillmark.h"
+#include "ui/platform/AppLook.h"
+#include "ui/windows/frmAbout.h"
+#include "ui/windows/frmFileList.h"
+#include "ui/windows/frmHeaderFooter.h"
+#include "ui/windows/frmHelp.h"
+#include "ui/windows/frmQuillmark.h"
 
 class tst_Captions : public QObject {
     Q_OBJECT

@@ -12,12 +12,12 @@
 
 #include "tests/support/TempFolder.h"
 #include "tests/ui/UiTest.h"
-#include "ui/ByteText.h"
-#include "ui/FileDialogs.h"
-#include "ui/FileListActions.h"
-#include "ui/PathText.h"
-#include "ui/QtFileDialogs.h"
-#include "ui/QtPrompts.h"
+#include "ui/platform/ByteText.h"
+#include "ui/platform/FileDialogs.h"
+#include "ui/platform/PathText.h"
+#include "ui/platform/QtFileDialogs.h"
+#include "ui/platform/QtPrompts.h"
+#include "ui/windows/FileListActions.h"
 
 using qm::test::WhenModalOpens;
 

@@ -4,12 +4,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/AppInfo.h"
+#include "core/base/AppInfo.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
-#include "ui/frmQuillmark.h"
+#include "ui/windows/frmQuillmark.h"
 
 class tst_Exit : public QObject {
     Q_OBJECT

@@ -22,8 +22,8 @@
 #include "tests/support/TempFolder.h"
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
-#include "ui/FileDialogs.h"
-#include "ui/frmFileList.h"
+#include "ui/platform/FileDialogs.h"
+#include "ui/windows/frmFileList.h"
 
 Q_DECLARE_METATYPE(std::vector<std::string>)
 

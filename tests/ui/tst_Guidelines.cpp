@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "core/Methods.h"
-#include "core/Quillmark.h"
+#include "core/model/Methods.h"
+#include "core/scan/Quillmark.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/ui/UiTest.h"
-#include "ui/frmHelp.h"
+#include "ui/windows/frmHelp.h"
 
 namespace {
 

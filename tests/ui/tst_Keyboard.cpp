@@ -26,11 +26,11 @@
 #include "tests/support/RecordingPrompts.h"
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
-#include "ui/frmAbout.h"
-#include "ui/frmFileList.h"
-#include "ui/frmHeaderFooter.h"
-#include "ui/frmHelp.h"
-#include "ui/frmQuillmark.h"
+#include "ui/windows/frmAbout.h"
+#include "ui/windows/frmFileList.h"
+#include "ui/windows/frmHeaderFooter.h"
+#include "ui/windows/frmHelp.h"
+#include "ui/windows/frmQuillmark.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "tests/support/TempFolder.h"
 #include "tests/ui/UiTest.h"
-#include "ui/ByteText.h"
-#include "ui/PathText.h"
+#include "ui/platform/ByteText.h"
+#include "ui/platform/PathText.h"
 
 class tst_PathText : public QObject {
     Q_OBJECT

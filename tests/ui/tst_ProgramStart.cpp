@@ -18,18 +18,18 @@
 #include <string>
 #include <vector>
 
-#include "core/AppInfo.h"
+#include "core/base/AppInfo.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
-#include "ui/ByteText.h"
-#include "ui/PreviewFile.h"
-#include "ui/ProgramStart.h"
-#include "ui/SourceBox.h"
-#include "ui/frmFileList.h"
-#include "ui/frmQuillmark.h"
+#include "ui/platform/ByteText.h"
+#include "ui/platform/PreviewFile.h"
+#include "ui/windows/ProgramStart.h"
+#include "ui/windows/SourceBox.h"
+#include "ui/windows/frmFileList.h"
+#include "ui/windows/frmQuillmark.h"
 
 using qm::test::MemorySettings;
 using qm::test::ReadBytes;

@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "tests/ui/UiTest.h"
-#include "ui/QuietStart.h"
+#include "ui/platform/QuietStart.h"
 
 class tst_QuietStart : public QObject {
     Q_OBJECT

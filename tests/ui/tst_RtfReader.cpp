@@ -8,7 +8,7 @@
 #include <QVariantMap>
 
 #include "tests/ui/UiTest.h"
-#include "ui/RtfReader.h"
+#include "ui/rtf/RtfReader.h"
 
 namespace {
 

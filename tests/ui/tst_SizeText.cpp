@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/ui/UiTest.h"
-#include "ui/SizeText.h"
+#include "ui/platform/SizeText.h"
 
 class tst_SizeText : public QObject {
     Q_OBJECT

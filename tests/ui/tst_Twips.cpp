@@ -2,8 +2,8 @@
 #include <QTest>
 
 #include "tests/ui/UiTest.h"
-#include "ui/MainWindowLayout.h"
-#include "ui/Twips.h"
+#include "ui/platform/Twips.h"
+#include "ui/windows/MainWindowLayout.h"
 
 Q_DECLARE_METATYPE(TwipsRect)
 Q_DECLARE_METATYPE(MainWindowLayout)

@@ -11,10 +11,10 @@
 #include "tests/support/RecordingPrompts.h"
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
-#include "ui/Twips.h"
-#include "ui/frmFileList.h"
-#include "ui/frmHelp.h"
-#include "ui/frmQuillmark.h"
+#include "ui/platform/Twips.h"
+#include "ui/windows/frmFileList.h"
+#include "ui/windows/frmHelp.h"
+#include "ui/windows/frmQuillmark.h"
 
 namespace {
 

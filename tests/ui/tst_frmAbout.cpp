@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "tests/ui/UiTest.h"
-#include "ui/Twips.h"
-#include "ui/frmAbout.h"
+#include "ui/platform/Twips.h"
+#include "ui/windows/frmAbout.h"
 
 class tst_frmAbout : public QObject {
     Q_OBJECT

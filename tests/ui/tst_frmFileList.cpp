@@ -17,20 +17,20 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/AppInfo.h"
-#include "report/Settings.h"
+#include "core/base/AppInfo.h"
+#include "report/settings/Settings.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
-#include "ui/ByteText.h"
-#include "ui/FileListLayout.h"
-#include "ui/SizeText.h"
-#include "ui/SourceBox.h"
-#include "ui/Twips.h"
-#include "ui/frmFileList.h"
-#include "ui/frmQuillmark.h"
+#include "ui/platform/ByteText.h"
+#include "ui/platform/SizeText.h"
+#include "ui/platform/Twips.h"
+#include "ui/windows/FileListLayout.h"
+#include "ui/windows/SourceBox.h"
+#include "ui/windows/frmFileList.h"
+#include "ui/windows/frmQuillmark.h"
 
 Q_DECLARE_METATYPE(TwipsRectF)
 

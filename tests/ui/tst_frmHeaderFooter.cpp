@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "report/SettingsStore.h"
+#include "report/settings/SettingsStore.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/ui/UiTest.h"
-#include "ui/Twips.h"
-#include "ui/frmHeaderFooter.h"
+#include "ui/platform/Twips.h"
+#include "ui/windows/frmHeaderFooter.h"
 
 Q_DECLARE_METATYPE(std::string)
 

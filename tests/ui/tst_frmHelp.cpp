@@ -13,9 +13,9 @@
 #include "tests/support/RecordingPrompts.h"
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
-#include "ui/Twips.h"
-#include "ui/frmHelp.h"
-#include "ui/frmQuillmark.h"
+#include "ui/platform/Twips.h"
+#include "ui/windows/frmHelp.h"
+#include "ui/windows/frmQuillmark.h"
 
 Q_DECLARE_METATYPE(frmHelp::Layout)
 

@@ -17,19 +17,19 @@
 
 #include <memory>
 
-#include "core/AppInfo.h"
+#include "core/base/AppInfo.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
-#include "ui/ByteText.h"
-#include "ui/MainWindowLayout.h"
-#include "ui/SourceBox.h"
-#include "ui/Twips.h"
-#include "ui/frmAbout.h"
-#include "ui/frmHeaderFooter.h"
-#include "ui/frmQuillmark.h"
+#include "ui/platform/ByteText.h"
+#include "ui/platform/Twips.h"
+#include "ui/windows/MainWindowLayout.h"
+#include "ui/windows/SourceBox.h"
+#include "ui/windows/frmAbout.h"
+#include "ui/windows/frmHeaderFooter.h"
+#include "ui/windows/frmQuillmark.h"
 
 Q_DECLARE_METATYPE(TwipsRect)
 Q_DECLARE_METATYPE(std::string)

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/base/Prompts.h"
+#include "core/fs/FileStamp.h"
+#include "core/fs/FileSystem.h"
+#include "core/model/Methods.h"
+#include "report/page/PageSettings.h"
+
+namespace qm {
+
+// The description of a file's file-level block as one read of the file gave it, with the
+// stamp of the text it came from. A later read of the same file may use it instead while
+// the file is provably unchanged; after a failed read the stamp proves nothing.
+struct KnownDescription {
+    FileStamp stamp;
+    std::string description;
+};
+
+// The complete HTML page that documents one source file, from "<html>" to "</html>", with the
+// stored header and footer (each read once). Throws FsError when the path names no file. With
+// `known`, also the description of the file-level block that went into the page.
+std::string CreateFileReport(const std::string& cFileName, PageSettings& settings, Prompts& prompts,
+                             KnownDescription* known = nullptr);
+// The same page for a file the caller has just looked up at that path (GetFile), or opened
+// there (`opened`, then read from that open), which is not looked up again before it is
+// read, nor for its name after.
+std::string CreateFileReport(const std::string& cFileName, const File& file, PageSettings& settings,
+                             Prompts& prompts, KnownDescription* known = nullptr,
+                             OpenedFile* opened = nullptr);
+
+// The page for a file whose text and name are already known (no file access, no settings).
+std::string BuildFileReport(const std::string& fileName, const Method& fileMethod,
+                            const Methods& procedures, const std::string& header,
+                            const std::string& footer);
+
+// The eight texts of the style block shared by the pages and the index.
+extern const std::string_view kStyleBlock;
+// "<br>" and CR LF.
+extern const std::string_view kBr;
+
+}  // namespace qm

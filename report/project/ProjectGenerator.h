@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/base/Prompts.h"
+#include "report/page/FileReport.h"
+#include "report/page/PageSettings.h"
+
+namespace qm {
+
+// What Generate says when the root or the output folder does not exist.
+inline constexpr const char* kFolderMissingMessage =
+    "This folder does not exist. Please choose a valid folder.";
+
+// Where the project window puts the focus after Generate.
+enum class GenerateFocus { Unchanged, RootPath, OutputPath };
+
+struct GenerateResult {
+    GenerateFocus focus = GenerateFocus::Unchanged;
+    bool validated = false;     // the inputs passed and the run went through the list
+    int pagesWritten = 0;       // pages written completely
+    int pagesFailed = 0;        // pages whose write was given up
+    int entriesSkipped = 0;     // entries that named no file any more, or failed otherwise
+    bool indexWritten = false;  // index.htm written completely
+};
+
+struct GenerateHooks {
+    // Called with true before the work on the entries starts and with false after it.
+    std::function<void(bool)> busy;
+    // Called after each entry with the number done so far and the total.
+    std::function<void(std::size_t, std::size_t)> progress;
+    // Called with the path of a page, or of the index, right before the calling thread writes
+    // it, so a caller can name the file that a failed write was for.
+    std::function<void(const std::string&)> writing;
+    // Threads that read the entries and build their pages ahead of their turn; 1 builds each
+    // page in its turn. Messages, questions and hooks stay on the calling thread in list
+    // order; only a page that is certain to go to a new file is written ahead. The files
+    // written are the same. The header and footer are then read once per run.
+    unsigned threads = 1;
+    // The caller found every entry a regular file right before the run, as a folder walk that
+    // listed them does: the run then looks none of them up again before it starts.
+    bool entriesAreFiles = false;
+    // Link each page from the index by its name relative to the index, percent-encoded,
+    // instead of by its absolute path, so the output folder can be moved or published.
+    bool relativeLinks = false;
+};
+
+// Writes one page per entry and index.htm into the output folder. The two path texts are
+// those of the project window's boxes; a trailing separator is removed from each, in place.
+GenerateResult Generate(const std::vector<std::string>& entries, std::string& rootPath,
+                        std::string& outputPath, PageSettings& settings, Prompts& prompts,
+                        const GenerateHooks& hooks = {});
+
+// The description of the entry's file-level block, from a read of its own; or, when `known`
+// comes from a read of the same file that is provably still its text, that read's.
+std::string FileDescription(const std::string& entry, Prompts& prompts,
+                            const KnownDescription* known = nullptr);
+
+// The file `name` in the output folder, as the run writes it.
+std::string OutputFile(const std::string& folder, const std::string& name);
+
+// The entry with every occurrence of the root text removed, left to right.
+std::string LinkText(const std::string& entry, const std::string& root);
+
+}  // namespace qm

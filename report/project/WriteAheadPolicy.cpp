@@ -1,0 +1,63 @@
+#include "report/project/WriteAheadPolicy.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <utility>
+
+#include "core/fs/FileSystem.h"
+#include "report/project/PageProducer.h"
+#include "report/project/ProjectGenerator.h"
+
+namespace qm {
+
+namespace {
+
+// Whether the folder holds a symbolic link, or cannot be read to tell.
+bool HoldsLinks(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return true;
+    }
+    bool links = false;
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_type == DT_LNK) {
+            links = true;
+        } else if (e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            links = ::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+                    S_ISLNK(st.st_mode);
+        }
+        if (links) {
+            break;
+        }
+    }
+    ::closedir(dir);
+    return links;
+}
+
+}  // namespace
+
+WriteAheadPolicy::WriteAheadPolicy(const std::vector<std::string>& entries,
+                                   std::string outputFolder)
+    : outputFolder_(std::move(outputFolder)) {
+    for (const std::string& entry : entries) {
+        ++nameCounts_[AheadNameKey(FileSystemObject().GetFileName(entry))];
+    }
+    allowed_ = !HoldsLinks(outputFolder_) && nameCounts_.count("") == 0;
+}
+
+std::string WriteAheadPolicy::PathFor(const std::string& fileName) const {
+    if (!allowed_) {
+        return {};
+    }
+    const std::string key = AheadNameKey(fileName);
+    const auto it = nameCounts_.find(key);
+    if (key.empty() || it == nameCounts_.end() || it->second != 1) {
+        return {};
+    }
+    return OutputFile(outputFolder_, fileName + ".htm");
+}
+
+}  // namespace qm

@@ -1,0 +1,84 @@
+#include "ui/platform/ProgramOptions.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+
+#include "ui/platform/AppLook.h"
+
+namespace {
+
+const QCommandLineOption& HelpOption() {
+    static const QCommandLineOption option(
+        {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
+        QStringLiteral("Displays help on commandline options."));
+    return option;
+}
+
+const QCommandLineOption& VersionOption() {
+    static const QCommandLineOption option({QStringLiteral("v"), QStringLiteral("version")},
+                                           QStringLiteral("Displays version information."));
+    return option;
+}
+
+void Describe(QCommandLineParser& parser) {
+    // One dash and a word is one option, as for Qt's own options: -reverse is not -r -e -v.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(QStringLiteral(
+        "HTML documentation from the comment blocks of Visual Basic and ASP sources.\n"
+        "\n"
+        "One FILE opens in the main window and is parsed, as File > Open File... would.\n"
+        "Several FILEs, or a folder, open the project window with the files collected\n"
+        "as a drop of them on its list collects them. quillmark-cli makes the same pages\n"
+        "without a window."));
+    parser.addOption(HelpOption());
+    parser.addOption(VersionOption());
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("A source file or a folder of sources."),
+                                 QStringLiteral("[FILE...]"));
+}
+
+}  // namespace
+
+ProgramOptions ProgramOptions::Parse(const QStringList& arguments) {
+    QCommandLineParser parser;
+    Describe(parser);
+    const bool sound = parser.parse(arguments);
+    ProgramOptions options;
+    if (parser.isSet(VersionOption())) {
+        options.ask = Ask::Version;
+    } else if (parser.isSet(HelpOption())) {
+        options.ask = Ask::Help;
+    } else if (!sound) {
+        options.error = parser.errorText();
+    }
+    options.files = parser.positionalArguments();
+    return options;
+}
+
+QStringList ProgramOptions::Arguments(int argc, char** argv) {
+    QStringList arguments;
+    arguments.reserve(argc);
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    return arguments;
+}
+
+QString ProgramOptions::HelpText() {
+    QCommandLineParser parser;
+    Describe(parser);
+    return parser.helpText();
+}
+
+QString ProgramOptions::VersionText() {
+    return AppLook::ProductName() + QLatin1Char(' ') + AppLook::VersionText();
+}
+
+QString ProgramOptions::Absolute(const QString& file) {
+    if (file.isEmpty()) {
+        return file;
+    }
+    return QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+}

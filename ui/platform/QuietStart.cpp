@@ -1,0 +1,102 @@
+#include "ui/platform/QuietStart.h"
+
+#include <QDir>
+#include <QLibraryInfo>
+#include <QList>
+#include <QLoggingCategory>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+
+namespace {
+
+// Whether the OpenGL that the application's shared context uses is drawn by a graphics card.
+bool HasGraphicsCardOpenGl() {
+    QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+    if (shared == nullptr || !shared->isValid()) {
+        return false;
+    }
+    QOffscreenSurface surface;
+    surface.setFormat(shared->format());
+    surface.create();
+    QOpenGLContext probe;
+    probe.setShareContext(shared);
+    probe.setFormat(shared->format());
+    if (!probe.create() || !probe.makeCurrent(&surface)) {
+        return false;
+    }
+    const auto* renderer =
+        reinterpret_cast<const char*>(probe.functions()->glGetString(GL_RENDERER));
+    const bool card = renderer != nullptr && !QuietStart::IsSoftwareRenderer(QByteArray(renderer));
+    probe.doneCurrent();
+    return card;
+}
+
+// Whether a Wayland platform plugin is where Qt looks for plugins.
+bool HasWaylandPlugin() {
+    QStringList folders =
+        qEnvironmentVariable("QT_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    for (const QString& folder : folders) {
+        const QDir platforms(folder + QStringLiteral("/platforms"));
+        if (!platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void QuietStart::ChoosePlatform(const QStringList& arguments) {
+    const bool platformArgument = arguments.contains(QStringLiteral("-platform")) ||
+                                  arguments.contains(QStringLiteral("--platform"));
+    const QByteArray platform =
+        PlatformFor(qgetenv("XDG_SESSION_TYPE"), qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"),
+                    platformArgument, HasWaylandPlugin());
+    if (!platform.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", platform);
+    }
+}
+
+QByteArray QuietStart::PlatformFor(const QByteArray& sessionType, const QByteArray& chosen,
+                                   const QByteArray& display, bool platformArgument,
+                                   bool waylandPlugin) {
+    if (sessionType != "wayland" || !chosen.isEmpty() || platformArgument || waylandPlugin ||
+        display.isEmpty()) {
+        return {};
+    }
+    return "xcb";
+}
+
+void QuietStart::HideEngineReport() {
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+}
+
+void QuietStart::ChooseDrawing() {
+    if (HasGraphicsCardOpenGl()) {
+        return;
+    }
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const QByteArray wanted = WithFlag(flags, "--disable-gpu");
+    if (wanted != flags) {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", wanted);
+    }
+}
+
+bool QuietStart::IsSoftwareRenderer(const QByteArray& renderer) {
+    const QByteArray name = renderer.toLower();
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "software", "swiftshader"}) {
+        if (name.contains(software)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QByteArray QuietStart::WithFlag(const QByteArray& flags, const QByteArray& flag) {
+    if (flags.split(' ').contains(flag)) {
+        return flags;
+    }
+    return flags.isEmpty() ? flag : flags + ' ' + flag;
+}
