@@ -16,7 +16,9 @@
 #include "report/page/FileReport.h"
 #include "report/settings/SettingsStore.h"
 #include "tests/cli/CliProcess.h"
+#include "tests/support/Listing.h"
 #include "tests/support/MemorySettings.h"
+#include "tests/support/PageOf.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TreeSnapshot.h"
@@ -47,14 +49,6 @@ std::string Binary(std::size_t size, unsigned seed) {
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::set<std::string> Listing(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        names.insert(e.path().filename().string());
-    }
-    return names;
 }
 
 std::string Quoted(const std::string& s) {
@@ -113,14 +107,8 @@ class CliHostile : public ::testing::Test {
         fs::create_directories(out);
     }
 
-    // The page the report code gives for the file with the stored settings, which the child
-    // reads as well.
-    static std::string PageOf(const std::string& path) {
-        SettingsStore store;
-        RecordingPrompts quiet;
-        return CreateFileReport(path, store, quiet);
-    }
-
+    // The stored settings, which the child reads as well: what the pages are made with.
+    SettingsStore storedSettings;
     TempFolder tree;
     std::string root;
     std::string out;
@@ -146,7 +134,7 @@ TEST_F(CliHostile, ReportOfOddSourcesIsThePageOfTheReportCode) {
         SCOPED_TRACE(c.name);
         const std::string path = tree.Write("src/in.bas", c.bytes);
         const TreeSnapshot before(root);
-        const std::string expected = PageOf(path);
+        const std::string expected = PageOf(path, storedSettings);
 
         const auto r = CliProcess::Run({"report", path});
 
@@ -181,7 +169,7 @@ TEST_F(CliHostile, ReportOfStrangeNames) {
         const auto r = CliProcess::Run({"report", "--", path});
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.out, PageOf(path));
+        EXPECT_EQ(r.out, PageOf(path, storedSettings));
         EXPECT_EQ(r.out.rfind("<html><head><title>" + n + "</title>", 0), 0u);
         EXPECT_TRUE(TreeSnapshot(root) == before);
     }
@@ -243,7 +231,8 @@ TEST_F(CliHostile, ProjectOfStrangeNames) {
     std::set<std::string> expected = {"index.htm"};
     for (const std::string& n : names) {
         expected.insert(n + ".htm");
-        EXPECT_EQ(TempFolder::Read(out + "/" + n + ".htm"), PageOf(root + "/" + folder + "/" + n))
+        EXPECT_EQ(TempFolder::Read(out + "/" + n + ".htm"),
+                  PageOf(root + "/" + folder + "/" + n, storedSettings))
             << n;
     }
     EXPECT_EQ(Listing(out), expected);
@@ -269,7 +258,7 @@ TEST_F(CliHostile, ProjectWithTheOutputFolderEqualToTheRoot) {
     EXPECT_EQ(Listing(root),
               (std::set<std::string>{"Forms", "Main.bas", "notes.txt", "Main.bas.htm",
                                      "frmMain.frm.htm", "index.htm"}));
-    EXPECT_EQ(TempFolder::Read(root + "/Main.bas.htm"), PageOf(main));
+    EXPECT_EQ(TempFolder::Read(root + "/Main.bas.htm"), PageOf(main, storedSettings));
     const TreeSnapshot after(root);
     for (const auto& [path, what] : sources.Entries()) {
         ASSERT_EQ(after.Entries().count(path), 1u) << path;

@@ -20,6 +20,7 @@
 #include "report/page/FileReport.h"
 #include "report/settings/SettingsStore.h"
 #include "tests/cli/CliProcess.h"
+#include "tests/support/PageOf.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
 
@@ -59,12 +60,8 @@ class CliWholePages : public ::testing::Test {
         fs::create_directories(out);
     }
 
-    std::string PageOf(const std::string& path) {
-        SettingsStore store;
-        RecordingPrompts quiet;
-        return CreateFileReport(path, store, quiet);
-    }
-
+    // The stored settings, which the child reads as well: what the pages are made with.
+    SettingsStore storedSettings;
     TempFolder tree;
     std::string root;
     std::string out;
@@ -73,8 +70,8 @@ class CliWholePages : public ::testing::Test {
 TEST_F(CliWholePages, DiskThatFillsHalfWayKeepsTheEarlierPage) {
     const std::string big = tree.Write("src/Big.bas", Module("Big", 2000));
     const std::string small = tree.Write("src/Small.bas", Module("Small", 1));
-    const std::size_t room = PageOf(big).size() / 2;
-    ASSERT_LT(PageOf(small).size() * 4, room);
+    const std::size_t room = PageOf(big, storedSettings).size() / 2;
+    ASSERT_LT(PageOf(small, storedSettings).size() * 4, room);
     const std::string earlier = tree.Write("out/Big.bas.htm", "earlier page");
 
     // One page: said once, the earlier file whole.
@@ -93,7 +90,7 @@ TEST_F(CliWholePages, DiskThatFillsHalfWayKeepsTheEarlierPage) {
     const auto files = Files(out);
     EXPECT_EQ(files.size(), 3u);
     EXPECT_EQ(files.at("Big.bas.htm"), "earlier page");
-    EXPECT_EQ(files.at("Small.bas.htm"), PageOf(small));
+    EXPECT_EQ(files.at("Small.bas.htm"), PageOf(small, storedSettings));
     EXPECT_EQ(files.count("index.htm"), 1u);
 }
 
@@ -113,12 +110,12 @@ TEST_F(CliWholePages, PipeAndStandardOutputNamedWithOStillGetThePage) {
     const auto toPipe = CliProcess::Run({"report", main, "-o", fifo});
     reader.join();
     EXPECT_EQ(toPipe.status, 0) << toPipe.err;
-    EXPECT_EQ(read, PageOf(main));
+    EXPECT_EQ(read, PageOf(main, storedSettings));
     EXPECT_TRUE(fs::is_fifo(fifo));
 
     const auto toStdout = CliProcess::Run({"report", main, "-o", "/dev/stdout"});
     EXPECT_EQ(toStdout.status, 0) << toStdout.err;
-    EXPECT_EQ(toStdout.out, PageOf(main));
+    EXPECT_EQ(toStdout.out, PageOf(main, storedSettings));
     EXPECT_EQ(Files(out), (std::map<std::string, std::string>{{"pipe.htm", "<not a file>"}}));
 }
 
@@ -134,7 +131,7 @@ TEST_F(CliWholePages, PipeInTheOutputFolderIsRefusedAndTheRunEnds) {
                          ": This is a named pipe (FIFO), not a regular file; it is not written.\n"
                          "quillmark-cli: 1 page written, 1 failed\n");
     EXPECT_TRUE(fs::is_fifo(fifo));
-    EXPECT_EQ(TempFolder::Read(out + "/Other.bas.htm"), PageOf(other));
+    EXPECT_EQ(TempFolder::Read(out + "/Other.bas.htm"), PageOf(other, storedSettings));
     EXPECT_TRUE(fs::is_regular_file(out + "/index.htm"));
 }
 

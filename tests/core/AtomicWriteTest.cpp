@@ -19,21 +19,15 @@
 #include <vector>
 
 #include "core/fs/FsError.h"
+#include "tests/support/Listing.h"
 #include "tests/support/TempFolder.h"
 
 namespace qm {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Listing;
 using test::TempFolder;
-
-std::set<std::string> Listing(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        names.insert(e.path().filename().string());
-    }
-    return names;
-}
 
 mode_t ModeOf(const std::string& path) {
     struct stat st {};

@@ -16,7 +16,9 @@
 #include "report/page/FileReport.h"
 #include "report/project/ProjectGenerator.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/Listing.h"
 #include "tests/support/MemorySettings.h"
+#include "tests/support/PageOf.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TreeSnapshot.h"
@@ -25,6 +27,8 @@ namespace qm {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Listing;
+using test::PageOf;
 using test::RecordingPrompts;
 using test::TempFolder;
 using test::TreeSnapshot;
@@ -34,14 +38,6 @@ const char* const kVisualBasic = "Visual Basic (*.frm, *.bas, *.cls, *.ctl)";
 const std::string kModule =
     "Attribute VB_Name = \"Main\"\r\n'@desc Entry module\r\nOption Explicit\r\n\r\n"
     "'@desc Adds.\r\nPublic Function Add(a, b)\r\nEnd Function\r\n";
-
-std::set<std::string> Listing(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        names.insert(e.path().filename().string());
-    }
-    return names;
-}
 
 // The list the project window would hold after the folder was dropped on it.
 std::vector<std::string> Collect(const std::string& folder) {
@@ -57,11 +53,6 @@ RecordingPrompts::Shown Info(const std::string& text) {
 
 class HostileProjectTest : public ::testing::Test {
   protected:
-    std::string PageOf(const std::string& entry) {
-        RecordingPrompts quiet;
-        return CreateFileReport(entry, settings, quiet);
-    }
-
     TempFolder tmp;
     test::MemorySettings settings;
     RecordingPrompts prompts;
@@ -97,7 +88,7 @@ TEST_F(HostileProjectTest, StrangeNamesArePagedUnderTheirOwnNames) {
     for (const std::string& entry : entries) {
         const std::string name = fs::path(entry).filename().string();
         const std::string page = TempFolder::Read(tmp.At("Docs/" + name + ".htm"));
-        EXPECT_EQ(page, PageOf(entry)) << name;
+        EXPECT_EQ(page, PageOf(entry, settings)) << name;
         EXPECT_NE(page.find("<title>" + name + "</title>"), std::string::npos) << name;
         EXPECT_NE(index.find("<a href=\"" + tmp.At("Docs/" + name + ".htm") + "\">/" + folder +
                              "/" + name + "</a></td><td>Entry module&nbsp;"),
@@ -189,8 +180,8 @@ TEST_F(HostileProjectTest, PageOrIndexThatFillsTheDiskKeepsTheEarlierFile) {
         }
         const std::string main = t.Write("Src/Main.bas", mainText);
         const std::string other = t.Write("Src/Other.bas", otherText);
-        ASSERT_EQ(PageOf(main).size() > kRoom, page);
-        ASSERT_LT(PageOf(other).size(), kRoom);
+        ASSERT_EQ(PageOf(main, settings).size() > kRoom, page);
+        ASSERT_LT(PageOf(other, settings).size(), kRoom);
         const std::string earlier = t.Write(std::string("Docs/") + c.full, "earlier run\r\n");
         const TreeSnapshot before(t.At("Src"));
 
@@ -210,7 +201,7 @@ TEST_F(HostileProjectTest, PageOrIndexThatFillsTheDiskKeepsTheEarlierFile) {
         EXPECT_EQ(r.pagesFailed, c.pagesFailed);
         EXPECT_EQ(r.indexWritten, c.indexWritten);
         EXPECT_EQ(TempFolder::Read(earlier), "earlier run\r\n");
-        EXPECT_EQ(TempFolder::Read(t.At("Docs/Other.bas.htm")), PageOf(other));
+        EXPECT_EQ(TempFolder::Read(t.At("Docs/Other.bas.htm")), PageOf(other, settings));
         EXPECT_EQ(Listing(t.At("Docs")),
                   (std::set<std::string>{"Main.bas.htm", "Other.bas.htm", "index.htm"}));
         EXPECT_EQ(TreeSnapshot(t.At("Src")), before);
@@ -277,7 +268,7 @@ TEST_F(HostileProjectTest, PageOrIndexNameThatIsNoFileIsRefused) {
             EXPECT_EQ(r.pagesWritten, c.pagesWritten);
             EXPECT_EQ(r.pagesFailed, c.pagesFailed);
             EXPECT_EQ(r.indexWritten, c.indexWritten);
-            EXPECT_EQ(TempFolder::Read(t.At("Docs/Other.bas.htm")), PageOf(other));
+            EXPECT_EQ(TempFolder::Read(t.At("Docs/Other.bas.htm")), PageOf(other, settings));
             EXPECT_EQ(fs::symlink_status(taken).type(), kind);
         }
     }

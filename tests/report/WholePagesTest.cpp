@@ -16,7 +16,9 @@
 #include "core/fs/AtomicWrite.h"
 #include "report/page/FileReport.h"
 #include "report/project/ProjectGenerator.h"
+#include "tests/support/Listing.h"
 #include "tests/support/MemorySettings.h"
+#include "tests/support/PageOf.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
 
@@ -24,16 +26,9 @@ namespace qm {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Listing;
 using test::RecordingPrompts;
 using test::TempFolder;
-
-std::set<std::string> Listing(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        names.insert(e.path().filename().string());
-    }
-    return names;
-}
 
 std::string Module(const std::string& tag, int i) {
     std::string text = "Attribute VB_Name = \"m" + std::to_string(i) + "\"\r\n'@desc " + tag +
@@ -55,9 +50,7 @@ class WholePages : public testing::Test {
                 const std::string path =
                     tmp.Write(std::string(tag) + "/m" + std::to_string(i) + ".bas", Module(tag, i));
                 entries[tag].push_back(path);
-                RecordingPrompts quiet;
-                pages[tag]["m" + std::to_string(i) + ".bas.htm"] =
-                    CreateFileReport(path, settings, quiet);
+                pages[tag]["m" + std::to_string(i) + ".bas.htm"] = test::PageOf(path, settings);
             }
         }
         fs::create_directories(tmp.At("Docs"));

@@ -35,6 +35,15 @@ class TempFolder {
     // The full path of a name inside the folder.
     std::string At(const std::string& name) const { return path_ + "/" + name; }
 
+    // The text with a leading "@" replaced by the folder's path, so that a table of cases can
+    // name places inside a folder that exists only while its test runs.
+    std::string Expand(std::string text) const {
+        if (!text.empty() && text[0] == '@') {
+            text.replace(0, 1, path_);
+        }
+        return text;
+    }
+
     // Writes the bytes to a file inside the folder (creating its subfolders) and returns its
     // full path.
     std::string Write(const std::string& name, const std::string& bytes) const {
