@@ -7,13 +7,18 @@
 #include <set>
 
 #include "report/page/FileReport.h"
+#include "tests/support/GenerateChecks.h"
+#include "tests/support/Listing.h"
 #include "tests/support/MemorySettings.h"
+#include "tests/support/PageOf.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
 
 namespace qm {
 namespace {
 
+using test::Listing;
+using test::PageOf;
 using test::RecordingPrompts;
 
 std::string Read(const std::string& path) {
@@ -55,26 +60,12 @@ std::string MakeFolder(const test::TempFolder& tmp, const std::string& name) {
     return tmp.At(name);
 }
 
-// The names of the files in a folder.
-std::set<std::string> Listing(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) {
-        names.insert(e.path().filename().string());
-    }
-    return names;
-}
-
 class GenerateTest : public ::testing::Test {
   protected:
     GenerateResult Run(const std::vector<std::string>& entries) {
         GenerateHooks hooks;
         hooks.busy = [this](bool on) { busy.push_back(on); };
         return Generate(entries, root, output, settings, prompts, hooks);
-    }
-    // The page the file report gives for the entry, asked for separately.
-    std::string PageOf(const std::string& entry) {
-        RecordingPrompts quiet;
-        return CreateFileReport(entry, settings, quiet);
     }
 
     test::TempFolder tmp;
@@ -103,8 +94,8 @@ TEST_F(GenerateTest, TwoFilesGiveTwoPagesAndTheIndexByteForByte) {
                   tmp.Path() +
                   "/Docs/frmMain.frm.htm\">/Forms/frmMain.frm</a></td><td>&nbsp;</td></tr>"
                   "</table>");
-    EXPECT_EQ(Read(tmp.At("Docs/Main.bas.htm")), PageOf(main));
-    EXPECT_EQ(Read(tmp.At("Docs/frmMain.frm.htm")), PageOf(frm));
+    EXPECT_EQ(Read(tmp.At("Docs/Main.bas.htm")), PageOf(main, settings));
+    EXPECT_EQ(Read(tmp.At("Docs/frmMain.frm.htm")), PageOf(frm, settings));
     EXPECT_EQ(Listing(tmp.At("Docs")),
               (std::set<std::string>{"Main.bas.htm", "frmMain.frm.htm", "index.htm"}));
     EXPECT_EQ(prompts.messages, std::vector{Info("Done!")});
@@ -131,66 +122,25 @@ TEST_F(GenerateTest, StoredHeaderAndFooterFrameTheTableUnchanged) {
                   "<p>Foot</p>\r\n");
 }
 
-// Each case: the list, the two boxes, which folders exist; the one message, the focus, and
-// the box texts afterwards. Nothing may be written and the pointer must not change.
+// The one message, the focus and the box texts of each check; nothing may be written and the
+// pointer must not change.
 TEST_F(GenerateTest, ValidationStopsAtTheFirstFailingCheck) {
-    struct Case {
-        const char* name;
-        bool entries;
-        std::string root, output;  // "@" stands for the temporary folder
-        std::string message;
-        GenerateFocus focus;
-        std::string rootAfter, outputAfter;
-    };
-    const std::string folderMissing = "This folder does not exist. Please choose a valid folder.";
-    const std::vector<Case> cases = {
-        {"no entries, before any box", false, "", "", "Please choose some files.",
-         GenerateFocus::Unchanged, "", ""},
-        {"no entries, boxes not shortened", false, "@/Src/", "@/Docs/", "Please choose some files.",
-         GenerateFocus::Unchanged, "@/Src/", "@/Docs/"},
-        {"empty root", true, "", "", "Please choose a root folder.", GenerateFocus::RootPath, "",
-         ""},
-        {"empty root before empty output", true, "", "@/Docs", "Please choose a root folder.",
-         GenerateFocus::RootPath, "", "@/Docs"},
-        {"blank root passes to the output check", true, "  ", "", "Please choose a output folder.",
-         GenerateFocus::OutputPath, "  ", ""},
-        {"empty output", true, "@/Src/", "", "Please choose a output folder.",
-         GenerateFocus::OutputPath, "@/Src/", ""},
-        {"blank root is no folder", true, "  ", "@/Docs", folderMissing, GenerateFocus::RootPath,
-         "  ", "@/Docs"},
-        {"missing root, shortened anyway", true, "@/Nope/", "@/Docs/", folderMissing,
-         GenerateFocus::RootPath, "@/Nope", "@/Docs"},
-        {"missing root before missing output", true, "@/Nope", "@/Nope2", folderMissing,
-         GenerateFocus::RootPath, "@/Nope", "@/Nope2"},
-        {"root names a file", true, "@/Src/Main.bas", "@/Docs", folderMissing,
-         GenerateFocus::RootPath, "@/Src/Main.bas", "@/Docs"},
-        {"missing output", true, "@/Src/", "@/Nope/", folderMissing, GenerateFocus::OutputPath,
-         "@/Src", "@/Nope"},
-        {"output names a file", true, "@/Src", "@/Src/Main.bas", folderMissing,
-         GenerateFocus::OutputPath, "@/Src", "@/Src/Main.bas"},
-    };
     const std::string main = tmp.Write("Src/Main.bas", kMainBas);
     MakeFolder(tmp, "Docs");
-    const auto at = [&](std::string s) {
-        if (!s.empty() && s[0] == '@') {
-            s.replace(0, 1, tmp.Path());
-        }
-        return s;
-    };
-    for (const Case& c : cases) {
+    for (const test::GenerateCheck& c : test::GenerateChecks()) {
         SCOPED_TRACE(c.name);
         prompts.messages.clear();
         busy.clear();
-        root = at(c.root);
-        output = at(c.output);
+        root = tmp.Expand(c.root);
+        output = tmp.Expand(c.output);
 
         const GenerateResult r = Run(c.entries ? std::vector{main} : std::vector<std::string>{});
 
         EXPECT_EQ(prompts.messages, std::vector{Info(c.message)});
         EXPECT_EQ(r.focus, c.focus);
         EXPECT_FALSE(r.validated);
-        EXPECT_EQ(root, at(c.rootAfter));
-        EXPECT_EQ(output, at(c.outputAfter));
+        EXPECT_EQ(root, tmp.Expand(c.rootAfter));
+        EXPECT_EQ(output, tmp.Expand(c.outputAfter));
         EXPECT_TRUE(busy.empty());
         EXPECT_TRUE(Listing(tmp.At("Docs")).empty());
         EXPECT_EQ(Listing(tmp.At("Src")), std::set<std::string>{"Main.bas"});
@@ -211,24 +161,19 @@ TEST_F(GenerateTest, TrailingSeparatorsAndTheLinkTexts) {
     };
     const std::string entry = tmp.Write("Src/a.bas", "x\r\n'@desc A\r\n");
     MakeFolder(tmp, "Docs");
-    const auto at = [&](std::string s) {
-        if (!s.empty() && s[0] == '@') {
-            s.replace(0, 1, tmp.Path());
-        }
-        return s;
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.root + " " + c.output);
-        root = at(c.root);
-        output = at(c.output);
+        root = tmp.Expand(c.root);
+        output = tmp.Expand(c.output);
 
         Run({entry});
 
-        EXPECT_EQ(root, at(c.rootAfter));
-        EXPECT_EQ(output, at(c.outputAfter));
+        EXPECT_EQ(root, tmp.Expand(c.rootAfter));
+        EXPECT_EQ(output, tmp.Expand(c.outputAfter));
         EXPECT_EQ(Read(tmp.At("Docs/index.htm")),
-                  kIndexHead + kTableHead + Row(at(c.page), at(c.link), "A") + "</table>");
-        EXPECT_EQ(Read(at(c.page)), PageOf(entry));
+                  kIndexHead + kTableHead + Row(tmp.Expand(c.page), tmp.Expand(c.link), "A") +
+                      "</table>");
+        EXPECT_EQ(Read(tmp.Expand(c.page)), PageOf(entry, settings));
     }
 }
 
@@ -264,10 +209,10 @@ TEST_F(GenerateTest, SameNameInOtherFoldersGetsNumberedPages) {
                   Row(tmp.At("Docs/default.asp.htm"), "/a/default.asp", "A") +
                   Row(tmp.At("Docs/default.asp.3.htm"), "/c/default.asp", "C") +
                   Row(tmp.At("Docs/Default.asp.htm"), "/d/Default.asp", "D") + "</table>");
-    EXPECT_EQ(Read(tmp.At("Docs/default.asp.htm")), PageOf(a));
-    EXPECT_EQ(Read(tmp.At("Docs/default.asp.2.htm")), PageOf(b));
-    EXPECT_EQ(Read(tmp.At("Docs/default.asp.3.htm")), PageOf(c));
-    EXPECT_EQ(Read(tmp.At("Docs/Default.asp.htm")), PageOf(lower));
+    EXPECT_EQ(Read(tmp.At("Docs/default.asp.htm")), PageOf(a, settings));
+    EXPECT_EQ(Read(tmp.At("Docs/default.asp.2.htm")), PageOf(b, settings));
+    EXPECT_EQ(Read(tmp.At("Docs/default.asp.3.htm")), PageOf(c, settings));
+    EXPECT_EQ(Read(tmp.At("Docs/Default.asp.htm")), PageOf(lower, settings));
     EXPECT_EQ(Listing(tmp.At("Docs")).size(), 5u);
     EXPECT_EQ(r.pagesWritten, 5);
 }
