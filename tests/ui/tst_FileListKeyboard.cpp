@@ -2,14 +2,11 @@
 // list, the folder buttons in the path boxes, and Generate from a list filled by keys alone.
 #include <QAction>
 #include <QComboBox>
-#include <QDropEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QUrl>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +17,7 @@
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WindowFixtures.h"
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
 #include "ui/platform/FileDialogs.h"
@@ -29,6 +27,9 @@ Q_DECLARE_METATYPE(std::vector<std::string>)
 
 namespace {
 
+using qm::test::DropPaths;
+using qm::test::Find;
+using qm::test::Q;
 using qm::test::RecordingPrompts;
 using qm::test::ScriptedFileDialogs;
 using qm::test::TempFolder;
@@ -36,35 +37,6 @@ using qm::test::TempFolder;
 const char* const kBas =
     "Attribute VB_Name = \"Main\"\r\n'@desc Entry module\r\nOption Explicit\r\n";
 const char* const kCls = "'@desc A class\r\n'@author Ann\r\nPublic Sub Go()\r\nEnd Sub\r\n";
-
-template <typename T>
-T* Find(QWidget* window, const char* name) {
-    T* control = window->findChild<T*>(QString::fromLatin1(name));
-    if (control == nullptr) {
-        qFatal("no control %s", name);
-    }
-    return control;
-}
-
-QString Q(const std::string& bytes) {
-    return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size())));
-}
-
-// A drop as a file manager makes it: file URLs with the paths' bytes percent-encoded.
-void Drop(QWidget* window, const std::vector<std::string>& paths) {
-    QList<QUrl> urls;
-    for (const std::string& p : paths) {
-        urls << QUrl::fromEncoded("file://" +
-                                  QByteArray(p.data(), qsizetype(p.size())).toPercentEncoding("/"));
-    }
-    QWidget* target = Find<QListWidget>(window, "lstFiles")->viewport();
-    QMimeData data;
-    data.setUrls(urls);
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &drop);
-}
 
 // Every file below a folder with its bytes, by its name relative to the folder.
 std::map<std::string, std::string> Files(const std::string& folder) {
@@ -214,7 +186,7 @@ void tst_FileListKeyboard::dialogsCollectAsADrop() {
     }
 
     Window dropped;
-    Drop(&dropped.w, paths);
+    DropPaths(dropped.list()->viewport(), paths);
     QCOMPARE(keys.w.Entries(), dropped.w.Entries());
 
     // What a drop of these collects, spelled out: the folder walked, the other kind left out.
@@ -279,7 +251,8 @@ void tst_FileListKeyboard::listKeysWorkOnlyInTheList() {
 void tst_FileListKeyboard::deleteRemovesTheSelection() {
     Sources src;
     Window win;
-    Drop(&win.w, {src.mod, src.page, src.latin, src.cls});  // the page is refused
+    DropPaths(win.list()->viewport(),
+              {src.mod, src.page, src.latin, src.cls});  // the page is refused
     QListWidget* list = win.list();
     QCOMPARE(list->count(), 3);
 
@@ -342,7 +315,7 @@ void tst_FileListKeyboard::folderButtonsFillTheBoxes() {
     QCOMPARE(output->text(), Q(docs));
 
     // Generate writes into that very folder.
-    Drop(&win.w, {src.mod});
+    DropPaths(win.list()->viewport(), {src.mod});
     Find<QPushButton>(&win.w, "cmdGenerate")->click();
     QCOMPARE(win.prompts.messages,
              (std::vector<RecordingPrompts::Shown>{{"Done!", qm::MessageIcon::Information}}));
@@ -385,8 +358,8 @@ void tst_FileListKeyboard::generateFromKeysEqualsGenerateFromADrop() {
     // The same paths dropped, in one drop and then another, and the boxes typed.
     {
         Window win;
-        Drop(&win.w, chosen);
-        Drop(&win.w, {src.folder});
+        DropPaths(win.list()->viewport(), chosen);
+        DropPaths(win.list()->viewport(), {src.folder});
         QTest::keyClicks(win.box("txtRootPath"), Q(src.tmp.At("Src/")));
         QTest::keyClicks(win.box("txtOutputPath"), Q(docs));
         Find<QPushButton>(&win.w, "cmdGenerate")->click();

@@ -4,11 +4,8 @@
 // the main window's remembered file name is left to the usual closing path.
 #include <QApplication>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QUrl>
@@ -22,6 +19,7 @@
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WindowFixtures.h"
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
 #include "ui/platform/ByteText.h"
@@ -60,17 +58,11 @@ std::vector<std::string> EntriesOfADrop(const QStringList& absolutePaths) {
     RecordingPrompts prompts;
     MemorySettings settings;
     frmFileList window(prompts, settings, nullptr);
-    QWidget* target = window.findChild<QListWidget*>(QStringLiteral("lstFiles"))->viewport();
     QList<QUrl> urls;
     for (const QString& p : absolutePaths) {
         urls << QUrl::fromLocalFile(p);
     }
-    QMimeData data;
-    data.setUrls(urls);
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &drop);
+    qm::test::DropUrls(qm::test::Find<QListWidget>(&window, "lstFiles")->viewport(), urls);
     return window.Entries();
 }
 

@@ -19,12 +19,13 @@
 
 #include "core/base/AppInfo.h"
 #include "report/settings/Settings.h"
+#include "tests/support/GenerateChecks.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WindowFixtures.h"
 #include "tests/ui/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
-#include "ui/platform/ByteText.h"
 #include "ui/platform/SizeText.h"
 #include "ui/platform/Twips.h"
 #include "ui/windows/FileListLayout.h"
@@ -33,9 +34,15 @@
 #include "ui/windows/frmQuillmark.h"
 
 Q_DECLARE_METATYPE(TwipsRectF)
+Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
+using qm::test::DropPaths;
+using qm::test::DropUrls;
+using qm::test::FileUrl;
+using qm::test::Find;
+using qm::test::Q;
 using qm::test::RecordingPrompts;
 
 const char* const kBas =
@@ -63,45 +70,12 @@ class OrderedSettings : public qm::test::MemorySettings {
     std::vector<std::string> written;
 };
 
-template <typename T>
-T* Find(QWidget* window, const char* name) {
-    T* control = window->findChild<T*>(QString::fromLatin1(name));
-    if (control == nullptr) {
-        qFatal("no control %s", name);
-    }
-    return control;
-}
-
-QString Q(const std::string& bytes) {
-    return ByteText::FromBytes(bytes);
-}
-
 QStringList Texts(QListWidget* list) {
     QStringList texts;
     for (int i = 0; i < list->count(); ++i) {
         texts << list->item(i)->text();
     }
     return texts;
-}
-
-// Drops the files the way a file manager does: a uri-list of file URLs, entering first, as
-// the application hands a drop only to the widget that took the drag when it entered.
-void DropUrls(QWidget* target, const QList<QUrl>& urls) {
-    QMimeData data;
-    data.setUrls(urls);
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
-                          Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &drop);
-    QVERIFY(drop.isAccepted());
-}
-
-// A file URL as a file manager writes it: the path's bytes percent-encoded, whatever they are.
-QUrl FileUrl(const std::string& path) {
-    return QUrl::fromEncoded(
-        "file://" + QByteArray(path.data(), qsizetype(path.size())).toPercentEncoding("/"));
 }
 
 // Records each message with the texts the path boxes show at that moment.
@@ -115,14 +89,6 @@ class BoxPrompts : public RecordingPrompts {
     QLineEdit* output = nullptr;
     std::vector<std::pair<QString, QString>> shown;
 };
-
-void DropPaths(QWidget* target, const std::vector<std::string>& paths) {
-    QList<QUrl> urls;
-    for (const std::string& p : paths) {
-        urls << QUrl::fromLocalFile(Q(p));
-    }
-    DropUrls(target, urls);
-}
 
 QPoint CenterOf(QListWidget* list, int row) {
     return list->visualItemRect(list->item(row)).center();
@@ -693,48 +659,37 @@ void tst_frmFileList::generateShortensTheBoxesWithTheHourglass() {
     QVERIFY(std::filesystem::exists(tmp.At("Docs/broken.bas.htm")));
 }
 
+// Every check of Generate, as the project generator's test runs them, and one run that passes
+// them all.
 void tst_frmFileList::generateFocus_data() {
-    QTest::addColumn<QString>("root");
-    QTest::addColumn<QString>("output");
-    QTest::addColumn<QString>("focus");
-    QTest::addColumn<QString>("message");
-    const QString missing =
-        QStringLiteral("This folder does not exist. Please choose a valid folder.");
-    QTest::newRow("empty root") << ""
-                                << "@/Docs"
-                                << "txtRootPath"
-                                << "Please choose a root folder.";
-    QTest::newRow("empty output") << "@/Src"
-                                  << ""
-                                  << "txtOutputPath"
-                                  << "Please choose a output folder.";
-    QTest::newRow("missing root") << "@/Nope"
-                                  << "@/Docs"
-                                  << "txtRootPath" << missing;
-    QTest::newRow("missing output") << "@/Src"
-                                    << "@/Nope"
-                                    << "txtOutputPath" << missing;
-    QTest::newRow("valid") << "@/Src"
-                           << "@/Docs"
-                           << "cboFileFilter"
-                           << "Done!";
+    QTest::addColumn<int>("check");  // the case of GenerateChecks(); -1 for the run that passes
+    const std::vector<qm::test::GenerateCheck>& checks = qm::test::GenerateChecks();
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        QTest::newRow(checks[i].name) << static_cast<int>(i);
+    }
+    QTest::newRow("valid") << -1;
 }
 
+// The one message, the box texts when it is shown and after, and where the focus is.
 void tst_frmFileList::generateFocus() {
-    QFETCH(QString, root);
-    QFETCH(QString, output);
-    QFETCH(QString, focus);
-    QFETCH(QString, message);
+    QFETCH(int, check);
+    const qm::test::GenerateCheck passing = {
+        "valid", true, "@/Src", "@/Docs", "Done!", qm::GenerateFocus::Unchanged, "@/Src", "@/Docs"};
+    const qm::test::GenerateCheck& c =
+        check < 0 ? passing : qm::test::GenerateChecks()[static_cast<std::size_t>(check)];
     qm::test::TempFolder tmp;
     const std::string bas = tmp.Write("Src/Main.bas", kBas);
     std::filesystem::create_directories(tmp.At("Docs"));
-    const auto at = [&](QString s) { return s.replace(QStringLiteral("@"), Q(tmp.Path())); };
 
-    RecordingPrompts prompts;
+    BoxPrompts prompts;
     frmFileList w(prompts, settings_, nullptr);
-    DropPaths(Find<QListWidget>(&w, "lstFiles"), {bas});
-    Find<QLineEdit>(&w, "txtRootPath")->setText(at(root));
-    Find<QLineEdit>(&w, "txtOutputPath")->setText(at(output));
+    prompts.root = Find<QLineEdit>(&w, "txtRootPath");
+    prompts.output = Find<QLineEdit>(&w, "txtOutputPath");
+    if (c.entries) {
+        DropPaths(Find<QListWidget>(&w, "lstFiles"), {bas});
+    }
+    prompts.root->setText(Q(tmp.Expand(c.root)));
+    prompts.output->setText(Q(tmp.Expand(c.output)));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // The focus starts elsewhere; a run that passes the checks leaves it there.
@@ -743,51 +698,56 @@ void tst_frmFileList::generateFocus() {
     Find<QPushButton>(&w, "cmdGenerate")->click();
 
     QCOMPARE(prompts.messages.size(), 1u);
-    QCOMPARE(Q(prompts.messages[0].text), message);
+    QCOMPARE(prompts.messages[0].text, c.message);
+    const std::pair<QString, QString> after = {Q(tmp.Expand(c.rootAfter)),
+                                               Q(tmp.Expand(c.outputAfter))};
+    QCOMPARE(prompts.shown[0], after);
+    QCOMPARE(std::make_pair(prompts.root->text(), prompts.output->text()), after);
+    const char* focus = c.focus == qm::GenerateFocus::RootPath     ? "txtRootPath"
+                        : c.focus == qm::GenerateFocus::OutputPath ? "txtOutputPath"
+                                                                   : "cboFileFilter";
     QVERIFY(w.focusWidget() != nullptr);
-    QCOMPARE(w.focusWidget()->objectName(), focus);
+    QCOMPARE(w.focusWidget()->objectName(), QString::fromLatin1(focus));
+    if (check >= 0) {
+        QVERIFY(std::filesystem::is_empty(tmp.At("Docs")));
+    }
 }
 
 void tst_frmFileList::generateShowsTheShortenedTextBeforeItsMessage_data() {
-    QTest::addColumn<QString>("root");
-    QTest::addColumn<QString>("output");
-    QTest::addColumn<QString>("rootShown");
-    QTest::addColumn<QString>("outputShown");
-    QTest::newRow("missing root") << "/nonexistent//"
-                                  << "@/Docs//"
-                                  << "/nonexistent/"
-                                  << "@/Docs/";
-    QTest::newRow("missing output") << "@/Src/"
-                                    << "@/nonexistent//"
-                                    << "@/Src"
-                                    << "@/nonexistent/";
+    QTest::addColumn<std::string>("root");  // "@" stands for the temporary folder
+    QTest::addColumn<std::string>("output");
+    QTest::addColumn<std::string>("rootShown");
+    QTest::addColumn<std::string>("outputShown");
+    QTest::newRow("missing root") << std::string("/nonexistent//") << std::string("@/Docs//")
+                                  << std::string("/nonexistent/") << std::string("@/Docs/");
+    QTest::newRow("missing output") << std::string("@/Src/") << std::string("@/nonexistent//")
+                                    << std::string("@/Src") << std::string("@/nonexistent/");
 }
 
 void tst_frmFileList::generateShowsTheShortenedTextBeforeItsMessage() {
-    QFETCH(QString, root);
-    QFETCH(QString, output);
-    QFETCH(QString, rootShown);
-    QFETCH(QString, outputShown);
+    QFETCH(std::string, root);
+    QFETCH(std::string, output);
+    QFETCH(std::string, rootShown);
+    QFETCH(std::string, outputShown);
     qm::test::TempFolder tmp;
     const std::string bas = tmp.Write("Src/Main.bas", kBas);
     std::filesystem::create_directories(tmp.At("Docs"));
-    const auto at = [&](QString s) { return s.replace(QStringLiteral("@"), Q(tmp.Path())); };
 
     BoxPrompts prompts;
     frmFileList w(prompts, settings_, nullptr);
     prompts.root = Find<QLineEdit>(&w, "txtRootPath");
     prompts.output = Find<QLineEdit>(&w, "txtOutputPath");
     DropPaths(Find<QListWidget>(&w, "lstFiles"), {bas});
-    prompts.root->setText(at(root));
-    prompts.output->setText(at(output));
+    prompts.root->setText(Q(tmp.Expand(root)));
+    prompts.output->setText(Q(tmp.Expand(output)));
 
     Find<QPushButton>(&w, "cmdGenerate")->click();
 
     QCOMPARE(prompts.messages.size(), 1u);
     QCOMPARE(prompts.messages[0].text,
              std::string("This folder does not exist. Please choose a valid folder."));
-    QCOMPARE(prompts.shown[0].first, at(rootShown));
-    QCOMPARE(prompts.shown[0].second, at(outputShown));
+    QCOMPARE(prompts.shown[0].first, Q(tmp.Expand(rootShown)));
+    QCOMPARE(prompts.shown[0].second, Q(tmp.Expand(outputShown)));
 }
 
 void tst_frmFileList::pathsThatAreNotUtf8PassAsTheirBytes() {
