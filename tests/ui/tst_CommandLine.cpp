@@ -4,6 +4,7 @@
 // or runs: then what its preview file holds shows what it opened, it is ended by a signal, and
 // its temporary folder must be empty afterwards.
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +32,16 @@ const QString kFixtures = QStringLiteral(QM_FIXTURES "/ui");
 const std::string kMaths = ReadBytes(kFixtures + QStringLiteral("/Maths.bas"));
 const std::string kMathsPage = ReadBytes(kFixtures + QStringLiteral("/Maths.bas.htm"));
 const char* const kRememberedIni = "[frmQuillmark]\nFileName=/remembered/at/the/last/close.bas\n";
+
+// The calls an event loop waits in; some machines know only ppoll.
+bool IsPoll(long call) {
+#ifdef SYS_poll
+    if (call == SYS_poll) {
+        return true;
+    }
+#endif
+    return call == SYS_ppoll;
+}
 
 // Where the program may find a window system.
 enum class WindowSystem { Offscreen, None, Unreachable };
@@ -83,6 +95,15 @@ class ProgramRun {
         return QTest::qWaitFor([this] { return !Running(); }, ms);
     }
     void Signal(int signal) const { ::kill(pid_, signal); }
+    // Whether the program's main thread sleeps in poll(), as its event loop does once every
+    // event and timer that was due has been handled; false while it runs or waits for anything
+    // else. The kernel tells a parent which call a child's thread is blocked in.
+    bool WaitsForEvents() const {
+        const std::string pid = std::to_string(pid_);
+        std::ifstream state("/proc/" + pid + "/task/" + pid + "/syscall");
+        long call = -1;
+        return state >> call && IsPoll(call);  // else "running"
+    }
     // The exit status, or -1 when the process did not exit by itself.
     int Status() const { return WIFEXITED(wstatus_) ? WEXITSTATUS(wstatus_) : -1; }
     // The signal that ended the process, or 0.
@@ -271,9 +292,10 @@ void tst_CommandLine::startsThatRun() {
     if (parsed) {
         QTRY_COMPARE_WITH_TIMEOUT(ReadBytes(preview), expected, 60000);
     } else {
-        // The files of the command line are opened once the window stands; give that time to
-        // happen, should it wrongly parse.
-        QTest::qWait(1500);
+        // The files of the command line are opened by the event loop's first turn, once the
+        // window stands: by the time the loop first waits for more, a wrong parse has written.
+        QVERIFY2(QTest::qWaitFor([&] { return !run.Running() || run.WaitsForEvents(); }, 60000),
+                 "the program's event loop never waited");
         QCOMPARE(ReadBytes(preview), expected);
     }
     QVERIFY(run.Running());
