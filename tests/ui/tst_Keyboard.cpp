@@ -257,13 +257,12 @@ void tst_Keyboard::guidelinesViewShowsNoCaret() {
     auto* view = w->findChild<QTextBrowser*>(QStringLiteral("RichTextBox1"));
     auto* close = w->findChild<QPushButton*>(QStringLiteral("cmdClose"));
     close->setFocus();
-    QTest::qWait(50);
+    QTRY_COMPARE(QApplication::focusWidget(), close);
     const QRect caret = view->cursorRect().adjusted(-2, -2, 2, 2);
     const QImage unfocused = view->viewport()->grab(caret).toImage();
 
     view->setFocus();
-    QCOMPARE(QApplication::focusWidget(), view);
-    QTest::qWait(50);
+    QTRY_COMPARE(QApplication::focusWidget(), view);
     const QImage focused = view->viewport()->grab(caret).toImage();
     QApplication::setCursorFlashTime(flash);
     QCOMPARE(focused, unfocused);

@@ -3,8 +3,11 @@
 // under_window_manager.sh on Xvfb with openbox.
 #include <QAction>
 #include <QApplication>
+#include <QList>
+#include <QPointer>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "tests/support/MemorySettings.h"
@@ -61,13 +64,17 @@ void tst_WindowManager::init() {
 }
 
 void tst_WindowManager::cleanup() {
+    QList<QPointer<QWidget>> closed;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w != main_.get() && w->isWindow() && w->testAttribute(Qt::WA_DeleteOnClose)) {
+            closed << w;
             w->close();
         }
     }
     main_.reset();
-    QTest::qWait(50);
+    // The closed windows go from the event loop; none may be left for the next case.
+    QTRY_VERIFY(std::all_of(closed.begin(), closed.end(),
+                            [](const QPointer<QWidget>& w) { return w.isNull(); }));
 }
 
 void tst_WindowManager::designSizesAreOuterSizes_data() {
