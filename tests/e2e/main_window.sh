@@ -57,7 +57,8 @@ exit_by_keys() {
     [ "$SECONDS" -lt "$deadline" ] || fail "File > Exit did not end the program"
     xdotool windowfocus "$wid" 2>/dev/null || true
     xdotool key --clearmodifiers alt+f
-    sleep 0.5
+    # A key pressed before the window takes the focus is lost: then the menu does not open.
+    wait_until 5 menu_open || continue
     xdotool key --clearmodifiers x
     wait_until 5 stopped || true
   done

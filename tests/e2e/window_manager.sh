@@ -68,7 +68,7 @@ until find_window '^Help$'; do
   [ "$SECONDS" -lt "$deadline" ] || fail "F1 did not open the guidelines window"
   xdotool windowactivate --sync "$main_wid" 2>/dev/null || xdotool windowfocus "$main_wid" 2>/dev/null || true
   xdotool key --clearmodifiers F1
-  sleep 1
+  wait_until 3 find_window '^Help$' || true
 done
 check_outer "guidelines window" "$help_outer"
 
@@ -78,7 +78,7 @@ while running; do
   [ "$SECONDS" -lt "$deadline" ] || fail "File > Exit did not end the program"
   xdotool windowactivate --sync "$main_wid" 2>/dev/null || true
   xdotool key --clearmodifiers alt+f
-  sleep 0.5
+  wait_until 5 menu_open || continue
   xdotool key --clearmodifiers x
   wait_until 5 stopped || true
 done

@@ -50,6 +50,16 @@ wait_until() {
 running() { kill -0 "$app_pid" 2>/dev/null && [ "$(ps -o stat= -p "$app_pid" | cut -c1)" != Z ]; }
 stopped() { ! running; }
 
+# One of the program's drop-down menus is on the screen.
+menu_open() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DROPDOWN_MENU &&
+      return 0
+  done
+  return 1
+}
+
 # start_xvfb [ARGS...]: an X server of its own, 1280 x 1024, as DISPLAY.
 start_xvfb() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" 3>"$work/display" 2>"$work/xvfb.log" &
