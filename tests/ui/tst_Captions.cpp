@@ -10,7 +10,7 @@
 
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
-#include "tests/ui/ScriptedFileDialogs.h"
+#include "tests/support/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
 #include "ui/platform/AppLook.h"
 #include "ui/windows/frmAbout.h"

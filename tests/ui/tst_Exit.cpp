@@ -7,7 +7,7 @@
 #include "core/base/AppInfo.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
-#include "tests/ui/ScriptedFileDialogs.h"
+#include "tests/support/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
 #include "ui/windows/frmQuillmark.h"
 

@@ -16,9 +16,9 @@
 
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
+#include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WindowFixtures.h"
-#include "tests/ui/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
 #include "ui/platform/FileDialogs.h"
 #include "ui/windows/frmFileList.h"

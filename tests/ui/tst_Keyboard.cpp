@@ -24,7 +24,7 @@
 
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
-#include "tests/ui/ScriptedFileDialogs.h"
+#include "tests/support/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
 #include "ui/windows/frmAbout.h"
 #include "ui/windows/frmFileList.h"

@@ -20,7 +20,6 @@
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WindowFixtures.h"
-#include "tests/ui/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
 #include "ui/platform/ByteText.h"
 #include "ui/platform/PreviewFile.h"
@@ -32,7 +31,6 @@
 using qm::test::MemorySettings;
 using qm::test::ReadBytes;
 using qm::test::RecordingPrompts;
-using qm::test::ScriptedFileDialogs;
 
 namespace {
 
@@ -68,7 +66,7 @@ std::vector<std::string> EntriesOfADrop(const QStringList& absolutePaths) {
 
 }  // namespace
 
-class tst_ProgramStart : public QObject {
+class tst_ProgramStart : public QObject, private qm::test::MainWindowFixture<RecordingPrompts> {
     Q_OBJECT
 
   private slots:
@@ -87,22 +85,13 @@ class tst_ProgramStart : public QObject {
     void thePreviewFileGoesWithTheWindow();
 
   private:
-    void OpenWindow();
     // Runs the start with `files` and waits until the pane has loaded what it loads.
     void Start(const QStringList& files);
     void VerifyMainWindowUntouched();
     QString In(const char* name) const { return QString::fromStdString(tree_->At(name)); }
-    template <typename T>
-    T* Find(const char* name) const {
-        return window_->findChild<T*>(QString::fromLatin1(name));
-    }
 
     std::unique_ptr<qm::test::TempFolder> tree_;
     QString savedCurrent_;
-    std::unique_ptr<MemorySettings> settings_;
-    std::unique_ptr<RecordingPrompts> prompts_;
-    std::unique_ptr<ScriptedFileDialogs> dialogs_;
-    std::unique_ptr<frmQuillmark> window_;
 };
 
 void tst_ProgramStart::initTestCase() {
@@ -123,26 +112,13 @@ void tst_ProgramStart::cleanupTestCase() {
 }
 
 void tst_ProgramStart::init() {
-    settings_ = std::make_unique<MemorySettings>();
+    MakeParts();
     settings_->values[{kApp, "frmQuillmark", "FileName"}] = kRemembered;
-    prompts_ = std::make_unique<RecordingPrompts>();
-    dialogs_ = std::make_unique<ScriptedFileDialogs>();
 }
 
 void tst_ProgramStart::cleanup() {
     qDeleteAll(ProjectWindows());
-    window_.reset();
-    dialogs_.reset();
-    prompts_.reset();
-    settings_.reset();
-}
-
-void tst_ProgramStart::OpenWindow() {
-    window_ = std::make_unique<frmQuillmark>(*prompts_, *dialogs_, *settings_);
-    QSignalSpy loaded(Find<QWebEngineView>("wbOutput"), &QWebEngineView::loadFinished);
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    QVERIFY(loaded.count() > 0 || loaded.wait(30000));
+    DropParts();
 }
 
 void tst_ProgramStart::Start(const QStringList& files) {

@@ -11,7 +11,7 @@
 
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
-#include "tests/ui/ScriptedFileDialogs.h"
+#include "tests/support/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
 #include "ui/platform/Twips.h"
 #include "ui/windows/frmHelp.h"

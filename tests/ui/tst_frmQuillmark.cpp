@@ -19,9 +19,9 @@
 
 #include "core/base/AppInfo.h"
 #include "tests/support/FileSizeLimit.h"
-#include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
-#include "tests/ui/ScriptedFileDialogs.h"
+#include "tests/support/ScriptedFileDialogs.h"
+#include "tests/support/WindowFixtures.h"
 #include "tests/ui/UiTest.h"
 #include "ui/platform/ByteText.h"
 #include "ui/platform/Twips.h"
@@ -34,7 +34,6 @@
 Q_DECLARE_METATYPE(TwipsRect)
 Q_DECLARE_METATYPE(std::string)
 
-using qm::test::MemorySettings;
 using qm::test::PageText;
 using qm::test::ReadBytes;
 using qm::test::RecordingPrompts;
@@ -71,7 +70,7 @@ QString PreviewFile() {
 
 }  // namespace
 
-class tst_frmQuillmark : public QObject {
+class tst_frmQuillmark : public QObject, private qm::test::MainWindowFixture<PointerPrompts> {
     Q_OBJECT
 
   private slots:
@@ -109,53 +108,28 @@ class tst_frmQuillmark : public QObject {
     void headerFooterAndAboutAreModal();
 
   private:
-    // Creates the window as the program does, shows it and waits until its empty preview page
-    // has loaded.
-    void OpenWindow();
+    void WindowMade() override { prompts_->window = window_.get(); }
     // Runs a menu command that loads the pane and waits until the page has loaded.
     void RunAndWaitForPage(QAction* action);
     QString SourcePath() const { return dir_->filePath(QStringLiteral("Maths.bas")); }
-    template <typename T>
-    T* Find(const char* name) const {
-        return window_->findChild<T*>(QString::fromLatin1(name));
-    }
     QAction* Item(const char* name) const { return Find<QAction>(name); }
     QWebEngineView* Pane() const { return Find<QWebEngineView>("wbOutput"); }
     QLineEdit* Box() const { return Find<QLineEdit>("txtFileName"); }
     SourceBox* Source() const { return Find<SourceBox>("txtSource"); }
 
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<MemorySettings> settings_;
-    std::unique_ptr<PointerPrompts> prompts_;
-    std::unique_ptr<ScriptedFileDialogs> dialogs_;
-    std::unique_ptr<frmQuillmark> window_;
 };
 
 void tst_frmQuillmark::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     QVERIFY(WriteBytes(SourcePath(), kMaths));
-    settings_ = std::make_unique<MemorySettings>();
-    prompts_ = std::make_unique<PointerPrompts>();
-    dialogs_ = std::make_unique<ScriptedFileDialogs>();
+    MakeParts();
 }
 
 void tst_frmQuillmark::cleanup() {
-    window_.reset();
-    dialogs_.reset();
-    prompts_.reset();
-    settings_.reset();
+    DropParts();
     dir_.reset();
-}
-
-void tst_frmQuillmark::OpenWindow() {
-    window_ = std::make_unique<frmQuillmark>(*prompts_, *dialogs_, *settings_);
-    prompts_->window = window_.get();
-    QSignalSpy loaded(Pane(), &QWebEngineView::loadFinished);
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    QVERIFY(loaded.count() > 0 || loaded.wait(30000));
-    QCOMPARE(loaded.first().first().toBool(), true);
 }
 
 void tst_frmQuillmark::RunAndWaitForPage(QAction* action) {
