@@ -13,7 +13,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,16 +32,9 @@
 #include <thread>
 #include <vector>
 
-namespace {
+#include "core/base/Processors.h"
 
-unsigned UsableProcessors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
-        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
-    }
-    return std::max(1u, std::thread::hardware_concurrency());
-}
+namespace {
 
 // The paths handed from the walk to the workers, in walk order.
 class PathQueue {
@@ -303,7 +295,7 @@ unsigned Number(const char* text) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() >= 3 && args.size() <= 5 && args[0] == "copy") {
-        const unsigned threads = args.size() >= 4 ? Number(argv[4]) : UsableProcessors();
+        const unsigned threads = args.size() >= 4 ? Number(argv[4]) : qm::UsableProcessors();
         return Copy(args[1], args[2], threads, args.size() == 5 ? Number(argv[5]) : threads);
     }
     if (args.size() >= 4 && args.size() <= 5 && args[0] == "writers") {

@@ -14,12 +14,12 @@
 #include "cli/CliSettings.h"
 #include "cli/CommandLine.h"
 #include "core/base/AppInfo.h"
+#include "core/base/Processors.h"
 #include "core/fs/AtomicWrite.h"
 #include "core/fs/FileCollection.h"
 #include "core/fs/FileSystem.h"
 #include "core/fs/TextFile.h"
 #include "report/page/FileReport.h"
-#include "report/project/PageProducer.h"
 #include "report/project/ProjectGenerator.h"
 #include "report/settings/SettingsStore.h"
 

@@ -15,11 +15,11 @@
 #include "cli/CheckReport.h"
 #include "cli/CliPrompts.h"
 #include "cli/SarifWriter.h"
+#include "core/base/Processors.h"
 #include "core/check/DocCheck.h"
 #include "core/fs/FileCollection.h"
 #include "core/fs/FsError.h"
 #include "core/scan/Quillmark.h"
-#include "report/project/PageProducer.h"
 
 namespace qm::cli {
 

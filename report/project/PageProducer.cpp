@@ -1,6 +1,5 @@
 #include "report/project/PageProducer.h"
 
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -308,15 +307,6 @@ std::string AheadNameKey(const std::string& name) {
         c = ToLowerAscii(c);
     }
     return key;
-}
-
-unsigned UsableProcessors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
-        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
-    }
-    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 }  // namespace qm

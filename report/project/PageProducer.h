@@ -158,7 +158,4 @@ class PageProducer {
 // never taken as unique.
 std::string AheadNameKey(const std::string& name);
 
-// The processors this process may run on (at least 1).
-unsigned UsableProcessors();
-
 }  // namespace qm
