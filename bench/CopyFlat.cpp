@@ -6,6 +6,8 @@
 //       walks SRC (the folder's own entry types; only links and unknowns are looked up), and
 //       writes each file's bytes to OUT/NAME.htm; THREADS defaults to the usable processors.
 //       With WRITERS, at most that many of the threads create and write files at one time.
+//       With one thread, the walking thread reads and writes each file as it finds it: one
+//       processor's limit, with no path handed to another thread and no lock taken.
 //   qm-copy-flat writers SRC OUT MAX [ROUNDS]
 //       reads every file of SRC into memory first, then for 1 to MAX threads writes them all
 //       as new files into a fresh folder below OUT; prints per thread count the median wall
@@ -183,7 +185,28 @@ double CpuSeconds() {
     return s(ru.ru_utime) + s(ru.ru_stime);
 }
 
+bool CopiedAll(bool failed) {
+    if (failed) {
+        std::fprintf(stderr, "qm-copy-flat: some files were not copied\n");
+    }
+    return !failed;
+}
+
+// Walk, read, write, in one thread: what a run on one processor cannot beat.
+int CopyAlone(const std::string& src, const std::string& out) {
+    std::atomic<unsigned long> clashes{0};
+    std::string text;
+    bool failed = false;
+    Walk(src, [&](const std::string& path) {
+        failed = !ReadWhole(path, text) || !WriteNew(out, BaseName(path), text, clashes) || failed;
+    });
+    return CopiedAll(failed) ? 0 : 1;
+}
+
 int Copy(const std::string& src, const std::string& out, unsigned threads, unsigned writers) {
+    if (threads == 1) {
+        return CopyAlone(src, out);
+    }
     std::counting_semaphore<> writing(writers);
     PathQueue queue;
     std::atomic<unsigned long> clashes{0};
@@ -209,11 +232,7 @@ int Copy(const std::string& src, const std::string& out, unsigned threads, unsig
     for (std::thread& w : workers) {
         w.join();
     }
-    if (failed) {
-        std::fprintf(stderr, "qm-copy-flat: some files were not copied\n");
-        return 1;
-    }
-    return 0;
+    return CopiedAll(failed) ? 0 : 1;
 }
 
 void RemoveFolder(const std::string& folder) {
