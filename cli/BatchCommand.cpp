@@ -127,7 +127,7 @@ int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
     // Checked first, as the main window does before Parse, so that nothing is written.
     struct stat st {};
     if (::stat(cl.file.c_str(), &st) != 0) {
-        console.Line("The file " + cl.file + " does not exists.");
+        console.Line(FileMissingMessage(cl.file));
         return kFailed;
     }
     if (S_ISDIR(st.st_mode)) {

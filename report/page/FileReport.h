@@ -19,6 +19,12 @@ struct KnownDescription {
     std::string description;
 };
 
+// What the main window and the report command say, before any read, when the path names no
+// file; the wording, "exists" included, is the one users of the program have always seen.
+inline std::string FileMissingMessage(const std::string& cFileName) {
+    return "The file " + cFileName + " does not exists.";
+}
+
 // The complete HTML page that documents one source file, from "<html>" to "</html>", with the
 // stored header and footer (each read once). Throws FsError when the path names no file. With
 // `known`, also the description of the file-level block that went into the page.

@@ -329,8 +329,7 @@ void frmQuillmark::Parse() {
         const std::string cFileName = BoxPath();
         qm::FileSystemObject fso;
         if (!fso.FileExists(cFileName)) {
-            prompts_.ShowMessage("The file " + cFileName + " does not exists.",
-                                 qm::MessageIcon::Information);
+            prompts_.ShowMessage(qm::FileMissingMessage(cFileName), qm::MessageIcon::Information);
             return;
         }
         Pointer::SetHourglass(this, true);
