@@ -13,6 +13,7 @@
 #include "cli/CliPrompts.h"
 #include "cli/CliSettings.h"
 #include "cli/CommandLine.h"
+#include "cli/PathArguments.h"
 #include "core/base/AppInfo.h"
 #include "core/base/Processors.h"
 #include "core/fs/AtomicWrite.h"
@@ -63,16 +64,6 @@ bool LoadOverrides(const CommandLine& cl, CliSettings& settings, Console& consol
 bool SameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
     return std::filesystem::equivalent(a, b, ec);
-}
-
-// A path typed relative to the working folder, made absolute: the index links to its pages by
-// the output path, and the root text is cut out of the collected (absolute) paths. An absolute
-// path stays as typed, as the project window keeps the text of its boxes.
-std::string Absolute(const std::string& path) {
-    if (path.empty() || path.front() == '/') {
-        return path;
-    }
-    return FullPath(path);
 }
 
 // Writes the page straight into what the user named: a pipe, a device, a link such as
@@ -191,23 +182,15 @@ int RunProject(const CommandLine& cl, Console& console) {
         return kFailed;
     }
 
-    std::vector<std::string> entries;
-    std::string filterText;
-    FileCollection collection(entries, [&] { return filterText; });
-    int itemsFailed = 0;
-    for (const CommandLine::Item& item : cl.items) {
-        // Each PATH is a drop of its own, so a --filter between PATHs acts as switching the
-        // window's filter between drops.
-        filterText = item.filterText;
-        itemsFailed += collection.AddDropped(
-            {item.path}, [&](const std::string& path, const std::exception& e) {
-                console.Line(path + ": not collected completely: " + e.what());
-            });
-        TellRefusedFile(item, console);
-    }
+    const CollectedPaths collected = CollectPaths(
+        cl.items, console, [&](const CommandLine::Item& item) { TellRefusedFile(item, console); });
+    const std::vector<std::string>& entries = collected.entries;
+    const int itemsFailed = collected.itemsFailed;
 
-    std::string root = Absolute(*cl.root);
-    std::string output = Absolute(*cl.output);
+    // The index links to its pages by the output path, and the root text is cut out of the
+    // collected (full) paths.
+    std::string root = TypedFolder(*cl.root);
+    std::string output = TypedFolder(*cl.output);
 
     CliPrompts prompts(console);
     GenerateHooks hooks;

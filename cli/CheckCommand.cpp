@@ -14,10 +14,11 @@
 
 #include "cli/CheckReport.h"
 #include "cli/CliPrompts.h"
+#include "cli/PathArguments.h"
 #include "cli/SarifWriter.h"
 #include "core/base/Processors.h"
 #include "core/check/DocCheck.h"
-#include "core/fs/FileCollection.h"
+#include "core/fs/FileSystem.h"
 #include "core/fs/FsError.h"
 #include "core/scan/Quillmark.h"
 
@@ -85,22 +86,13 @@ void CheckOne(const std::string& path, Checked& checked) {
     }
 }
 
-// The PATHs collected as project collects them: each PATH a drop of its own, with the filter
-// in force for it. A file collected twice is checked once.
+// The PATHs collected as project collects them; a file collected twice is checked once.
 std::vector<std::string> Collect(const CommandLine& cl, Console& console, int& itemsFailed) {
-    std::vector<std::string> entries;
-    std::string filterText;
-    FileCollection collection(entries, [&] { return filterText; });
-    for (const CommandLine::Item& item : cl.items) {
-        filterText = item.filterText;
-        itemsFailed += collection.AddDropped(
-            {item.path}, [&](const std::string& path, const std::exception& e) {
-                console.Line(path + ": not collected completely: " + ErrorText(e));
-            });
-    }
+    CollectedPaths collected = CollectPaths(cl.items, console);
+    itemsFailed = collected.itemsFailed;
     std::set<std::string> seen;
     std::vector<std::string> unique;
-    for (std::string& entry : entries) {
+    for (std::string& entry : collected.entries) {
         if (seen.insert(entry).second) {
             unique.push_back(std::move(entry));
         }
@@ -108,19 +100,10 @@ std::vector<std::string> Collect(const CommandLine& cl, Console& console, int& i
     return unique;
 }
 
-std::string Absolute(const std::string& path) {
-    std::error_code ec;
-    const std::filesystem::path abs = std::filesystem::absolute(path, ec);
-    return ec ? path : abs.lexically_normal().string();
-}
-
 // The folder that SARIF names the files relative to: the first PATH, or its folder when it
-// is a file.
+// is a file, in the full form of the collected paths it is compared with.
 std::string BaseFolder(const std::string& firstPath) {
-    std::string base = Absolute(firstPath);
-    while (base.size() > 1 && base.back() == '/') {
-        base.pop_back();
-    }
+    std::string base = FullPath(firstPath);
     struct stat st {};
     if (::stat(base.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
         base = std::filesystem::path(base).parent_path().string();

@@ -330,6 +330,36 @@ TEST_F(CliCheck, SarifNamesTheFilesBelowTheFirstPathAndValidates) {
     std::cout << said;
 }
 
+// SARIF names the files relative to the first PATH in the full form of the collected paths,
+// however that PATH is spelt.
+TEST_F(CliCheck, SarifBaseIsTheFirstPathInFullForm) {
+    const std::vector<std::string> spellings = {
+        "src",
+        "src/",
+        "./src/../src//",
+        tree.At("src") + "/.",
+        tree.Path() + "//src/",
+        "src/sub/../modFlawed.bas",
+    };
+    for (const std::string& first : spellings) {
+        SCOPED_TRACE(first);
+        const auto r = CliProcess::Run({"check", "--format", "sarif", first},
+                                       {.cwd = tree.Path(), .errOnTerminal = false});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const QJsonObject run = ParseJson(r.out).object()["runs"].toArray()[0].toObject();
+        EXPECT_EQ(S(run["originalUriBaseIds"].toObject()["SRCROOT"].toObject()["uri"]),
+                  "file://" + tree.At("src") + "/");
+        const QJsonObject artifact = run["results"]
+                                         .toArray()[0]
+                                         .toObject()["locations"]
+                                         .toArray()[0]
+                                         .toObject()["physicalLocation"]
+                                         .toObject()["artifactLocation"]
+                                         .toObject();
+        EXPECT_EQ(S(artifact["uriBaseId"]) + " " + S(artifact["uri"]), "SRCROOT modFlawed.bas");
+    }
+}
+
 // The sample project documents every procedure its pages show; the ASP page also declares a
 // documented function without Public or Private, as ASP pages often do, which its page misses.
 TEST(CliCheckExamples, TheSampleProjectMissesOnlyTheHiddenFunction) {

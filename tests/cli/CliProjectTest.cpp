@@ -126,6 +126,14 @@ TEST_F(CliProject, WritesWhatTheProjectWindowWrites) {
          root,
          out,
          2},
+        // Not tidied: the root text is then found in no collected path, and the links keep
+        // the doubled separator, as in the window.
+        {"absolute folders as typed",
+         {"--root", tree.Path() + "/./src", "--output", out + "//", root},
+         {{kVb, root}},
+         tree.Path() + "/./src",
+         out + "//",
+         4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,15 +151,25 @@ TEST_F(CliProject, WritesWhatTheProjectWindowWrites) {
     }
 }
 
+// However a relative folder is spelt, it is taken in the full form of the collected paths.
 TEST_F(CliProject, RelativeFoldersAreTakenFromTheWorkingFolder) {
-    const auto r = CliProcess::Run({"project", "--root", "src", "--output", "out/", "src/."},
-                                   {.cwd = tree.Path(), .errOnTerminal = false});
-    EXPECT_EQ(r.status, 0) << r.err;
-    const auto cli = Snapshot(out);
-    EXPECT_EQ(cli, WindowOutput({{kVb, root}}, root, out));
-    // The index links to its pages by their full paths, so it works from anywhere.
-    EXPECT_NE(cli.at("index.htm").find("<a href=\"" + out + "/Main.bas.htm\">/Main.bas</a>"),
-              std::string::npos);
+    const std::vector<std::vector<std::string>> spellings = {
+        {"src", "out/", "src/."},
+        {"./src/../src/", "out//", "src"},
+        {"src//", "./out", "./src/"},
+    };
+    for (const std::vector<std::string>& s : spellings) {
+        SCOPED_TRACE(s[0] + " " + s[1] + " " + s[2]);
+        EmptyFolder(out);
+        const auto r = CliProcess::Run({"project", "--root", s[0], "--output", s[1], s[2]},
+                                       {.cwd = tree.Path(), .errOnTerminal = false});
+        EXPECT_EQ(r.status, 0) << r.err;
+        const auto cli = Snapshot(out);
+        EXPECT_EQ(cli, WindowOutput({{kVb, root}}, root, out));
+        // The index links to its pages by their full paths, so it works from anywhere.
+        EXPECT_NE(cli.at("index.htm").find("<a href=\"" + out + "/Main.bas.htm\">/Main.bas</a>"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(CliProject, AnUnwritablePageIsReportedAndTheRestIsWritten) {
