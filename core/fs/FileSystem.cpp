@@ -82,8 +82,8 @@ bool StatPath(const std::string& path, struct stat& st) {
 }
 
 // The entries of a folder, split into files and folders, each in byte order of their names.
-void ListFolder(const std::string& path, std::vector<std::string>* files,
-                std::vector<std::string>* folders) {
+void ListFolder(const std::string& path, std::vector<std::string>& files,
+                std::vector<std::string>& folders) {
     DIR* dir = ::opendir(path.c_str());
     if (dir == nullptr) {
         throw FsError::FromErrno(errno, fserr::kPathNotFound);
@@ -122,10 +122,7 @@ void ListFolder(const std::string& path, std::vector<std::string>* files,
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b) { return a.name < b.name; });
     for (const Entry& entry : entries) {
-        std::vector<std::string>* to = entry.folder ? folders : files;
-        if (to != nullptr) {
-            to->push_back(Join(path, entry.name));
-        }
+        (entry.folder ? folders : files).push_back(Join(path, entry.name));
     }
 }
 
@@ -146,16 +143,10 @@ Folder File::ParentFolder() const {
     return Folder(path_.substr(0, pos));
 }
 
-std::vector<File> Folder::Files() const {
-    std::vector<std::string> names;
-    ListFolder(path_, &names, nullptr);
-    return {names.begin(), names.end()};
-}
-
 void Folder::List(std::vector<File>& files, std::vector<Folder>& folders) const {
     std::vector<std::string> fileNames;
     std::vector<std::string> folderNames;
-    ListFolder(path_, &fileNames, &folderNames);
+    ListFolder(path_, fileNames, folderNames);
     files.clear();
     for (std::string& name : fileNames) {
         files.emplace_back(std::move(name));
@@ -166,51 +157,12 @@ void Folder::List(std::vector<File>& files, std::vector<Folder>& folders) const 
     }
 }
 
-std::vector<Folder> Folder::SubFolders() const {
-    std::vector<std::string> names;
-    ListFolder(path_, nullptr, &names);
-    return {names.begin(), names.end()};
-}
-
 FolderId Folder::Id() const {
     struct stat st {};
     if (!StatPath(path_, st)) {
         throw FsError::FromErrno(errno, fserr::kPathNotFound);
     }
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
-TextStream& TextStream::operator=(TextStream&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        fd_ = std::exchange(other.fd_, -1);
-        wrote_ = other.wrote_;
-    }
-    return *this;
-}
-
-TextStream::~TextStream() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
-
-void TextStream::Write(const std::string& text) {
-    if (fd_ < 0) {
-        throw FsError(fserr::kPathFileAccess, FsError::DescriptionOf(fserr::kPathFileAccess));
-    }
-    struct stat st {};
-    if (wrote_ && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
-        // A retry after a failed write: start over so nothing of the failed attempt remains.
-        // Devices and pipes cannot be truncated or rewound; there the text is simply sent again.
-        if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) < 0) {
-            throw FsError::FromErrno(errno, fserr::kDeviceIO);
-        }
-    }
-    wrote_ = true;
-    WriteAll(fd_, text);
 }
 
 void WriteAll(int fd, std::string_view text) {
@@ -226,20 +178,6 @@ void WriteAll(int fd, std::string_view text) {
         }
         p += n;
         left -= static_cast<size_t>(n);
-    }
-}
-
-void TextStream::Close() {
-    if (fd_ < 0) {
-        return;
-    }
-    // No flush to the disk: once close() succeeds the page is whole for every reader. Local
-    // file systems refuse a full disk at write(), and those that report write errors late
-    // (NFS, CIFS) report them here, while the file can still be written again. A flush per
-    // page made a project run several times slower than copying its sources.
-    const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0 && errno != EINTR) {
-        throw FsError::FromErrno(errno, fserr::kDeviceIO);
     }
 }
 
@@ -276,41 +214,6 @@ Folder FileSystemObject::GetFolder(const std::string& path) const {
         throw FsError(fserr::kPathNotFound, FsError::DescriptionOf(fserr::kPathNotFound));
     }
     return Folder(FullPath(path));
-}
-
-TextStream FileSystemObject::CreateTextFile(const std::string& path, bool overwrite,
-                                            bool /*unicode*/) const {
-    if (path.empty()) {
-        throw FsError(fserr::kPathNotFound, FsError::DescriptionOf(fserr::kPathNotFound));
-    }
-    // Not blocking: a pipe in the file's place would otherwise hold the open until a reader
-    // comes, which may be never. Writes block again as usual once the file is open.
-    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK;
-    if (!overwrite) {
-        flags |= O_EXCL;
-    }
-    int fd;
-    do {
-        fd = ::open(path.c_str(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        const int err = errno;
-        // A folder in the file's place is told apart only here, when the open failed, so
-        // that a page costs no look-up of its own.
-        struct stat st {};
-        if (StatPath(path, st) && S_ISDIR(st.st_mode)) {
-            throw FsError(fserr::kPathFileAccess, FsError::DescriptionOf(fserr::kPathFileAccess));
-        }
-        if (err == EEXIST) {
-            throw FsError(58, "File already exists");
-        }
-        throw FsError::FromErrno(err, fserr::kPathFileAccess);
-    }
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status >= 0) {
-        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
-    }
-    return TextStream(fd);
 }
 
 namespace {

@@ -45,39 +45,14 @@ class Folder {
 
     // The full path, without a trailing separator except for the root.
     const std::string& Path() const { return path_; }
-    // The folder's own files (not those of subfolders), in byte order of their names.
-    std::vector<File> Files() const;
-    // The direct subfolders, in byte order of their names.
-    std::vector<Folder> SubFolders() const;
-    // Both, from one reading of the folder.
+    // The folder's own files (not those of subfolders) and its direct subfolders, each in
+    // byte order of their names, from one reading of the folder.
     void List(std::vector<File>& files, std::vector<Folder>& folders) const;
     // Device and inode of the folder the path leads to.
     FolderId Id() const;
 
   private:
     std::string path_;
-};
-
-// Open file for writing, created or emptied by CreateTextFile. Each step throws FsError.
-class TextStream {
-  public:
-    TextStream() = default;
-    explicit TextStream(int fd) : fd_(fd) {}
-    TextStream(TextStream&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    TextStream& operator=(TextStream&& other) noexcept;
-    TextStream(const TextStream&) = delete;
-    TextStream& operator=(const TextStream&) = delete;
-    ~TextStream();
-
-    // Writes the text unchanged. Run again after a failure, it writes the whole text again
-    // from the start of the file, so a retried write never leaves a doubled part behind.
-    void Write(const std::string& text);
-    // Flushes the text to the disk and closes the file; the file is complete afterwards.
-    void Close();
-
-  private:
-    int fd_ = -1;
-    bool wrote_ = false;
 };
 
 // The path made absolute from the working folder and lexically tidy, without a trailing
@@ -125,9 +100,6 @@ class FileSystemObject {
     File GetFile(const std::string& path) const;
     // The folder the path names; 76 when it names no folder.
     Folder GetFolder(const std::string& path) const;
-    // A new or emptied file, open for writing single-byte text.
-    TextStream CreateTextFile(const std::string& path, bool overwrite = true,
-                              bool unicode = false) const;
     // The whole content of a file; with `stamp`, also the stamp of the file that was read.
     std::string ReadAll(const File& file, FileStamp* stamp = nullptr) const;
     // The same, in room not cleared before the read.

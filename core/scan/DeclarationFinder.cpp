@@ -193,12 +193,6 @@ std::vector<Declaration> FindDeclarations(const LineStore& lines) {
     return Finder(lines).Run();
 }
 
-std::string DeclarationText(const LineStore& lines, const Declaration& declaration) {
-    std::string text;
-    DeclarationText(lines, declaration, text);
-    return text;
-}
-
 void DeclarationText(const LineStore& lines, const Declaration& declaration, std::string& text) {
     text.assign(lines.LineView(declaration.line).substr(declaration.pos));
     const long count = lines.Count();

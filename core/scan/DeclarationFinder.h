@@ -19,10 +19,9 @@ struct Declaration {
 // first phrase of that order that occurs decides, at its first occurrence.
 std::vector<Declaration> FindDeclarations(const LineStore& lines);
 
-// The declaration's text: its line from the phrase on, then each continuation line (the line
-// before ends with "_") as stored. A declaration continued on the last stored line ends there.
-std::string DeclarationText(const LineStore& lines, const Declaration& declaration);
-// The same text, written over `text`.
+// The declaration's text, written over `text`: its line from the phrase on, then each
+// continuation line (the line before ends with "_") as stored. A declaration continued on the
+// last stored line ends there.
 void DeclarationText(const LineStore& lines, const Declaration& declaration, std::string& text);
 
 }  // namespace qm

@@ -1,6 +1,5 @@
 // Paths handed out by the file-system layer: a path already in full form is kept as it is,
-// every other one is made absolute and tidy, so both roads give the same text. And creating
-// a file where a folder stands is told from the other failures without a look-up beforehand.
+// every other one is made absolute and tidy, so both roads give the same text.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -99,36 +98,6 @@ TEST(FolderListing, OneReadingGivesTheFilesAndSubfoldersInByteOrder) {
                                                         t + "link-to-file.bas"}));
     EXPECT_EQ(PathsOf(folders),
               (std::vector<std::string>{t + "Zed", t + "link-to-folder", t + "sub"}));
-    EXPECT_EQ(PathsOf(files), PathsOf(top.Files()));
-    EXPECT_EQ(PathsOf(folders), PathsOf(top.SubFolders()));
-}
-
-TEST(CreateTextFile, FolderInThePlaceOfTheFileIsAnAccessErrorWhateverTheMode) {
-    TempFolder tmp;
-    std::filesystem::create_directory(tmp.At("folder"));
-    std::filesystem::create_directory_symlink(tmp.At("folder"), tmp.At("link"));
-    const std::string existing = tmp.Write("existing.htm", "keep");
-    struct Case {
-        std::string path;
-        bool overwrite;
-        int number;
-    };
-    const std::vector<Case> cases = {
-        {tmp.At("folder"), true, 75}, {tmp.At("folder"), false, 75},
-        {tmp.At("link"), true, 75},   {tmp.At("link"), false, 75},
-        {existing, false, 58},        {tmp.At("none/x.htm"), true, 76},
-    };
-    FileSystemObject fso;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path + (c.overwrite ? " overwrite" : " keep"));
-        try {
-            fso.CreateTextFile(c.path, c.overwrite);
-            ADD_FAILURE() << "created";
-        } catch (const FsError& e) {
-            EXPECT_EQ(e.Number(), c.number);
-        }
-    }
-    EXPECT_EQ(TempFolder::Read(existing), "keep");
 }
 
 }  // namespace

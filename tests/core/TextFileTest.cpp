@@ -271,12 +271,14 @@ TEST(FileSystemObject, FilesAndFoldersAreToldApart) {
 
     // A folder lists its own files and its direct subfolders only.
     const Folder src = fso.GetFolder(tmp.At("src"));
+    std::vector<File> files;
+    std::vector<Folder> subs;
+    src.List(files, subs);
     std::vector<std::string> names;
-    for (const File& each : src.Files()) {
+    for (const File& each : files) {
         names.push_back(each.Name());
     }
     EXPECT_EQ(names, std::vector<std::string>{"Maths.bas"});
-    const std::vector<Folder> subs = src.SubFolders();
     ASSERT_EQ(subs.size(), 1u);
     EXPECT_EQ(subs[0].Path(), tmp.At("src/sub"));
 }
