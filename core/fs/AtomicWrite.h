@@ -33,8 +33,9 @@ class AtomicWrite {
     };
     static Target Look(const std::string& path);
 
-    // Replaces the file at `path` with `text`, or creates it. An existing file keeps its mode.
-    // Throws FsError; on any failure the target is as it was and the temporary is gone.
+    // For tests (the writers look the target up first and pass what they saw): replaces the
+    // file at `path` with `text`, or creates it. An existing file keeps its mode. Throws
+    // FsError; on any failure the target is as it was and the temporary is gone.
     static void Replace(const std::string& path, const std::string& text);
     // The same for a target the caller has just looked at, which is not looked at again.
     static void Replace(const std::string& path, const std::string& text, const Target& seen);
@@ -47,8 +48,9 @@ class AtomicWrite {
     static std::size_t RemoveStrays(const std::string& folder, const std::string& targetName = {});
     // RemoveStrays for the file at `path`, in its folder.
     static std::size_t RemoveStraysOf(const std::string& path);
-    // Whether files are first written with no name where the file system allows it (the
-    // default); false sends every write through a named temporary, as on other file systems.
+    // For tests: whether files are first written with no name where the file system allows it
+    // (the default); false sends every write through a named temporary, as on other file
+    // systems.
     static void UseUnnamedFiles(bool use);
     // Whether a file name is that of a temporary of this class.
     static bool IsTemporary(const std::string& name);

@@ -76,7 +76,7 @@ class OpenedFile {
     bool IsOpen() const { return fd_ >= 0; }
     // The stamp taken at the open, before any byte was read.
     const FileStamp& Stamp() const { return stamp_; }
-    // The whole content; throws FsError. The file is closed afterwards, read or not.
+    // For tests: the whole content; throws FsError. The file is closed afterwards, read or not.
     std::string ReadAll();
     // The same, in room not cleared before the read.
     SourceText ReadSource();

@@ -10,6 +10,7 @@ namespace qm {
 
 class Methods : public KeyedCollection<Method> {
   public:
+    // For tests: appends a Method made of these texts.
     Method& Add(const std::string& MethodName, const std::string& Description,
                 const std::string& Example, std::shared_ptr<qm::Parameters> Parameters,
                 const std::string& ReturnValue, const std::string& Since, const std::string& Usage,

@@ -32,6 +32,7 @@ class CommentWalker {
         virtual void Procedure(std::string& declaration, TagValues& values) = 0;
     };
 
+    // For tests and benchmarks: one Method per declaration, in line order.
     void GetFunctions(Methods& oMethods);
     // The same walk, each declaration handed to the sink instead of made into a Method.
     void GetFunctions(Sink& sink);

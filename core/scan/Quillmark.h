@@ -19,7 +19,8 @@ class Quillmark {
   public:
     explicit Quillmark(Prompts& prompts) : prompts_(prompts) {}
 
-    // Adds one Method per declaration line, in line order (see CommentWalker).
+    // For tests and benchmarks, which look at the model (the programs take the sink): adds one
+    // Method per declaration line, in line order (see CommentWalker).
     void GetFunctions(Methods& oMethods);
     // The same declarations handed to a sink as they are found (see CommentWalker::Sink).
     void GetFunctions(CommentWalker::Sink& sink);

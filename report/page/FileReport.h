@@ -37,7 +37,9 @@ std::string CreateFileReport(const std::string& cFileName, const File& file, Pag
                              Prompts& prompts, KnownDescription* known = nullptr,
                              OpenedFile* opened = nullptr);
 
-// The page for a file whose text and name are already known (no file access, no settings).
+// For tests and benchmarks, which build the page from a model they hold (the programs build it
+// as the declarations are found): the page for a file whose text and name are already known
+// (no file access, no settings).
 std::string BuildFileReport(const std::string& fileName, const Method& fileMethod,
                             const Methods& procedures, const std::string& header,
                             const std::string& footer);

@@ -15,7 +15,7 @@ class SourceBox : public QPlainTextEdit {
 
     // Replaces the text.
     void SetText(QString text);
-    // The text the box holds, as the document gives it back.
+    // For tests: the text the box holds, as the document gives it back.
     QString Text();
 
   protected:

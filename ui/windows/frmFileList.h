@@ -32,8 +32,9 @@ class frmFileList : public QWidget {
     Q_OBJECT
 
   public:
-    // The prompts and settings must outlive the window. A double-click hands the file to
-    // `mainWindow`; when that window is gone, the double-click does nothing.
+    // For tests, with the desktop's dialogs of its own. The prompts and settings must outlive
+    // the window. A double-click hands the file to `mainWindow`; when that window is gone, the
+    // double-click does nothing.
     frmFileList(qm::Prompts& prompts, qm::Settings& settings, frmQuillmark* mainWindow,
                 QWidget* parent = nullptr);
     // With the dialogs of Add Files, Add Folder and the folder buttons (the desktop's above).

@@ -39,6 +39,7 @@ class frmHelp : public QWidget {
 
     explicit frmHelp(QWidget* parent = nullptr);
 
+    // For tests: the layout the window applied last.
     const Layout& CurrentLayout() const { return layout_; }
 
   protected:

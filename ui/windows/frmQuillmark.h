@@ -37,12 +37,13 @@ class frmQuillmark : public QMainWindow {
     // Removes the preview file: the window lives as long as the program.
     ~frmQuillmark() override;
 
-    // For the project window: set the file-name box and the hidden source copy. Nothing is
-    // started by either: no parse, no preview, no caption change.
-    void setFileNameText(const QString& text);
-    // The file-name box with a path given as its bytes, which it keeps exactly.
+    // For the project window: set the file-name box, with a path given as its bytes, which it
+    // keeps exactly, and the hidden source copy. Nothing is started by either: no parse, no
+    // preview, no caption change.
     void setFileNamePath(const std::string& path);
     void setSourceText(const QString& text);
+    // For tests: the file-name box set to a text as if typed into it; nothing is started.
+    void setFileNameText(const QString& text);
 
     // A file named on the command line, opened as Open File opens the file chosen in its
     // dialog: the box shows it and it is parsed. A name that is no file gets Parse's message
