@@ -1,13 +1,15 @@
 // The parsed command line of quillmark-cli, exactly: what each argument sets, and the one
-// usage error a wrong command line gives, word for word.
+// usage error a wrong command line gives, word for word; and how a typed folder is taken.
 #include "cli/CommandLine.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/PathArguments.h"
 #include "core/fs/FileCollection.h"
 #include "tests/support/CaseName.h"
 
@@ -211,6 +213,31 @@ TEST_P(CommandLineParse, SetsExactlyWhatTheArgumentsSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineParse, testing::ValuesIn(kCases), test::CaseName());
+
+// --root and --output: an absolute text is the user's own spelling, which the index keeps; a
+// relative one only means something from here, so it is made full, in the form of the
+// collected paths.
+TEST(TypedFolder, KeepsAnAbsoluteTextAndMakesARelativeOneFull) {
+    const std::string here = std::filesystem::current_path().string();
+    const std::string up = std::filesystem::current_path().parent_path().string();
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", ""},
+        {"/", "/"},
+        {"//", "//"},
+        {"/a/./b//", "/a/./b//"},
+        {"/a/../b", "/a/../b"},
+        {".", here},
+        {"./", here},
+        {"out/", here + "/out"},
+        {"out//", here + "/out"},
+        {"a/../out/.", here + "/out"},
+        {"..", up},
+    };
+    for (const auto& [text, folder] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(TypedFolder(text), folder);
+    }
+}
 
 }  // namespace
 }  // namespace qm::cli
