@@ -30,6 +30,9 @@ class Method {
     void SetDescription(std::string vData) { description_ = std::move(vData); }
     const std::string& MethodName() const { return method_name_; }
     void SetMethodName(std::string vData) { method_name_ = std::move(vData); }
+    // The @see texts of the extended reading, joined; always empty in the default reading.
+    const std::string& SeeAlso() const { return see_also_; }
+    void SetSeeAlso(std::string vData) { see_also_ = std::move(vData); }
 
   private:
     std::string method_name_;
@@ -41,6 +44,7 @@ class Method {
     std::string usage_;
     std::string author_;
     std::string version_;
+    std::string see_also_;
 };
 
 }  // namespace qm

@@ -1,5 +1,9 @@
 #include "core/scan/CommentLine.h"
 
+#include <algorithm>
+
+#include "core/base/Ascii.h"
+
 namespace qm {
 
 namespace {
@@ -46,6 +50,83 @@ void AppendCleaned(std::string& out, std::string_view line, bool up) {
             p[i] = c == '\n' || c == '\t' ? ' ' : c;
         }
     }
+}
+
+ExtendedLine ClassifyExtended(std::string_view line, bool up) {
+    const std::string_view kept = Kept(line, up);
+    if (kept.empty()) {
+        return {LineKind::kBlank};
+    }
+    const auto start = static_cast<std::size_t>(kept.data() - line.data());
+    std::size_t at = 0;  // the apostrophe, in kept
+    if (kept[0] == '#') {
+        return {LineKind::kBlank};
+    }
+    if (kept[0] == '<' && kept.size() >= 2 && kept[1] == '%') {
+        at = 2;
+        while (at < kept.size() && CleanedAway(kept[at], up)) {
+            ++at;
+        }
+        if (at == kept.size() || kept[at] != '\'') {
+            return {LineKind::kCode};
+        }
+    } else if (kept[0] != '\'') {
+        static constexpr std::string_view kAttribute = "attribute";
+        if (kept.size() > kAttribute.size() && CleanedAway(kept[kAttribute.size()], up)) {
+            bool same = true;
+            for (std::size_t i = 0; i < kAttribute.size() && same; ++i) {
+                same = ToLowerAscii(kept[i]) == kAttribute[i];
+            }
+            if (same) {
+                return {LineKind::kBlank};
+            }
+        }
+        return {LineKind::kCode};
+    }
+    const std::size_t close = kept.find("%>", at);
+    const std::size_t end = close == std::string_view::npos ? kept.size() : close;
+    return {LineKind::kComment, start + at, end - at};
+}
+
+std::string_view LeadLineText(std::string_view line) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t b = 0;
+    if (b < line.size() && line[b] == '\n') {
+        ++b;
+    }
+    while (b < line.size() && blank(line[b])) {
+        ++b;
+    }
+    if (line.size() - b >= 2 && line[b] == '<' && line[b + 1] == '%') {
+        b += 2;
+        while (b < line.size() && blank(line[b])) {
+            ++b;
+        }
+    }
+    while (b < line.size() && line[b] == '\'') {
+        ++b;
+    }
+    while (b < line.size() && blank(line[b])) {
+        ++b;
+    }
+    std::size_t e = std::min(line.find("%>", b), line.size());
+    while (e > b && blank(line[e - 1])) {
+        --e;
+    }
+    return line.substr(b, e - b);
+}
+
+bool HoldsMarker(std::string_view text) {
+    for (std::size_t p = text.find('\''); p != std::string_view::npos; p = text.find('\'', p + 1)) {
+        std::size_t q = p + 1;
+        while (q < text.size() && (text[q] == ' ' || text[q] == '\t')) {
+            ++q;
+        }
+        if (q < text.size() && text[q] == '@') {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string_view TrimmedSpaces(std::string_view s) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/model/Methods.h"
 #include "core/scan/LineStore.h"
+#include "core/scan/Reading.h"
 #include "core/scan/TagParser.h"
 #include "core/scan/WalkCache.h"
 
@@ -20,12 +23,18 @@ namespace qm {
 // texts are taken, from where they lie. A file thus costs time in proportion to its size and
 // to the texts its Methods keep, even when every line of a long comment block is a
 // declaration with a tag.
+//
+// The extended reading walks each declaration's lines afresh: its declarations are code lines,
+// so no walk reaches past the declaration before or after it, and every line is walked at most
+// once in each direction.
 class CommentWalker {
   public:
-    explicit CommentWalker(const LineStore& lines) : lines_(lines), cache_(lines) {}
+    explicit CommentWalker(const LineStore& lines, Reading reading = Reading::kDefault)
+        : lines_(lines), reading_(reading), cache_(lines) {}
 
     // What is made of each declaration, in line order: its text and the values taken for it,
-    // which are cleared after the call. Both may be used up by the call.
+    // which are cleared after the call. Both may be used up by the call. In the extended
+    // reading the values carry the description and See Also made (TagValues::Made).
     class Sink {
       public:
         virtual ~Sink() = default;
@@ -36,8 +45,40 @@ class CommentWalker {
     void GetFunctions(Methods& oMethods);
     // The same walk, each declaration handed to the sink instead of made into a Method.
     void GetFunctions(Sink& sink);
+    // The file-level block parsed into one Method named cFileName (apostrophes replaced in
+    // place), in this walker's reading.
+    void FileComments(std::string& cFileName, Methods& oFileMethods);
+
+    // A comment line an extended walk gathered: its line, its text as a part of that line, and
+    // whether a line that passes as blank lies between it and the gathered line above it.
+    struct Gathered {
+        long line;
+        std::size_t pos;
+        std::size_t size;
+        bool gapBefore;
+    };
+    // The extended walks: the comment lines above line k up to the first code line, top to
+    // bottom; those below line k up to the first code line (with deep search, code lines
+    // before the first comment line are passed over, and a declaration line ends the walk
+    // wherever it is). `stop` receives the line that ended the walk below (Count + 1 for none).
+    void WalkUp(long k, std::vector<Gathered>& out) const;
+    void WalkDown(long k, bool deep, std::vector<Gathered>& out, long& stop) const;
 
   private:
+    void GetFunctionsExtended(Sink& sink);
+    // The lines' texts joined as the gatherers join them (upward: by one space, then as many
+    // spaces as lines and one more; downward: each followed by a space), appended to `text`.
+    void Join(const std::vector<Gathered>& gathered, bool up, std::string& text) const;
+    // The paragraphs of the lead text of a block (see LeadLineText), top to bottom.
+    std::vector<std::string> Paragraphs(const std::vector<Gathered>& gathered) const;
+    // The text of the last annotation line (word: "@description(" or "@moduledescription(")
+    // among the gathered lines, or nothing.
+    std::optional<std::string> Annotation(const std::vector<Gathered>& gathered,
+                                          std::string_view word) const;
+    // TEXT of the first Attribute NAME.VB_Description = "TEXT" line among the Attribute lines
+    // directly below line `last`.
+    std::string VbDescription(long last) const;
+
     // The tag text of marker i of the upward part. The last marker's entry runs on through the
     // spaces after the upward part into the downward part, up to its first marker; that text
     // is built in `built`.
@@ -48,6 +89,7 @@ class CommentWalker {
                            std::string& built);
 
     const LineStore& lines_;
+    Reading reading_;
     WalkCache cache_;
 };
 

@@ -193,8 +193,140 @@ std::vector<Declaration> FindDeclarations(const LineStore& lines) {
     return Finder(lines).Run();
 }
 
+namespace {
+
+bool IsBlankByte(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Reads the words of a head off the front of a text.
+class HeadReader {
+  public:
+    explicit HeadReader(std::string_view text) : text_(text) {}
+
+    // Whether one of the words (lower case) is next, followed by at least one blank; if so,
+    // it and the blanks are read off.
+    template <std::size_t N>
+    bool Word(const std::array<std::string_view, N>& words) {
+        for (std::string_view w : words) {
+            if (StartsWithLower(text_, p_, w) && p_ + w.size() < text_.size() &&
+                IsBlankByte(text_[p_ + w.size()])) {
+                p_ += w.size();
+                while (p_ < text_.size() && IsBlankByte(text_[p_])) {
+                    ++p_;
+                }
+                return true;
+            }
+        }
+        return false;
+    }
+    bool Word(std::string_view w) { return Word(std::array<std::string_view, 1>{w}); }
+
+    // Whether a name starts where the head ends.
+    bool NameFollows() const {
+        if (p_ >= text_.size()) {
+            return false;
+        }
+        const char c = ToLowerAscii(text_[p_]);
+        return (c >= 'a' && c <= 'z') || c == '_' || c == '[';
+    }
+
+  private:
+    std::string_view text_;
+    std::size_t p_ = 0;
+};
+
+constexpr std::array<std::string_view, 3> kScopes = {"public", "private", "friend"};
+constexpr std::array<std::string_view, 2> kProcedures = {"function", "sub"};
+constexpr std::array<std::string_view, 3> kAccessors = {"get", "let", "set"};
+
+}  // namespace
+
+Head HeadOf(std::string_view text) {
+    // Most lines of code begin with a letter no head begins with: told by the first byte.
+    if (text.empty()) {
+        return Head::kNone;
+    }
+    switch (ToLowerAscii(text[0])) {
+        case 'p':
+        case 'f':
+        case 's':
+        case 'd':
+        case 'e':
+            break;
+        default:
+            return Head::kNone;
+    }
+    HeadReader r(text);
+    r.Word(kScopes);
+    if (r.Word("declare")) {
+        r.Word("ptrsafe");
+        return r.Word(kProcedures) && r.NameFollows() ? Head::kBodyless : Head::kNone;
+    }
+    if (r.Word("event")) {
+        return r.NameFollows() ? Head::kBodyless : Head::kNone;
+    }
+    r.Word("default");
+    r.Word("static");
+    const bool head = r.Word(kProcedures) || (r.Word("property") && r.Word(kAccessors));
+    return head && r.NameFollows() ? Head::kProcedure : Head::kNone;
+}
+
+LinePart ReadingText(std::string_view line) {
+    std::size_t b = 0;
+    if (b < line.size() && line[b] == '\n') {
+        ++b;
+    }
+    while (b < line.size() && IsBlankByte(line[b])) {
+        ++b;
+    }
+    std::size_t e = line.size();
+    if (line.size() - b >= 2 && line[b] == '<' && line[b + 1] == '%' &&
+        (line.size() - b == 2 || (line[b + 2] != '@' && line[b + 2] != '='))) {
+        b += 2;
+        while (b < line.size() && IsBlankByte(line[b])) {
+            ++b;
+        }
+        const std::size_t close = line.find("%>", b);
+        if (close != std::string_view::npos) {
+            e = close;
+        }
+    }
+    return {b, e - b};
+}
+
+std::vector<Declaration> FindDeclarations(const LineStore& lines, Reading reading) {
+    if (reading == Reading::kDefault) {
+        return FindDeclarations(lines);
+    }
+    std::vector<Declaration> found;
+    const long count = lines.Count();
+    for (long i = 1; i <= count; ++i) {
+        const std::string_view line = lines.LineView(i);
+        const LinePart t = ReadingText(line);
+        const Head head = HeadOf(line.substr(t.pos, t.size));
+        if (head != Head::kNone) {
+            found.push_back({i, t.pos, t.size, head == Head::kBodyless});
+        }
+    }
+    return found;
+}
+
+long LastLineOf(const LineStore& lines, const Declaration& declaration) {
+    const long count = lines.Count();
+    long last = declaration.line;
+    while (last < count) {
+        const std::string_view line = lines.LineView(last);
+        if (line.empty() || line.back() != '_') {
+            break;
+        }
+        ++last;
+    }
+    return last;
+}
+
 void DeclarationText(const LineStore& lines, const Declaration& declaration, std::string& text) {
-    text.assign(lines.LineView(declaration.line).substr(declaration.pos));
+    text.assign(lines.LineView(declaration.line).substr(declaration.pos, declaration.size));
     const long count = lines.Count();
     for (long last = declaration.line; last < count;) {
         const std::string_view line = lines.LineView(last);

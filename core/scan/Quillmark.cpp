@@ -33,11 +33,11 @@ void Quillmark::ReadFileIntoCollection(const std::string& cFileName) {
 }
 
 void Quillmark::GetFunctions(Methods& oMethods) {
-    CommentWalker(lines_).GetFunctions(oMethods);
+    CommentWalker(lines_, reading_).GetFunctions(oMethods);
 }
 
 void Quillmark::GetFunctions(CommentWalker::Sink& sink) {
-    CommentWalker(lines_).GetFunctions(sink);
+    CommentWalker(lines_, reading_).GetFunctions(sink);
 }
 
 std::string Quillmark::RemoveSpecialChars(std::string& cString) {
@@ -116,6 +116,10 @@ std::string Quillmark::GetFunctionComments(long iLineNo) {
 }
 
 void Quillmark::getFileComments(std::string& cFileName, Methods& oFileMethods) {
+    if (reading_ == Reading::kExtended) {
+        CommentWalker(lines_, reading_).FileComments(cFileName, oFileMethods);
+        return;
+    }
     std::string cComments = GetNextComments(1, true);
     ParseMethodComments(cComments, cFileName, oFileMethods);
 }

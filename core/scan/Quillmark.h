@@ -4,10 +4,14 @@
 #include <string_view>
 #include <utility>
 
+#include <vector>
 #include "core/base/Prompts.h"
 #include "core/model/Methods.h"
+
 #include "core/scan/CommentWalker.h"
+#include "core/scan/DeclarationFinder.h"
 #include "core/scan/LineStore.h"
+#include "core/scan/Reading.h"
 
 namespace qm {
 
@@ -15,9 +19,19 @@ namespace qm {
 // format) and extracts its documented procedures and its file-level comment block. The work
 // is done by its pieces: the line store, the declaration finder, the comment walker and the
 // tag parser.
+//
+// The reading (see Reading) is chosen once for the file; GetFunctions and getFileComments read
+// in it. The other operations are those of the default reading whatever it is.
 class Quillmark {
   public:
-    explicit Quillmark(Prompts& prompts) : prompts_(prompts) {}
+    explicit Quillmark(Prompts& prompts, Reading reading = Reading::kDefault)
+        : prompts_(prompts), reading_(reading) {}
+
+    Reading GetReading() const { return reading_; }
+    void SetReading(Reading reading) { reading_ = reading; }
+    // The declarations GetFunctions documents, in line order, as this scanner's reading finds
+    // them.
+    std::vector<Declaration> Declarations() const { return FindDeclarations(lines_, reading_); }
 
     // For tests and benchmarks, which look at the model (the programs take the sink): adds one
     // Method per declaration line, in line order (see CommentWalker).
@@ -52,6 +66,7 @@ class Quillmark {
 
   private:
     Prompts& prompts_;
+    Reading reading_;
     LineStore lines_;
 };
 

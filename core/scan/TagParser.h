@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,12 +23,18 @@ enum Tag : int {
     kAuthorTag,
     kVersionTag,
     kParamTag,
-    kOtherTag
+    kOtherTag,
+    // Read by the extended reading only.
+    kRemarksTag,
+    kSeeTag
 };
 constexpr int kSingleTags = kParamTag;
 
 // The tag of an entry, from the text of the entry from its marker through its first space.
 Tag TagOf(std::string_view head);
+// The same as the extended reading reads it: names in any ASCII case, @description, @returns
+// and @parameter as @desc, @return and @param, and @remarks, @remark and @see besides.
+Tag ExtendedTagOf(std::string_view head);
 
 // Appends a text as a Method keeps it: every apostrophe turned into a CR LF pair.
 void AppendWithLineBreaks(std::string& out, std::string_view s);
@@ -56,13 +63,44 @@ class TagValues {
     // Ready for the next Method.
     void Clear();
 
+    // The extended reading makes the description and the See Also text from more than one
+    // entry and from lines: given here as their Method keeps them, the description in place
+    // of the @desc text.
+    void SetMade(std::string description, std::string seeAlso);
+    bool Made() const { return made_; }
+    const std::string& MadeDescription() const { return description_; }
+    const std::string& SeeAlso() const { return seeAlso_; }
+
   private:
     std::string_view fields_[kSingleTags];
     std::vector<std::string_view> params_;
+    bool made_ = false;
+    std::string description_;
+    std::string seeAlso_;
 };
 
 // Parses one whole comment text: entries run from one "'@" marker to the next; text before the
 // first belongs to none.
 void ParseTags(std::string_view comments, std::string& cMethodName, Methods& oMethods);
+
+// The extended reading of a gathered comment text. Every marker first loses the blanks between
+// its apostrophe and its at sign, in place; entries that begin "'@Description(" or
+// "'@ModuleDescription(" are read from their lines instead (see AnnotationText). The values
+// go into `values`, the remarks and See Also texts into the two lists, all as views of
+// `comments`.
+void ParseExtendedTags(std::string& comments, TagValues& values,
+                       std::vector<std::string_view>& remarks,
+                       std::vector<std::string_view>& seeAlso);
+// The text of an annotation such as @Description("..."): `text` as a lead text reads its line,
+// `word` the annotation with its parenthesis, lower case ("@description("). Empty when the text
+// does not begin with it; otherwise the text after the parenthesis up to the last ")" (to the
+// end without one), blanks trimmed, one double quote dropped at each end and "" made ".
+std::optional<std::string> AnnotationText(std::string_view text, std::string_view word);
+// Sets the extended reading's description and See Also on `values`: the @desc text (apostrophes
+// turned) or else `fallback` as it stands, then each remark after "<br>" CR LF; the See Also
+// texts joined by ", ".
+void MakeExtended(TagValues& values, std::string_view fallback,
+                  const std::vector<std::string_view>& remarks,
+                  const std::vector<std::string_view>& seeAlso);
 
 }  // namespace qm
