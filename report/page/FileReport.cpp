@@ -54,7 +54,7 @@ long ParameterCount(const Method& m) {
 std::size_t SectionSizeBound(const Method& m) {
     std::size_t n = 512 + m.MethodName().size() + m.Description().size() + m.Example().size() +
                     m.ReturnValue().size() + m.Since().size() + m.Usage().size() +
-                    m.Author().size() + m.Version().size();
+                    m.Author().size() + m.Version().size() + m.SeeAlso().size();
     if (m.Parameters()) {
         for (const Parameter& p : *m.Parameters()) {
             n += 32 + p.ParameterName().size() + p.ParameterDescription().size();
@@ -67,6 +67,15 @@ std::size_t HeadAndTailSizeBound(const std::string& fileName, const Method& file
                                  const std::string& header, const std::string& footer) {
     return 1024 + 2 * fileName.size() + header.size() + footer.size() +
            SectionSizeBound(fileMethod);
+}
+
+// The See Also line, only where there is a text: the default reading has none.
+void AppendSeeAlso(std::string& page, std::string_view seeAlso) {
+    if (!seeAlso.empty()) {
+        page += "<strong>See Also</strong>&nbsp;"sv;
+        page += seeAlso;
+        page += kBr;
+    }
 }
 
 // The page up to its first procedure: head, header and the file's own block.
@@ -105,6 +114,7 @@ void AppendHead(std::string& page, const std::string& fileName, const Method& fi
     page += "<strong>Version</strong>&nbsp;"sv;
     page += fileMethod.Version();
     page += kBr;
+    AppendSeeAlso(page, fileMethod.SeeAlso());
     page += "<strong>Example</strong>"sv;
     page += kBr;
     page += fileMethod.Example();
@@ -144,6 +154,7 @@ void AppendSection(std::string& page, const Texts& texts) {
     page += "<strong>Usage</strong>&nbsp;"sv;
     texts.Field(page, kUsageTag);
     page += kBr;
+    AppendSeeAlso(page, texts.SeeAlso());
     page += "<strong>Example</strong>"sv;
     page += kBr;
     texts.Field(page, kExampleTag);
@@ -157,6 +168,7 @@ struct MethodTexts {
     const Method& m;
 
     void Name(std::string& page) const { page += m.MethodName(); }
+    std::string_view SeeAlso() const { return m.SeeAlso(); }
     void Field(std::string& page, Tag tag) const {
         switch (tag) {
             case kDescTag:
@@ -188,7 +200,14 @@ struct FoundTexts {
     const TagValues& values;
 
     void Name(std::string& page) const { AppendWithLineBreaks(page, declaration); }
-    void Field(std::string& page, Tag tag) const { AppendWithLineBreaks(page, values.Field(tag)); }
+    std::string_view SeeAlso() const { return values.SeeAlso(); }
+    void Field(std::string& page, Tag tag) const {
+        if (tag == kDescTag && values.Made()) {
+            page += values.MadeDescription();
+            return;
+        }
+        AppendWithLineBreaks(page, values.Field(tag));
+    }
     void Rows(std::string& page) const {
         for (std::string_view text : values.ParameterTexts()) {
             const auto [name, description] = SplitParameter(text);
@@ -239,8 +258,9 @@ namespace {
 std::string PageOfText(SourceText text, const FileStamp& stamp, std::string cFileName,
                        const std::function<std::string()>& fileName, PageSettings& settings,
                        Prompts& prompts, KnownDescription* known) {
+    const Reading reading = settings.ReadingMode();
     const std::size_t textSize = text.size();
-    Quillmark scanner(prompts);
+    Quillmark scanner(prompts, reading);
     scanner.ReadTextIntoCollection(std::move(text));
     Methods fileMethods;
     scanner.getFileComments(cFileName, fileMethods);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/scan/Reading.h"
+
 namespace qm {
 
 // The header and footer that frame every page and the index, as the page builders read them:
@@ -19,6 +21,9 @@ class PageSettings {
     virtual std::string Footer() = 0;
     // Both, as they are at one moment: what one page reads.
     virtual Frame HeaderAndFooter() { return {Header(), Footer()}; }
+    // How the sources are read (the setting "ExtendedReading"); read once for each page, at
+    // its start.
+    virtual Reading ReadingMode() { return Reading::kDefault; }
 };
 
 }  // namespace qm

@@ -118,9 +118,9 @@ std::string ProducedEntry::TakeDescription(Prompts& prompts) {
 PageProducer::PageProducer(const std::vector<std::string>& entries, std::string header,
                            std::string footer, unsigned threads,
                            std::function<std::string(const File&)> aheadPath,
-                           std::size_t aheadBytes)
+                           std::size_t aheadBytes, Reading reading)
     : entries_(entries),
-      settings_(std::move(header), std::move(footer)),
+      settings_(std::move(header), std::move(footer), reading),
       aheadPath_(std::move(aheadPath)),
       window_(std::size_t{std::max(1u, threads)} * kWindowPerWorker),
       room_ahead_(std::max<std::size_t>(1, window_ / 4)),
@@ -177,7 +177,7 @@ ProducedEntry PageProducer::Produce(const std::string& entry, OpenedFile& source
     }
     BufferedPrompts prompts(e.descriptionMessages);
     try {
-        e.description = FileDescription(entry, prompts, &known);
+        e.description = FileDescription(entry, prompts, &known, settings_.ReadingMode());
     } catch (...) {
         e.descriptionError = std::current_exception();
     }

@@ -87,7 +87,7 @@ class PageProducer {
     // it fits, or when nothing else is in flight, so one entry of any size always goes.
     PageProducer(const std::vector<std::string>& entries, std::string header, std::string footer,
                  unsigned threads, std::function<std::string(const File&)> aheadPath = nullptr,
-                 std::size_t aheadBytes = kAheadBytes);
+                 std::size_t aheadBytes = kAheadBytes, Reading reading = Reading::kDefault);
     ~PageProducer();
     PageProducer(const PageProducer&) = delete;
     PageProducer& operator=(const PageProducer&) = delete;

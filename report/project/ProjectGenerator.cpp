@@ -198,6 +198,22 @@ std::optional<GenerateFocus> CheckInputs(const std::vector<std::string>& entries
     return std::nullopt;
 }
 
+// The page settings of a run: the header and footer as the store holds them when a page is
+// built, the reading as it was when the run began.
+class PinnedReading : public PageSettings {
+  public:
+    PinnedReading(PageSettings& settings, Reading reading)
+        : settings_(settings), reading_(reading) {}
+    std::string Header() override { return settings_.Header(); }
+    std::string Footer() override { return settings_.Footer(); }
+    Frame HeaderAndFooter() override { return settings_.HeaderAndFooter(); }
+    Reading ReadingMode() override { return reading_; }
+
+  private:
+    PageSettings& settings_;
+    const Reading reading_;
+};
+
 // One run over checked inputs: the pages in list order, then the index.
 class ProjectRun {
   public:
@@ -210,7 +226,8 @@ class ProjectRun {
           // leading separator: the link text is then the whole path, not the path stripped of
           // every separator.
           linkRoot_(rootPath.size() == 1 && rootPath[0] == kSep ? "" : rootPath),
-          settings_(settings),
+          reading_(settings.ReadingMode()),
+          settings_(settings, reading_),
           prompts_(prompts),
           hooks_(hooks),
           header_(settings.Header()),
@@ -242,7 +259,9 @@ class ProjectRun {
     const std::vector<std::string>& entries_;
     const std::string& outputPath_;
     const std::string linkRoot_;
-    PageSettings& settings_;
+    // Read once, at the start of the run: every page and row of one run is read alike.
+    const Reading reading_;
+    PinnedReading settings_;
     Prompts& prompts_;
     const GenerateHooks& hooks_;
     const std::string header_;  // read once, for the index and every page built ahead
@@ -264,8 +283,10 @@ void ProjectRun::StartBuildingAhead() {
     }
     policy_.emplace(entries_, outputPath_);
     const WriteAheadPolicy& policy = *policy_;
-    ahead_.emplace(entries_, header_, settings_.Footer(), hooks_.threads,
-                   [&policy](const File& file) { return policy.PathFor(file.Name()); });
+    ahead_.emplace(
+        entries_, header_, settings_.Footer(), hooks_.threads,
+        [&policy](const File& file) { return policy.PathFor(file.Name()); },
+        PageProducer::kAheadBytes, reading_);
 }
 
 void ProjectRun::Document(std::size_t i, GenerateResult& result) {
@@ -293,7 +314,7 @@ void ProjectRun::Document(std::size_t i, GenerateResult& result) {
         }
         AppendRow(entry, hooks_.relativeLinks ? RelativeHref(pageName) : pagePath,
                   produced ? produced->TakeDescription(prompts_)
-                           : FileDescription(entry, prompts_, &known));
+                           : FileDescription(entry, prompts_, &known, reading_));
     } catch (const std::exception& e) {
         ++result.entriesSkipped;
         prompts_.ShowMessage(entry + "\r\n" + e.what(), MessageIcon::Exclamation);
@@ -337,12 +358,12 @@ void ProjectRun::AppendRow(const std::string& entry, const std::string& href,
 }  // namespace
 
 std::string FileDescription(const std::string& entry, Prompts& prompts,
-                            const KnownDescription* known) {
+                            const KnownDescription* known, Reading reading) {
     // The same text gives the same description and, read without failure, no message.
     if (known != nullptr && known->stamp.StillHolds(FileStamp::Of(entry))) {
         return known->description;
     }
-    Quillmark scanner(prompts);
+    Quillmark scanner(prompts, reading);
     scanner.ReadFileIntoCollection(entry);
     Methods methods;
     std::string name = entry;

@@ -55,9 +55,11 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
                         const GenerateHooks& hooks = {});
 
 // The description of the entry's file-level block, from a read of its own; or, when `known`
-// comes from a read of the same file that is provably still its text, that read's.
+// comes from a read of the same file that is provably still its text, that read's (a read in the
+// same reading).
 std::string FileDescription(const std::string& entry, Prompts& prompts,
-                            const KnownDescription* known = nullptr);
+                            const KnownDescription* known = nullptr,
+                            Reading reading = Reading::kDefault);
 
 // The file `name` in the output folder, as the run writes it.
 std::string OutputFile(const std::string& folder, const std::string& name);

@@ -9,6 +9,7 @@ namespace {
 constexpr const char* kPageSection = "Config";
 constexpr const char* kHeaderKey = "Header";
 constexpr const char* kFooterKey = "Footer";
+constexpr const char* kExtendedReadingKey = "ExtendedReading";
 }  // namespace
 
 std::string Settings::Header() {
@@ -29,6 +30,15 @@ Settings::Frame Settings::HeaderAndFooter() {
     frame.header = Header();
     frame.footer = Footer();
     return frame;
+}
+Reading Settings::ReadingMode() {
+    return ExtendedReading() ? Reading::kExtended : Reading::kDefault;
+}
+bool Settings::ExtendedReading() {
+    return Read(app::kProductName, kPageSection, kExtendedReadingKey, {}) == "1";
+}
+void Settings::SetExtendedReading(bool on) {
+    Write(app::kProductName, kPageSection, kExtendedReadingKey, on ? "1" : "0");
 }
 void Settings::SetHeader(const std::string& value) {
     Write(app::kProductName, kPageSection, kHeaderKey, value);

@@ -22,6 +22,10 @@ class Settings : public PageSettings {
     std::string Footer() final;
     // Both read together: whatever proves the stored files unchanged is looked at once.
     Frame HeaderAndFooter() final;
+    // "ExtendedReading" in the same section: "1" is on, anything else or nothing off.
+    Reading ReadingMode() final;
+    bool ExtendedReading();
+    void SetExtendedReading(bool on);
     void SetHeader(const std::string& value);
     void SetFooter(const std::string& value);
 

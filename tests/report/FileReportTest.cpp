@@ -106,8 +106,10 @@ TEST(FileReport, MathsModulePage) {
     RecordingPrompts prompts;
     EXPECT_EQ(CreateFileReport(tmp.Write("Maths.bas", kMathsSource), settings, prompts),
               kMathsPage);
+    // The reading first, as the page starts; then the frame.
     EXPECT_EQ(settings.reads,
-              (std::vector<std::string>{"Quillmark/Config/Header", "Quillmark/Config/Footer"}));
+              (std::vector<std::string>{"Quillmark/Config/ExtendedReading",
+                                        "Quillmark/Config/Header", "Quillmark/Config/Footer"}));
     EXPECT_TRUE(prompts.messages.empty());
     // The window and command-line tests use the same example from the fixture files.
     EXPECT_EQ(TempFolder::Read(QM_FIXTURES "/ui/Maths.bas"), kMathsSource);
@@ -281,6 +283,57 @@ TEST_P(FilePage, IsBuiltPieceByPiece) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FilePage, ::testing::ValuesIn(kPageCases), test::CaseName());
 
+// With the setting on, the page has a See Also line where there is a text for it: after the
+// file's Version and after a procedure's Usage. Off, the same source gives today's page.
+TEST(FileReport, ExtendedReadingAddsSeeAlsoAfterVersionAndUsage) {
+    const std::string source =
+        "Option Explicit\r\n"
+        "' @desc The module.\r\n"
+        "'@see Other.bas\r\n"
+        "Dim x\r\n"
+        "\r\n"
+        "' Adds two numbers.\r\n"
+        "' @param a First\r\n"
+        "'@see Subtract\r\n"
+        "'@See Multiply\r\n"
+        "Function Add(a)\r\n"
+        "End Function\r\n";
+    TempFolder tmp;
+    const std::string path = tmp.Write("F.bas", source);
+    MemorySettings settings;
+    RecordingPrompts prompts;
+    EXPECT_EQ(CreateFileReport(path, settings, prompts), kHead + kEmptyFileSection + "<hr></html>");
+    settings.SetExtendedReading(true);
+    EXPECT_EQ(settings.values["Quillmark/Config/ExtendedReading"], "1");
+    EXPECT_EQ(CreateFileReport(path, settings, prompts),
+              kHead +
+                  "<h2>F.bas</h2><br>\r\n"
+                  "The module.<br>\r\n"
+                  "<h4>Parameters</h4> None<br>\r\n"
+                  "<strong>Return Value</strong>&nbsp;<br>\r\n"
+                  "<strong>Author</strong>&nbsp;<br>\r\n"
+                  "<strong>Version</strong>&nbsp;<br>\r\n"
+                  "<strong>See Also</strong>&nbsp;Other.bas<br>\r\n"
+                  "<strong>Example</strong><br>\r\n"
+                  "<br>\r\n<br>\r\n<br>\r\n"
+                  "<h3>Method: Function Add(a)</h3><br>\r\n"
+                  "Adds two numbers.<br>\r\n"
+                  "<h4>Parameters</h4><br>\r\n" +
+                  kTableHead +
+                  "<tr><td>a</td><td>First</td></tr></table><br>\r\n"
+                  "<strong>Return Value</strong>&nbsp;<br>\r\n"
+                  "<strong>Since</strong>&nbsp;<br>\r\n"
+                  "<strong>Usage</strong>&nbsp;<br>\r\n"
+                  "<strong>See Also</strong>&nbsp;Subtract, Multiply<br>\r\n"
+                  "<strong>Example</strong><br>\r\n"
+                  "<br>\r\n<br>\r\n<br>\r\n"
+                  "<hr></html>");
+    // Anything but "1" is off.
+    settings.values["Quillmark/Config/ExtendedReading"] = "yes";
+    EXPECT_EQ(CreateFileReport(path, settings, prompts), kHead + kEmptyFileSection + "<hr></html>");
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
 // A page is written as the declarations are found, without the Methods of its procedures: it
 // must be the page that the Methods give, whatever their texts hold.
 TEST(FileReport, PageWrittenDuringTheWalkIsThePageOfTheMethods) {
@@ -303,20 +356,29 @@ TEST(FileReport, PageWrittenDuringTheWalkIsThePageOfTheMethods) {
         // nothing to document
         "",
         "Option Explicit\r\nDim x\r\n",
+        // what only the extended reading reads: remarks and See Also, annotations with
+        // apostrophes, lead text, VB_Description, ASP lines
+        "Option Explicit\r\n' The file's.\r\n\r\n' It's the lead.\r\n'@remarks 'r'\r\n"
+        "'@see A's\r\n'@see B\r\nProperty Get P() ' it's\r\n"
+        "Attribute P.VB_Description = \"'q'\"\r\nEnd Property\r\n"
+        "'@Description(\"it's\")\r\nSub Q()\r\n<% ' @desc asp's %>\r\n<% Sub R() %>\r\n",
     };
     for (const PageCase& c : kPageCases) {
         sources.push_back(c.source);
     }
     TempFolder tmp;
-    for (std::size_t i = 0; i < sources.size(); ++i) {
+    for (std::size_t n = 0; n < 2 * sources.size(); ++n) {
+        const std::size_t i = n / 2;
+        const Reading reading = n % 2 == 0 ? Reading::kDefault : Reading::kExtended;
         SCOPED_TRACE(sources[i]);
         MemorySettings settings;
         settings.SetHeader("<p>top</p>");
         settings.SetFooter("end");
+        settings.SetExtendedReading(reading == Reading::kExtended);
         RecordingPrompts prompts;
         const std::string path = tmp.Write("F" + std::to_string(i) + ".bas", sources[i]);
 
-        Quillmark scanner(prompts);
+        Quillmark scanner(prompts, reading);
         scanner.ReadTextIntoCollection(sources[i]);
         Methods procedures;
         scanner.GetFunctions(procedures);

@@ -320,3 +320,48 @@ TEST(LinkText, RemovesEveryOccurrenceLeftToRightWithoutRescanning) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+// Generate reads the setting once, as it starts: a change while it runs applies to the next
+// run, and the index rows are read as the pages are. Built in turn and ahead alike.
+TEST_F(GenerateTest, ReadingIsTheOneSetWhenTheRunStarts) {
+    const std::string lead =
+        "Option Explicit\r\n' Entry module\r\nDim x\r\n' Adds.\r\nSub Add()\r\n";
+    const std::vector<std::string> entries = {
+        tmp.Write("Src/a.bas", lead), tmp.Write("Src/b.bas", lead), tmp.Write("Src/c.bas", lead)};
+    MakeFolder(tmp, "Docs");
+    for (const unsigned threads : {1u, 3u}) {
+        SCOPED_TRACE(threads);
+        for (const bool on : {true, false}) {
+            settings.SetExtendedReading(on);
+            std::vector<std::string> expected;
+            for (const std::string& entry : entries) {
+                expected.push_back(PageOf(entry, settings));
+            }
+            EXPECT_EQ(expected[0].find("<h3>Method: Sub Add()</h3>") != std::string::npos, on);
+            root = tmp.At("Src");
+            output = tmp.At("Docs");
+            GenerateHooks hooks;
+            hooks.threads = threads;
+            // Turned over after the first entry: the run goes on as it began.
+            hooks.progress = [&](std::size_t done, std::size_t) {
+                if (done == 1) {
+                    settings.SetExtendedReading(!on);
+                }
+            };
+            Generate(entries, root, output, settings, prompts, hooks);
+            std::string rows;
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                const std::string name = std::string(1, static_cast<char>('a' + i)) + ".bas";
+                EXPECT_EQ(Read(tmp.At("Docs/" + name + ".htm")), expected[i]);
+                rows += Row(tmp.At("Docs/" + name + ".htm"), "/" + name, on ? "Entry module" : "");
+            }
+            EXPECT_EQ(Read(tmp.At("Docs/index.htm")), kIndexHead + kTableHead + rows + "</table>");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qm
