@@ -33,7 +33,11 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
 // Loads --header-file and --footer-file; false (after a message) when one cannot be read.
+// The reading is settled here, once for the run: --extended or --no-extended, else the stored
+// setting.
 bool LoadOverrides(const CommandLine& cl, CliSettings& settings, Console& console) {
+    settings.OverrideReading(cl.extended ? (*cl.extended ? Reading::kExtended : Reading::kDefault)
+                                         : settings.ReadingMode());
     const auto load = [&](const std::string& option, const std::string& path, std::string& text) {
         try {
             FileSystemObject fso;

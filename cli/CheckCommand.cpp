@@ -21,6 +21,7 @@
 #include "core/fs/FileSystem.h"
 #include "core/fs/FsError.h"
 #include "core/scan/Quillmark.h"
+#include "report/settings/SettingsStore.h"
 
 namespace qm::cli {
 
@@ -72,9 +73,9 @@ struct Checked {
     DocCheck::Result result;
 };
 
-void CheckOne(const std::string& path, Checked& checked) {
+void CheckOne(const std::string& path, Reading reading, Checked& checked) {
     try {
-        Quillmark scanner(checked.prompts);
+        Quillmark scanner(checked.prompts, reading);
         scanner.ReadFileIntoCollection(path);
         checked.error = checked.prompts.Error();
         if (checked.error.empty()) {
@@ -124,12 +125,12 @@ std::string Shown(const std::string& path, const std::string& workingFolder) {
 
 // The files are checked on every processor we may use; their messages and findings are
 // taken in the order of the list.
-CheckReport CheckFiles(const std::vector<std::string>& entries, Console& console) {
+CheckReport CheckFiles(const std::vector<std::string>& entries, Reading reading, Console& console) {
     std::vector<Checked> checked(entries.size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i = next++; i < entries.size(); i = next++) {
-            CheckOne(entries[i], checked[i]);
+            CheckOne(entries[i], reading, checked[i]);
         }
     };
     const std::size_t threads = std::min<std::size_t>(UsableProcessors(), entries.size());
@@ -226,7 +227,11 @@ bool CheckCommand::Reaches(long documented, long procedures, const std::string& 
 int CheckCommand::Run(const CommandLine& cl, std::FILE* out, Console& console) {
     int itemsFailed = 0;
     const std::vector<std::string> entries = Collect(cl, console, itemsFailed);
-    const CheckReport report = CheckFiles(entries, console);
+    // Read as the pages would be: --extended or --no-extended, else the stored setting.
+    SettingsStore store;
+    const Reading reading =
+        cl.extended ? (*cl.extended ? Reading::kExtended : Reading::kDefault) : store.ReadingMode();
+    const CheckReport report = CheckFiles(entries, reading, console);
 
     std::string text;
     if (cl.format == "json") {

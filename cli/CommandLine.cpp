@@ -115,6 +115,16 @@ bool TakeFlag(Parser& p, const std::string& name) {
     return true;
 }
 
+// --extended or --no-extended: the last one given counts.
+template <bool on>
+bool TakeReading(Parser& p, const std::string& name) {
+    if (!p.NoValue(name)) {
+        return false;
+    }
+    p.cl().extended = on;
+    return true;
+}
+
 bool ReportOperand(Parser& p, const std::string& arg) {
     CommandLine& cl = p.cl();
     if (!cl.file.empty()) {
@@ -217,6 +227,8 @@ constexpr Option kOptions[] = {
     {"--format", nullptr, Bit(Command::Check), TakeCheckOption},
     {"--min-coverage", nullptr, Bit(Command::Check), TakeCheckOption},
     {"--relative-links", nullptr, Bit(Command::Project), TakeFlag<&CommandLine::relativeLinks>},
+    {"--extended", nullptr, kPageCommands | Bit(Command::Check), TakeReading<true>},
+    {"--no-extended", nullptr, kPageCommands | Bit(Command::Check), TakeReading<false>},
 };
 
 // The names of the commands among `commands`, as "a", "a or b", "a, b or c".
@@ -325,10 +337,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
 
 std::string CommandLine::Usage() {
     return "usage: quillmark-cli report FILE [-o PAGE] [--header-file F] [--footer-file F]\n"
+           "                     [--extended | --no-extended]\n"
            "       quillmark-cli project --root DIR --output DIR [--filter vb|asp] PATH...\n"
            "                     [--relative-links] [--header-file F] [--footer-file F]\n"
+           "                     [--extended | --no-extended]\n"
            "       quillmark-cli check [--filter vb|asp] [--format text|json|sarif]\n"
-           "                     [--min-coverage P] PATH...\n"
+           "                     [--min-coverage P] [--extended | --no-extended] PATH...\n"
            "       quillmark-cli --help | --version\n";
 }
 

@@ -27,6 +27,7 @@ struct CommandLine {
     std::optional<std::string> minCoverage;  // check: --min-coverage
     std::optional<std::string> headerFile;
     std::optional<std::string> footerFile;
+    std::optional<bool> extended;  // --extended / --no-extended: the reading for this run
     std::string error;
 
     // `args` without the program name.

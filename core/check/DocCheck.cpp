@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "core/model/Methods.h"
+#include "core/scan/CommentLine.h"
 #include "core/scan/CommentWalker.h"
+#include "core/scan/DeclarationFinder.h"
 #include "core/scan/TagParser.h"
 
 namespace qm {
@@ -672,8 +676,106 @@ DocCheck::Result FileChecker::Run() {
 
 }  // namespace
 
+namespace {
+
+// Whether the extended reading reads the tag that a malformed-tag line starts with: a spaced
+// marker, a name in other case or an alias, an annotation; not a @param without a name.
+bool ReadInExtendedReading(std::string_view line) {
+    const std::string_view text = LeadLineText(line);
+    if (text.empty() || text[0] != '@') {
+        return false;
+    }
+    if (AnnotationText(text, "@description(") || AnnotationText(text, "@moduledescription(")) {
+        return true;
+    }
+    const std::size_t end = std::min(text.find_first_of(" \t"), text.size());
+    const Tag tag = ExtendedTagOf("'" + std::string(text.substr(0, end)) + " ");
+    if (tag == kOtherTag) {
+        return false;
+    }
+    return tag != kParamTag || text.find_first_not_of(" \t\"", end) != npos;
+}
+
+// The procedures of the extended reading, in line order: whether each is documented.
+class ExtendedFacts : public CommentWalker::Sink {
+  public:
+    void Procedure(std::string&, TagValues& values) override {
+        bool documented = !values.MadeDescription().empty() || !values.SeeAlso().empty() ||
+                          !values.ParameterTexts().empty();
+        for (int t = 0; t < kSingleTags; ++t) {
+            documented = documented || !values.Field(static_cast<Tag>(t)).empty();
+        }
+        documented_.push_back(documented);
+    }
+    std::vector<bool> documented_;
+};
+
+// The checks read with the extended reading, as far as they go: the coverage counts every
+// declaration it reads and what it documents; a procedure it documents is not undocumented,
+// one it reads is not hidden, a tag form it reads is not malformed, and the file's
+// description is the one it gives. The parameter checks still follow the default reading.
+void AdjustToExtendedReading(Quillmark& scanner, DocCheck::Result& result) {
+    const std::vector<Declaration> declarations = scanner.Declarations();
+    ExtendedFacts facts;
+    scanner.GetFunctions(facts);
+    std::map<long, bool> documentedAt;
+    for (std::size_t i = 0; i < declarations.size() && i < facts.documented_.size(); ++i) {
+        documentedAt[declarations[i].line] = facts.documented_[i];
+    }
+    std::string name;
+    Methods file;
+    scanner.getFileComments(name, file);
+    const bool fileDescribed = !file.Item(1).Description().empty();
+
+    std::vector<DocCheck::Finding> kept;
+    std::set<long> undocumented;
+    for (DocCheck::Finding& f : result.findings) {
+        const auto at = documentedAt.find(f.line);
+        const bool declaration = at != documentedAt.end();
+        if ((f.kind == Kind::HiddenProcedure && declaration) ||
+            (f.kind == Kind::UndocumentedProcedure && declaration && at->second) ||
+            (f.kind == Kind::MalformedTag && ReadInExtendedReading(scanner.LineView(f.line))) ||
+            f.kind == Kind::MissingFileDescription) {
+            continue;
+        }
+        if (f.kind == Kind::UndocumentedProcedure) {
+            undocumented.insert(f.line);
+        }
+        kept.push_back(std::move(f));
+    }
+    result.procedures = static_cast<long>(declarations.size());
+    result.documented = 0;
+    for (std::size_t i = 0; i < declarations.size() && i < facts.documented_.size(); ++i) {
+        const Declaration& d = declarations[i];
+        if (facts.documented_[i]) {
+            ++result.documented;
+        } else if (undocumented.count(d.line) == 0) {
+            std::string text;
+            DeclarationText(scanner.Lines(), d, text);
+            kept.push_back({Kind::UndocumentedProcedure, d.line,
+                            "undocumented procedure " + DocCheck::ProcedureName(text)});
+        }
+    }
+    if (!fileDescribed) {
+        kept.push_back({Kind::MissingFileDescription, 1, "file without a description"});
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+        return a.line != b.line ? a.line < b.line : a.kind < b.kind;
+    });
+    result.findings = std::move(kept);
+}
+
+}  // namespace
+
 DocCheck::Result DocCheck::Run(Quillmark& scanner) {
-    return FileChecker(scanner).Run();
+    if (scanner.GetReading() == Reading::kDefault) {
+        return FileChecker(scanner).Run();
+    }
+    scanner.SetReading(Reading::kDefault);
+    Result result = FileChecker(scanner).Run();
+    scanner.SetReading(Reading::kExtended);
+    AdjustToExtendedReading(scanner, result);
+    return result;
 }
 
 const char* DocCheck::KindName(Kind kind) {

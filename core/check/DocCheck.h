@@ -41,8 +41,8 @@ class DocCheck {
         long documented = 0;            // those with at least one tag
     };
 
-    // Checks the file whose lines the scanner holds (after ReadFileIntoCollection). The lines
-    // are not changed.
+    // Checks the file whose lines the scanner holds (after ReadFileIntoCollection), in the
+    // scanner's reading. The lines are not changed.
     static Result Run(Quillmark& scanner);
 
     // "undocumented-procedure", "parameter-mismatch", "malformed-tag",

@@ -63,6 +63,7 @@ class Quillmark {
     std::string Line(long i) const { return std::string(LineView(i)); }
     // Line i without a copy; valid until the store is filled again.
     std::string_view LineView(long i) const { return lines_.LineView(i); }
+    const LineStore& Lines() const { return lines_; }
 
   private:
     Prompts& prompts_;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/SourceGen.h"
+#include "report/settings/SettingsStore.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/TempFolder.h"
 
@@ -105,6 +106,40 @@ TEST_F(CliCheck, TextIsOneLinePerFindingInTheFormOfCompilersThenTheSummary) {
               "page.asp:3: warning: documented procedure Main is not on the pages: they show "
               "only Public or Private Function and Sub [hidden-procedure]\n");
     EXPECT_EQ(asp.err, "quillmark-cli: files: 1, procedures: 0, documented: 0, coverage: 100.0%\n");
+}
+
+// In the extended reading the coverage counts every declaration it reads, and neither a tag
+// form it reads nor a procedure it shows is reported; the stored setting chooses the reading
+// unless --extended or --no-extended says otherwise for the run.
+TEST_F(CliCheck, ExtendedReadingCountsWhatItReads) {
+    const std::string summary =
+        "quillmark-cli: files: 2, procedures: 3, documented: 2, coverage: 66.6%\n";
+    const auto vb = CliProcess::Run({"check", "--extended", "."}, {tree.At("src"), false});
+    EXPECT_EQ(vb.status, 0) << vb.err;
+    EXPECT_EQ(vb.out.find("[malformed-tag]"), std::string::npos) << vb.out;
+    EXPECT_NE(vb.out.find("modFlawed.bas:9: warning: undocumented procedure Tidy"),
+              std::string::npos)
+        << vb.out;
+    EXPECT_EQ(vb.err, summary);
+
+    const std::string extendedAsp =
+        "quillmark-cli: files: 1, procedures: 1, documented: 1, coverage: 100.0%\n";
+    const std::string defaultAsp =
+        "quillmark-cli: files: 1, procedures: 0, documented: 0, coverage: 100.0%\n";
+    const auto asp =
+        CliProcess::Run({"check", "--filter", "asp", "--extended", "."}, {tree.At("src"), false});
+    EXPECT_EQ(asp.status, 0) << asp.err;
+    EXPECT_EQ(asp.out, "");
+    EXPECT_EQ(asp.err, extendedAsp);
+
+    SettingsStore store;
+    store.SetExtendedReading(true);
+    const auto stored = CliProcess::Run({"check", "--filter", "asp", "."}, {tree.At("src"), false});
+    const auto overridden = CliProcess::Run({"check", "--filter", "asp", "--no-extended", "."},
+                                            {tree.At("src"), false});
+    store.SetExtendedReading(false);
+    EXPECT_EQ(stored.err, extendedAsp);
+    EXPECT_EQ(overridden.err, defaultAsp);
 }
 
 TEST_F(CliCheck, JsonHoldsTheFindingsOfTextAndTheSummary) {

@@ -58,6 +58,40 @@ TEST_F(CliReport, PrintsThePageOfTheFileToStandardOutput) {
     EXPECT_EQ(r.err, "");
 }
 
+// The stored ExtendedReading chooses the reading, as in the windows; --extended and
+// --no-extended choose it for one run.
+TEST_F(CliReport, ReadsInTheStoredReadingUnlessTheRunSaysOtherwise) {
+    const std::string source =
+        folder.Write("src/Lead.bas", "Option Explicit\r\nDim x\r\n' Adds.\r\nSub Add()\r\n");
+    MemorySettings memory;
+    RecordingPrompts prompts;
+    const std::string standard = CreateFileReport(source, memory, prompts);
+    memory.SetExtendedReading(true);
+    const std::string extended = CreateFileReport(source, memory, prompts);
+    ASSERT_NE(standard, extended);
+
+    struct Run {
+        bool stored;
+        std::vector<std::string> options;
+        const std::string& page;
+    };
+    const Run runs[] = {{false, {}, standard},
+                        {false, {"--extended"}, extended},
+                        {true, {}, extended},
+                        {true, {"--no-extended"}, standard},
+                        {true, {"--no-extended", "--extended"}, extended}};
+    for (const Run& run : runs) {
+        store.SetExtendedReading(run.stored);
+        std::vector<std::string> args = {"report", source};
+        args.insert(args.end(), run.options.begin(), run.options.end());
+        const auto r = CliProcess::Run(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, run.page) << run.stored << " " << run.options.size();
+        EXPECT_EQ(r.err, "");
+    }
+    store.SetExtendedReading(false);
+}
+
 TEST_F(CliReport, WritesThePageToTheFileGivenWithO) {
     const std::string page = folder.At("Maths.bas.htm");
     folder.Write("Maths.bas.htm", "an older, longer page that must be replaced completely");

@@ -34,6 +34,7 @@ struct ParseCase {
     std::vector<std::pair<std::string, std::string>> items = {};  // path, filter text
     Opt headerFile = {};
     Opt footerFile = {};
+    std::optional<bool> extended = {};
 };
 
 void PrintTo(const ParseCase& c, std::ostream* os) {
@@ -187,6 +188,44 @@ const ParseCase kCases[] = {
      {"project", "--filter", "VB", "a"},
      "--filter takes vb or asp, not VB"},
     {"unknown option of project", {"project", "--page", "x"}, "unknown option --page"},
+    // The reading for one run: the last of --extended and --no-extended counts.
+    {"report --extended",
+     {"report", "--extended", "a.bas"},
+     "",
+     Command::Report,
+     "a.bas",
+     {},
+     {},
+     {},
+     {},
+     {},
+     {},
+     true},
+    {"project --no-extended after --extended",
+     {"project", "--root", "r", "-o", "o", "--extended", "a", "--no-extended"},
+     "",
+     Command::Project,
+     "",
+     {},
+     "r",
+     "o",
+     {{"a", kVb}},
+     {},
+     {},
+     false},
+    {"check --extended",
+     {"check", "--extended", "a"},
+     "",
+     Command::Check,
+     "",
+     {},
+     {},
+     {},
+     {{"a", kVb}},
+     {},
+     {},
+     true},
+    {"--extended takes no value", {"report", "a.bas", "--extended=1"}, "--extended takes no value"},
 };
 
 class CommandLineParse : public testing::TestWithParam<ParseCase> {};
@@ -210,6 +249,7 @@ TEST_P(CommandLineParse, SetsExactlyWhatTheArgumentsSay) {
     EXPECT_EQ(items, c.items);
     EXPECT_EQ(cl.headerFile, c.headerFile);
     EXPECT_EQ(cl.footerFile, c.footerFile);
+    EXPECT_EQ(cl.extended, c.extended);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineParse, testing::ValuesIn(kCases), test::CaseName());
