@@ -15,6 +15,7 @@
 #include "core/scan/Quillmark.h"
 #include "report/page/FileReport.h"
 #include "report/page/IndexLinks.h"
+#include "report/page/PinnedReading.h"
 #include "report/project/PageProducer.h"
 #include "report/project/WriteAheadPolicy.h"
 
@@ -197,22 +198,6 @@ std::optional<GenerateFocus> CheckInputs(const std::vector<std::string>& entries
     }
     return std::nullopt;
 }
-
-// The page settings of a run: the header and footer as the store holds them when a page is
-// built, the reading as it was when the run began.
-class PinnedReading : public PageSettings {
-  public:
-    PinnedReading(PageSettings& settings, Reading reading)
-        : settings_(settings), reading_(reading) {}
-    std::string Header() override { return settings_.Header(); }
-    std::string Footer() override { return settings_.Footer(); }
-    Frame HeaderAndFooter() override { return settings_.HeaderAndFooter(); }
-    Reading ReadingMode() override { return reading_; }
-
-  private:
-    PageSettings& settings_;
-    const Reading reading_;
-};
 
 // One run over checked inputs: the pages in list order, then the index.
 class ProjectRun {

@@ -129,6 +129,7 @@ class tst_frmFileList : public QObject {
     void doubleClickOnUnreadableFile();
     void clearThenGenerate();
     void generateShortensTheBoxesWithTheHourglass();
+    void generateReadsInTheStoredReading();
     void generateFocus_data();
     void generateFocus();
     void generateShowsTheShortenedTextBeforeItsMessage_data();
@@ -657,6 +658,29 @@ void tst_frmFileList::generateShortensTheBoxesWithTheHourglass() {
     QVERIFY(index.find("<a href=\"" + tmp.At("Docs//Main.bas.htm") +
                        "\">/Main.bas</a></td><td>Entry module&nbsp;") != std::string::npos);
     QVERIFY(std::filesystem::exists(tmp.At("Docs/broken.bas.htm")));
+}
+
+// Generate reads the ExtendedReading setting as it starts: the pages and the index rows are
+// read in it.
+void tst_frmFileList::generateReadsInTheStoredReading() {
+    qm::test::TempFolder tmp;
+    const std::string bas = tmp.Write(
+        "Src/Lead.bas", "Option Explicit\r\n' Lead module\r\nDim x\r\n' Adds.\r\nSub Add()\r\n");
+    std::filesystem::create_directories(tmp.At("Docs"));
+    for (const bool on : {false, true}) {
+        settings_.SetExtendedReading(on);
+        RecordingPrompts prompts;
+        frmFileList w(prompts, settings_, nullptr);
+        DropPaths(Find<QListWidget>(&w, "lstFiles"), {bas});
+        Find<QLineEdit>(&w, "txtRootPath")->setText(Q(tmp.At("Src")));
+        Find<QLineEdit>(&w, "txtOutputPath")->setText(Q(tmp.At("Docs")));
+        QTest::mouseClick(Find<QPushButton>(&w, "cmdGenerate"), Qt::LeftButton);
+        const std::string page = qm::test::TempFolder::Read(tmp.At("Docs/Lead.bas.htm"));
+        const std::string index = qm::test::TempFolder::Read(tmp.At("Docs/index.htm"));
+        QCOMPARE(page.find("<h3>Method: Sub Add()</h3><br>\r\nAdds.<br>") != std::string::npos, on);
+        QCOMPARE(index.find("</a></td><td>Lead module&nbsp;") != std::string::npos, on);
+    }
+    settings_.SetExtendedReading(false);
 }
 
 // Every check of Generate, as the project generator's test runs them, and one run that passes

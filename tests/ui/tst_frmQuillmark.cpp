@@ -98,6 +98,7 @@ class tst_frmQuillmark : public QObject, private qm::test::MainWindowFixture<Poi
     void saveReport_data();
     void saveReport();
     void saveReportThatCannotBeWrittenIsReported();
+    void extendedReadingParsesAgainAndIsStored();
     void openDialogIsSetUpAndRemembersTheEntry();
     void openCancelled();
 
@@ -249,6 +250,7 @@ void tst_frmQuillmark::menuBar() {
         "mnuEdit \"Edit\"",
         "  mnuEditParse \"Parse\" F6",
         "  mnuHeaderFooter \"Header/Footer...\"",
+        "  mnuExtendedReading \"Extended Reading\"",
         "mnuView \"View\" hidden disabled",
         "  mnuFileList \"FileList...\"",
         "mnuHelp \"Help\"",
@@ -509,6 +511,48 @@ void tst_frmQuillmark::saveReport() {
     Item("mnuFileSaveReport")->trigger();
     QCOMPARE(dialogs_->saveShown, 1);
     QCOMPARE(ReadBytes(target), expected);
+    QVERIFY(prompts_->messages.empty());
+}
+
+// The item shows the stored setting, stores what it is set to and parses the shown file again
+// in that reading; Save Report saves the page of the reading stored when it starts.
+void tst_frmQuillmark::extendedReadingParsesAgainAndIsStored() {
+    const QString lead = dir_->filePath(QStringLiteral("Lead.bas"));
+    QVERIFY(WriteBytes(lead, "Option Explicit\r\nDim x\r\n' Adds.\r\nSub Add()\r\n"));
+    settings_->SetExtendedReading(true);
+    OpenWindow();
+    QAction* item = Item("mnuExtendedReading");
+    QVERIFY(item->isCheckable());
+    QVERIFY(item->isChecked());
+
+    // Nothing shown yet: only stored.
+    item->trigger();
+    QVERIFY(!item->isChecked());
+    QCOMPARE(settings_->Stored("Quillmark", "Config", "ExtendedReading").value_or(""),
+             std::string("0"));
+
+    window_->setFileNameText(lead);
+    RunAndWaitForPage(Item("mnuEditParse"));
+    QVERIFY(ReadBytes(PreviewFile()).find("Sub Add()") == std::string::npos);
+    RunAndWaitForPage(item);
+    QVERIFY(item->isChecked());
+    QCOMPARE(settings_->Stored("Quillmark", "Config", "ExtendedReading").value_or(""),
+             std::string("1"));
+    QVERIFY(ReadBytes(PreviewFile()).find("<h3>Method: Sub Add()</h3><br>\r\nAdds.<br>") !=
+            std::string::npos);
+    // The shown file is parsed, not whatever the box names now.
+    window_->setFileNameText(SourcePath());
+    RunAndWaitForPage(item);
+    QVERIFY(!item->isChecked());
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Quillmark 2.0.5 - Lead.bas"));
+    QVERIFY(ReadBytes(PreviewFile()).find("Sub Add()") == std::string::npos);
+
+    // Turned on elsewhere: Save Report saves the extended page.
+    settings_->SetExtendedReading(true);
+    const QString target = dir_->filePath(QStringLiteral("report.htm"));
+    dialogs_->saveAnswers.push_back(target);
+    Item("mnuFileSaveReport")->trigger();
+    QVERIFY(ReadBytes(target).find("<h3>Method: Sub Add()</h3>") != std::string::npos);
     QVERIFY(prompts_->messages.empty());
 }
 

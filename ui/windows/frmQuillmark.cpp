@@ -22,6 +22,7 @@
 #include "core/fs/FileSystem.h"
 #include "core/fs/TextFile.h"
 #include "report/page/FileReport.h"
+#include "report/page/PinnedReading.h"
 #include "report/settings/Settings.h"
 #include "ui/platform/AppLook.h"
 #include "ui/platform/ByteText.h"
@@ -164,6 +165,19 @@ void frmQuillmark::CreateMenus() {
     mnuEditParse =
         AddItem(mnuEdit, "mnuEditParse", QStringLiteral("Parse"), QKeySequence(Qt::Key_F6));
     mnuHeaderFooter = AddItem(mnuEdit, "mnuHeaderFooter", QStringLiteral("Header/Footer..."));
+    mnuExtendedReading = AddItem(mnuEdit, "mnuExtendedReading", QStringLiteral("Extended Reading"));
+    mnuExtendedReading->setCheckable(true);
+    // The store may have been changed by another program meanwhile: the item shows what it
+    // holds whenever the menu opens.
+    const auto showStored = [this] {
+        try {
+            mnuExtendedReading->setChecked(settings_.ExtendedReading());
+        } catch (const std::exception&) {
+            mnuExtendedReading->setChecked(false);
+        }
+    };
+    showStored();
+    connect(mnuEdit, &QMenu::aboutToShow, this, showStored);
 
     // Kept from an earlier design, with no command: hidden and disabled.
     QMenu* mnuView = AddMenu(bar, "mnuView", QStringLiteral("View"));
@@ -182,6 +196,7 @@ void frmQuillmark::CreateMenus() {
     connect(mnuFileExit, &QAction::triggered, this, &frmQuillmark::Exit);
     connect(mnuEditParse, &QAction::triggered, this, &frmQuillmark::Parse);
     connect(mnuHeaderFooter, &QAction::triggered, this, &frmQuillmark::HeaderFooter);
+    connect(mnuExtendedReading, &QAction::triggered, this, &frmQuillmark::ExtendedReading);
     connect(mnuHelpGuidelines, &QAction::triggered, this, &frmQuillmark::Guidelines);
     connect(mnuHelpAbout, &QAction::triggered, this, &frmQuillmark::About);
 }
@@ -325,8 +340,11 @@ void frmQuillmark::OpenFile() {
 }
 
 void frmQuillmark::Parse() {
-    Run([this] {
-        const std::string cFileName = BoxPath();
+    ParseFile(BoxPath());
+}
+
+void frmQuillmark::ParseFile(const std::string& cFileName) {
+    Run([this, cFileName] {
         qm::FileSystemObject fso;
         if (!fso.FileExists(cFileName)) {
             prompts_.ShowMessage(qm::FileMissingMessage(cFileName), qm::MessageIcon::Information);
@@ -335,7 +353,12 @@ void frmQuillmark::Parse() {
         Pointer::SetHourglass(this, true);
         EventLoop::DoEvents();
         txtSource->SetText(SourceText(qm::ReadTextFile(cFileName, prompts_)));
-        cReport = qm::CreateFileReport(cFileName, settings_, prompts_);
+        // The reading is read once, as the parse starts, and the page is built in it.
+        const qm::Reading reading = settings_.ReadingMode();
+        qm::PinnedReading pinned(settings_, reading);
+        cReport = qm::CreateFileReport(cFileName, pinned, prompts_);
+        reportFile_ = cFileName;
+        reportExtended_ = reading == qm::Reading::kExtended;
         qm::WriteTextFile(cPreviewFile, cReport, prompts_);
         Navigate();
         setWindowTitle(Caption() + QStringLiteral(" - ") +
@@ -345,6 +368,16 @@ void frmQuillmark::Parse() {
 }
 
 void frmQuillmark::SaveReport() {
+    // The page saved is the one the setting gives now: when another program changed it since
+    // the shown page was made, that file is parsed again first.
+    bool extended = reportExtended_;
+    try {
+        extended = settings_.ExtendedReading();
+    } catch (const std::exception&) {
+    }
+    if (!reportFile_.empty() && extended != reportExtended_) {
+        ParseFile(reportFile_);
+    }
     Run([this] {
         const std::optional<QString> name = dialogs_.GetSaveFileName(this);
         if (name && !name->isEmpty()) {
@@ -362,6 +395,13 @@ void frmQuillmark::Exit() {
 void frmQuillmark::HeaderFooter() {
     frmHeaderFooter dialog(settings_, this);
     dialog.exec();
+}
+
+void frmQuillmark::ExtendedReading(bool on) {
+    Run([this, on] { settings_.SetExtendedReading(on); });
+    if (!reportFile_.empty()) {
+        ParseFile(reportFile_);
+    }
 }
 
 void frmQuillmark::About() {

@@ -66,6 +66,8 @@ class frmQuillmark : public QMainWindow {
     void Exit();
     void Parse();
     void HeaderFooter();
+    // Edit > Extended Reading: stores the setting and parses the shown file again.
+    void ExtendedReading(bool on);
     void About();
     void ReloadSource();
 
@@ -80,6 +82,8 @@ class frmQuillmark : public QMainWindow {
     // with what is still there to save. The next Parse shows the pane afresh.
     void RendererEnded(int status, int exitCode);
     std::string BoxPath() const;
+    // Parse of the named file: its source into the hidden copy, its page into the pane.
+    void ParseFile(const std::string& cFileName);
     void Navigate();
     // Runs a command; a failure that escapes it is shown, and the window stays usable.
     template <typename Command>
@@ -91,6 +95,9 @@ class frmQuillmark : public QMainWindow {
 
     std::string cPreviewFile;
     std::string cReport;
+    // The file and the reading of the page in cReport, once a parse made one.
+    std::string reportFile_;
+    bool reportExtended_ = false;
     OpenDialogState commdiagOpenFile;
     MainWindowLayout layout_ = MainWindowLayout::Design();
 
@@ -108,6 +115,7 @@ class frmQuillmark : public QMainWindow {
     QAction* mnuFileExit = nullptr;
     QAction* mnuEditParse = nullptr;
     QAction* mnuHeaderFooter = nullptr;
+    QAction* mnuExtendedReading = nullptr;
     QAction* mnuFileList = nullptr;
     QAction* mnuHelpGuidelines = nullptr;
     QAction* mnuHelpAbout = nullptr;
