@@ -11,6 +11,7 @@
 
 #include "core/base/Prompts.h"
 #include "core/model/Methods.h"
+#include "core/scan/DeclarationFinder.h"
 #include "core/scan/Quillmark.h"
 #include "report/page/FileReport.h"
 #include "report/page/FixedPageSettings.h"
@@ -337,6 +338,59 @@ std::string CheckTagParser(const std::string& bytes) {
     return CheckMethodFields("parsed raw text", methods.Item(1), false);
 }
 
+// The page of the bytes in the extended reading, made from its Methods, after checking them:
+// one Method per declaration the finder reads, each named after its lines from the head on,
+// texts as a Method keeps them.
+Scan ExtendedScan(const std::string& bytes, const std::string& path, const std::string& fileName,
+                  const std::string& header, const std::string& footer) {
+    QuietPrompts prompts;
+    Quillmark q(prompts, Reading::kExtended);
+    q.ReadTextIntoCollection(bytes);
+    Methods procedures;
+    q.GetFunctions(procedures);
+    Methods fileMethods;
+    std::string name = path;
+    q.getFileComments(name, fileMethods);
+    const std::vector<Declaration> declarations = q.Declarations();
+    if (static_cast<std::size_t>(procedures.Count()) != declarations.size()) {
+        return {{},
+                "extended reading: found " + std::to_string(procedures.Count()) +
+                    " procedures for " + std::to_string(declarations.size()) + " declarations"};
+    }
+    std::size_t k = 0;
+    for (const Method& m : procedures) {
+        const Declaration& d = declarations[k++];
+        const std::string what = "extended reading, procedure of line " + std::to_string(d.line);
+        std::string joined(q.LineView(d.line).substr(d.pos, d.size));
+        for (long last = d.line;
+             last < q.Count() && !q.Line(last).empty() && q.Line(last).back() == '_';) {
+            joined += q.Line(++last);
+        }
+        if (m.MethodName() != ApostrophesToCrLf(joined)) {
+            return {{}, what + ": name is not its lines from the head on"};
+        }
+        if (HeadOf(joined) == Head::kNone) {
+            return {{}, what + ": name does not begin with a declaration head"};
+        }
+        // The description may keep the apostrophes of an annotation or a lead paragraph.
+        Method checked = m;
+        checked.SetDescription({});
+        if (std::string e = CheckMethodFields(what, checked); !e.empty()) {
+            return {{}, e};
+        }
+        if (m.SeeAlso().find('\'') != std::string::npos) {
+            return {{}, what + ": See Also still holds an apostrophe"};
+        }
+    }
+    if (fileMethods.Count() != 1 || fileMethods.Item(1).MethodName() != ApostrophesToCrLf(path)) {
+        return {{}, "extended reading: not one file-level method named after the path"};
+    }
+    if (!prompts.shown.empty()) {
+        return {{}, "extended reading told the user: " + prompts.shown.front()};
+    }
+    return {BuildFileReport(fileName, fileMethods.Item(1), procedures, header, footer), {}};
+}
+
 bool WriteBytes(const std::string& path, const std::string& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -397,6 +451,24 @@ std::string CheckPageProperties(const std::string& bytes, const std::string& fol
     }
     if (fromFile != page) {
         return "CreateFileReport on the file gave another page than the text in memory";
+    }
+
+    // The extended reading: the same properties of the page, and the page written as the
+    // declarations are found is the page of its Methods.
+    const Scan extended = ExtendedScan(bytes, path, fileName, header, footer);
+    if (!extended.error.empty()) {
+        return extended.error;
+    }
+    if (!StartsWith(extended.page, "<html><head><title>" + fileName + "</title>") ||
+        !EndsWith(extended.page, "<hr>" + footer + "</html>")) {
+        return "extended reading: the page is not framed as every page is";
+    }
+    if (ExtendedScan(test::CrLfTwin(bytes), path, fileName, header, footer).page != extended.page) {
+        return "extended reading: the page differs from that of the CR LF twin";
+    }
+    FixedPageSettings extendedSettings(header, footer, Reading::kExtended);
+    if (CreateFileReport(path, extendedSettings, prompts) != extended.page) {
+        return "extended reading: CreateFileReport gave another page than the Methods";
     }
     return {};
 }

@@ -17,7 +17,10 @@ namespace qm::fuzz {
 //   raw bytes taken as one comment text;
 // - the tag parser's texts have no apostrophe left and no space at either end;
 // - the page begins with "<html>" and the title, and ends with "<hr>", the footer, "</html>";
-// - the same bytes give the same page, in memory and from the file.
+// - the same bytes give the same page, in memory and from the file;
+// - in the extended reading: one procedure per declaration it finds, named after its lines
+//   from the head on, texts as a Method keeps them, the page framed as every page and the same
+//   from the Methods, from the file and from the CR LF twin.
 std::string CheckPageProperties(const std::string& bytes, const std::string& folder);
 
 }  // namespace qm::fuzz
