@@ -53,9 +53,10 @@ void BM_LineStore(benchmark::State& state) {
 BENCHMARK(BM_LineStore)->Unit(benchmark::kMillisecond);
 
 template <bool kPlain>
-void Scan(benchmark::State& state, const std::string& text) {
+void Scan(benchmark::State& state, const std::string& text,
+          qm::Reading reading = qm::Reading::kDefault) {
     qm::bench::CountingPrompts prompts;
-    qm::Quillmark q(prompts);
+    qm::Quillmark q(prompts, reading);
     q.ReadTextIntoCollection(text);
     for (auto _ : state) {
         qm::Methods methods;
@@ -77,6 +78,12 @@ void BM_Scanner(benchmark::State& state) {
 }
 BENCHMARK(BM_Scanner)->Unit(benchmark::kMillisecond);
 
+// The same module in the extended reading, which reads more declarations and comment lines.
+void BM_ScannerExtended(benchmark::State& state) {
+    Scan<false>(state, BigModule(), qm::Reading::kExtended);
+}
+BENCHMARK(BM_ScannerExtended)->Unit(benchmark::kMillisecond);
+
 void BM_ScannerByDeclaration(benchmark::State& state) {
     Scan<true>(state, BigModule());
 }
@@ -91,6 +98,11 @@ void BM_ScannerAtDense16000(benchmark::State& state) {
     Scan<false>(state, AtDenseModule());
 }
 BENCHMARK(BM_ScannerAtDense16000)->Unit(benchmark::kMillisecond);
+
+void BM_ScannerAtDense16000Extended(benchmark::State& state) {
+    Scan<false>(state, AtDenseModule(), qm::Reading::kExtended);
+}
+BENCHMARK(BM_ScannerAtDense16000Extended)->Unit(benchmark::kMillisecond);
 
 void BM_PageBuilder(benchmark::State& state) {
     qm::bench::CountingPrompts prompts;
