@@ -689,7 +689,7 @@ bool ReadInExtendedReading(std::string_view line) {
         return true;
     }
     const std::size_t end = std::min(text.find_first_of(" \t"), text.size());
-    const Tag tag = ExtendedTagOf("'" + std::string(text.substr(0, end)) + " ");
+    const Tag tag = ExtendedTagOfName(text.substr(0, end));
     if (tag == kOtherTag) {
         return false;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/Ascii.h"
+#include "core/scan/ByteScan.h"
 
 namespace qm {
 
@@ -53,39 +54,54 @@ void AppendCleaned(std::string& out, std::string_view line, bool up) {
 }
 
 ExtendedLine ClassifyExtended(std::string_view line, bool up) {
-    const std::string_view kept = Kept(line, up);
-    if (kept.empty()) {
+    // Judged from the front; only a comment line's end is looked for.
+    std::size_t b = 0;
+    while (b < line.size() && CleanedAway(line[b], up)) {
+        ++b;
+    }
+    if (b == line.size()) {
         return {LineKind::kBlank};
     }
-    const auto start = static_cast<std::size_t>(kept.data() - line.data());
-    std::size_t at = 0;  // the apostrophe, in kept
-    if (kept[0] == '#') {
+    std::size_t at = b;  // the apostrophe
+    if (line[b] == '#') {
         return {LineKind::kBlank};
     }
-    if (kept[0] == '<' && kept.size() >= 2 && kept[1] == '%') {
-        at = 2;
-        while (at < kept.size() && CleanedAway(kept[at], up)) {
+    if (line[b] == '<' && b + 1 < line.size() && line[b + 1] == '%') {
+        at = b + 2;
+        while (at < line.size() && CleanedAway(line[at], up)) {
             ++at;
         }
-        if (at == kept.size() || kept[at] != '\'') {
+        if (at == line.size() || line[at] != '\'') {
             return {LineKind::kCode};
         }
-    } else if (kept[0] != '\'') {
+    } else if (line[b] != '\'') {
         static constexpr std::string_view kAttribute = "attribute";
-        if (kept.size() > kAttribute.size() && CleanedAway(kept[kAttribute.size()], up)) {
+        if ((line[b] | 0x20) == 'a' && line.size() - b > kAttribute.size() &&
+            CleanedAway(line[b + kAttribute.size()], up)) {
             bool same = true;
-            for (std::size_t i = 0; i < kAttribute.size() && same; ++i) {
-                same = ToLowerAscii(kept[i]) == kAttribute[i];
+            for (std::size_t i = 1; i < kAttribute.size() && same; ++i) {
+                same = ToLowerAscii(line[b + i]) == kAttribute[i];
             }
-            if (same) {
-                return {LineKind::kBlank};
+            // A blank inside the cleaned text: something other than blanks follows.
+            for (std::size_t i = b + kAttribute.size(); same && i < line.size(); ++i) {
+                if (!CleanedAway(line[i], up)) {
+                    return {LineKind::kBlank};
+                }
             }
         }
         return {LineKind::kCode};
     }
-    const std::size_t close = kept.find("%>", at);
-    const std::size_t end = close == std::string_view::npos ? kept.size() : close;
-    return {LineKind::kComment, start + at, end - at};
+    std::size_t e = line.size();
+    while (e > at && CleanedAway(line[e - 1], up)) {
+        --e;
+    }
+    // Few comment lines hold a "%": looked for in place, without a call for each line.
+    const std::string_view text = line.substr(at, e - at);
+    std::size_t close = FindEither<'%', '%'>(text);
+    while (close + 1 < text.size() && text[close + 1] != '>') {
+        close += 1 + FindEither<'%', '%'>(text.substr(close + 1));
+    }
+    return {LineKind::kComment, at, close + 1 < text.size() ? close : text.size()};
 }
 
 std::string_view LeadLineText(std::string_view line) {

@@ -9,6 +9,10 @@
 #include "core/base/Ascii.h"
 #include "core/scan/ByteScan.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qm {
 
 namespace {
@@ -199,6 +203,78 @@ bool IsBlankByte(char c) {
     return c == ' ' || c == '\t';
 }
 
+// The pairs of bytes, bit 5 set, that a head or an ASP delimiter begins with: pu(blic),
+// pr(ivate), fr(iend), fu(nction), de(clare, fault), ev(ent), st(atic), su(b), <%. Looked up
+// in a table, so that the lines of ordinary code cost no branch that goes either way.
+class HeadStarts {
+  public:
+    constexpr HeadStarts() {
+        for (const char* pair : {"pu", "pr", "fr", "fu", "de", "ev", "st", "su", "<%"}) {
+            const std::size_t k = Index(pair[0], pair[1]);
+            bits_[k / 64] |= std::uint64_t{1} << (k % 64);
+        }
+    }
+    constexpr bool Holds(char a, char b) const {
+        const std::size_t k = Index(a, b);
+        return ((bits_[k / 64] >> (k % 64)) & 1) != 0;
+    }
+
+  private:
+    static constexpr std::size_t Index(char a, char b) {
+        return std::size_t{static_cast<unsigned char>(a | 0x20)} << 8 |
+               static_cast<unsigned char>(b | 0x20);
+    }
+    std::array<std::uint64_t, 1024> bits_{};
+};
+constexpr HeadStarts kHeadStarts;
+
+// Of 64 bytes: the LFs, the blanks and tabs, and the bytes a head or an ASP delimiter may begin
+// with (p, f, s, d, e in either case, "<"), each byte loaded once.
+struct LineStartMasks {
+    std::uint64_t breaks = 0;
+    std::uint64_t blanks = 0;
+    std::uint64_t letters = 0;
+};
+
+LineStartMasks LineStartMasksOf(const char* data) {
+    LineStartMasks m;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lower = _mm_set1_epi8(0x20);
+    const __m128i p = _mm_set1_epi8('p');
+    const __m128i f = _mm_set1_epi8('f');
+    const __m128i s = _mm_set1_epi8('s');
+    const __m128i d = _mm_set1_epi8('d');
+    const __m128i e = _mm_set1_epi8('e');
+    const __m128i lt = _mm_set1_epi8('<');  // '<' has bit 5 set already
+    for (std::size_t i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i));
+        const __m128i folded = _mm_or_si128(bytes, lower);
+        const __m128i letter = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, p), _mm_cmpeq_epi8(folded, f)),
+                         _mm_or_si128(_mm_cmpeq_epi8(folded, s), _mm_cmpeq_epi8(folded, d))),
+            _mm_or_si128(_mm_cmpeq_epi8(folded, e), _mm_cmpeq_epi8(folded, lt)));
+        const auto shift = static_cast<unsigned>(16 * i);
+        m.breaks |= static_cast<std::uint64_t>(
+                        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf))))
+                    << shift;
+        m.blanks |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(
+                        _mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, tab)))))
+                    << shift;
+        m.letters |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(letter)))
+                     << shift;
+    }
+#else
+    m.breaks = MaskOf64(data, '\n');
+    m.blanks = MaskOf64(data, ' ') | MaskOf64(data, '\t');
+    m.letters = MaskOf64(data, 'p', 0x20) | MaskOf64(data, 'f', 0x20) | MaskOf64(data, 's', 0x20) |
+                MaskOf64(data, 'd', 0x20) | MaskOf64(data, 'e', 0x20) | MaskOf64(data, '<');
+#endif
+    return m;
+}
+
 // Reads the words of a head off the front of a text.
 class HeadReader {
   public:
@@ -243,19 +319,18 @@ constexpr std::array<std::string_view, 3> kAccessors = {"get", "let", "set"};
 }  // namespace
 
 Head HeadOf(std::string_view text) {
-    // Most lines of code begin with a letter no head begins with: told by the first byte.
-    if (text.empty()) {
+    // Most lines of code begin with a word no head begins with: told by its first two letters
+    // (pu, pr, fr, de, ev, st, fu, su, in either case).
+    if (text.size() < 4) {
         return Head::kNone;
     }
-    switch (ToLowerAscii(text[0])) {
-        case 'p':
-        case 'f':
-        case 's':
-        case 'd':
-        case 'e':
-            break;
-        default:
-            return Head::kNone;
+    const char a = static_cast<char>(text[0] | 0x20);
+    const char b = static_cast<char>(text[1] | 0x20);
+    const bool maybe = (a == 'p' && (b == 'u' || b == 'r')) ||
+                       (a == 'f' && (b == 'r' || b == 'u')) || (a == 'd' && b == 'e') ||
+                       (a == 'e' && b == 'v') || (a == 's' && (b == 't' || b == 'u'));
+    if (!maybe) {
+        return Head::kNone;
     }
     HeadReader r(text);
     r.Word(kScopes);
@@ -299,14 +374,57 @@ std::vector<Declaration> FindDeclarations(const LineStore& lines, Reading readin
     if (reading == Reading::kDefault) {
         return FindDeclarations(lines);
     }
+    // A head starts at the first byte of a line after its indentation. Those bytes are found
+    // 64 at a time: a line starts after each LF, and adding those starts to the mask of blanks
+    // carries each start over the blanks that follow it, onto the first other byte. Of these,
+    // only a letter a head begins with, or the "<" of an ASP delimiter, is looked at further,
+    // so the lines of ordinary code cost no branch of their own.
+    const std::string_view text = lines.Stored();
+    const char* const data = text.data();
+    const std::size_t size = text.size();
     std::vector<Declaration> found;
-    const long count = lines.Count();
-    for (long i = 1; i <= count; ++i) {
-        const std::string_view line = lines.LineView(i);
-        const LinePart t = ReadingText(line);
-        const Head head = HeadOf(line.substr(t.pos, t.size));
+    long line = 1;
+    const auto at = [&](std::size_t p) {
+        if (p + 1 >= size || !kHeadStarts.Holds(data[p], data[p + 1])) {
+            return;
+        }
+        while (lines.BreakOf(line) < p) {
+            ++line;
+        }
+        const std::string_view stored = lines.LineView(line);
+        const LinePart t = ReadingText(stored);
+        const Head head = HeadOf(stored.substr(t.pos, t.size));
         if (head != Head::kNone) {
-            found.push_back({i, t.pos, t.size, head == Head::kBodyless});
+            found.push_back({line, t.pos, t.size, head == Head::kBodyless});
+        }
+    };
+    std::uint64_t afterBreak = 1;  // the text's first byte starts line 1
+    std::uint64_t carry = 0;       // a start carried over blanks past the block before
+    std::size_t p = 0;
+    for (; p + 64 <= size; p += 64) {
+        const LineStartMasks m = LineStartMasksOf(data + p);
+        const std::uint64_t breaks = m.breaks;
+        const std::uint64_t blanks = m.blanks;
+        const std::uint64_t letters = m.letters;
+        const std::uint64_t starts = (breaks << 1) | afterBreak;
+        afterBreak = breaks >> 63;
+        std::uint64_t sum = 0;
+        const bool over1 = __builtin_add_overflow(blanks, starts, &sum);
+        const bool over2 = __builtin_add_overflow(sum, carry, &sum);
+        carry = over1 || over2 ? 1 : 0;
+        for (std::uint64_t hits = sum & ~blanks & letters; hits != 0; hits &= hits - 1) {
+            at(p + static_cast<std::size_t>(std::countr_zero(hits)));
+        }
+    }
+    for (bool lineStart = afterBreak != 0 || carry != 0; p < size; ++p) {
+        const char c = data[p];
+        if (c == '\n') {
+            lineStart = true;
+        } else if (!IsBlankByte(c)) {
+            if (lineStart) {
+                at(p);
+            }
+            lineStart = false;
         }
     }
     return found;

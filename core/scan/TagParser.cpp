@@ -94,13 +94,27 @@ Tag ExtendedTagOf(std::string_view head) {
     while (b < e && CleanedAway(head[b], true)) {
         ++b;
     }
-    while (e > b && CleanedAway(head[e - 1], true)) {
-        --e;
-    }
-    if (e - b < 2) {
+    if (b == e || head[b] != '\'') {
         return kOtherTag;
     }
-    const std::string name = ToLowerAscii(head.substr(b + 1, e - b - 1));
+    return ExtendedTagOfName(head.substr(b + 1, e - b - 1));
+}
+
+Tag ExtendedTagOfName(std::string_view name) {
+    // As the name is cleaned: blanks, tabs, line feeds and double quotes trimmed at its end.
+    std::size_t e = name.size();
+    while (e > 0 && CleanedAway(name[e - 1], true)) {
+        --e;
+    }
+    // No name of the table is longer than twelve bytes; a longer one is none of them.
+    if (e < 2 || e > 12 || name[0] != '@') {
+        return kOtherTag;
+    }
+    char lower[12];
+    for (std::size_t i = 0; i < e; ++i) {
+        lower[i] = ToLowerAscii(name[i]);
+    }
+    const std::string_view n(lower, e);
     struct Name {
         std::string_view name;
         Tag tag;
@@ -111,9 +125,9 @@ Tag ExtendedTagOf(std::string_view head) {
         {"@usage", kUsageTag},    {"@author", kAuthorTag},    {"@version", kVersionTag},
         {"@param", kParamTag},    {"@parameter", kParamTag},  {"@remarks", kRemarksTag},
         {"@remark", kRemarksTag}, {"@see", kSeeTag}};
-    for (const Name& n : kNames) {
-        if (name == n.name) {
-            return n.tag;
+    for (const Name& k : kNames) {
+        if (n == k.name) {
+            return k.tag;
         }
     }
     return kOtherTag;
@@ -214,57 +228,57 @@ bool StartsWithLowerWord(std::string_view text, std::string_view word) {
     return true;
 }
 
-// Drops the blanks between the apostrophe and the at sign of every marker.
-void CloseMarkers(std::string& text) {
-    std::size_t out = 0;
-    const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n;) {
-        const char c = text[i];
-        text[out++] = c;
-        ++i;
-        if (c == '\'') {
-            std::size_t j = i;
-            while (j < n && (text[j] == ' ' || text[j] == '\t')) {
-                ++j;
-            }
-            if (j < n && text[j] == '@') {
-                i = j;
-            }
-        }
-    }
-    text.resize(out);
-}
-
 }  // namespace
 
-void ParseExtendedTags(std::string& comments, TagValues& values,
+void ParseExtendedTags(std::string_view comments, TagValues& values,
                        std::vector<std::string_view>& remarks,
                        std::vector<std::string_view>& seeAlso) {
-    CloseMarkers(comments);
+    // A marker is an apostrophe, blanks or none, and an at sign; found from the at signs,
+    // which are rarer than apostrophes. Dropping the blanks of a marker changes no entry's
+    // text: a blank run before an at sign inside an entry would make a marker that ends it.
+    // So each entry is read in place, from its at sign up to the next marker's apostrophe.
     const std::string_view text = comments;
-    std::size_t start = text.find("'@");
-    while (start != std::string_view::npos) {
-        const std::size_t next = text.find("'@", start + 1);
-        const std::size_t end = next == std::string_view::npos ? text.size() : next;
-        const std::string_view entry = text.substr(start, end - start);
-        const std::size_t space = entry.find(' ');
-        if (space != std::string_view::npos && !StartsWithLowerWord(entry, "'@description(") &&
-            !StartsWithLowerWord(entry, "'@moduledescription(")) {
-            const Tag tag = ExtendedTagOf(entry.substr(0, space + 1));
-            const std::string_view tagText = TrimmedSpaces(entry.substr(space));
-            if (tag == kRemarksTag) {
-                if (!tagText.empty()) {
-                    remarks.push_back(tagText);
-                }
-            } else if (tag == kSeeTag) {
-                if (!tagText.empty()) {
-                    seeAlso.push_back(tagText);
-                }
-            } else {
-                values.Take(tag, tagText);
-            }
+    std::size_t apostrophe = std::string_view::npos;  // of the entry being read
+    std::size_t at = 0;                               // its at sign
+    const auto entry = [&](std::size_t end) {
+        const std::string_view e = text.substr(at, end - at);  // from the at sign
+        const std::size_t space = e.find(' ');
+        if (space == std::string_view::npos || StartsWithLowerWord(e, "@description(") ||
+            StartsWithLowerWord(e, "@moduledescription(")) {
+            return;
         }
-        start = next;
+        const Tag tag = ExtendedTagOfName(e.substr(0, space));
+        const std::string_view tagText = TrimmedSpaces(e.substr(space));
+        if (tag == kRemarksTag) {
+            if (!tagText.empty()) {
+                remarks.push_back(tagText);
+            }
+        } else if (tag == kSeeTag) {
+            if (!tagText.empty()) {
+                seeAlso.push_back(tagText);
+            }
+        } else {
+            values.Take(tag, tagText);
+        }
+    };
+    for (std::size_t a = FindEither<'@', '@'>(text); a < text.size();
+         a += 1 + FindEither<'@', '@'>(text.substr(a + 1))) {
+        std::size_t p = a;
+        while (p > 0 && (text[p - 1] == ' ' || text[p - 1] == '\t')) {
+            --p;
+        }
+        if (p == 0 || text[p - 1] != '\'' ||
+            (apostrophe != std::string_view::npos && p - 1 <= apostrophe)) {
+            continue;
+        }
+        if (apostrophe != std::string_view::npos) {
+            entry(p - 1);
+        }
+        apostrophe = p - 1;
+        at = a;
+    }
+    if (apostrophe != std::string_view::npos) {
+        entry(text.size());
     }
 }
 

@@ -35,6 +35,8 @@ Tag TagOf(std::string_view head);
 // The same as the extended reading reads it: names in any ASCII case, @description, @returns
 // and @parameter as @desc, @return and @param, and @remarks, @remark and @see besides.
 Tag ExtendedTagOf(std::string_view head);
+// The same from the name alone, from its at sign up to the blank after it.
+Tag ExtendedTagOfName(std::string_view name);
 
 // Appends a text as a Method keeps it: every apostrophe turned into a CR LF pair.
 void AppendWithLineBreaks(std::string& out, std::string_view s);
@@ -83,12 +85,12 @@ class TagValues {
 // first belongs to none.
 void ParseTags(std::string_view comments, std::string& cMethodName, Methods& oMethods);
 
-// The extended reading of a gathered comment text. Every marker first loses the blanks between
-// its apostrophe and its at sign, in place; entries that begin "'@Description(" or
+// The extended reading of a gathered comment text: every marker is read as if it had lost the
+// blanks between its apostrophe and its at sign; entries that begin "'@Description(" or
 // "'@ModuleDescription(" are read from their lines instead (see AnnotationText). The values
 // go into `values`, the remarks and See Also texts into the two lists, all as views of
 // `comments`.
-void ParseExtendedTags(std::string& comments, TagValues& values,
+void ParseExtendedTags(std::string_view comments, TagValues& values,
                        std::vector<std::string_view>& remarks,
                        std::vector<std::string_view>& seeAlso);
 // The text of an annotation such as @Description("..."): `text` as a lead text reads its line,

@@ -352,6 +352,23 @@ Scan ExtendedScan(const std::string& bytes, const std::string& path, const std::
     std::string name = path;
     q.getFileComments(name, fileMethods);
     const std::vector<Declaration> declarations = q.Declarations();
+    // The finder looks at many bytes at a time; read plainly, each line's reading text is
+    // tested for a head on its own.
+    std::vector<Declaration> plain;
+    for (long i = 1; i <= q.Count(); ++i) {
+        const std::string_view line = q.LineView(i);
+        const LinePart t = ReadingText(line);
+        const Head head = HeadOf(line.substr(t.pos, t.size));
+        if (head != Head::kNone) {
+            plain.push_back({i, t.pos, t.size, head == Head::kBodyless});
+        }
+    }
+    const auto same = [](const Declaration& a, const Declaration& b) {
+        return a.line == b.line && a.pos == b.pos && a.size == b.size && a.bodyless == b.bodyless;
+    };
+    if (!std::equal(plain.begin(), plain.end(), declarations.begin(), declarations.end(), same)) {
+        return {{}, "extended reading: the finder and the plain reading of each line disagree"};
+    }
     if (static_cast<std::size_t>(procedures.Count()) != declarations.size()) {
         return {{},
                 "extended reading: found " + std::to_string(procedures.Count()) +
