@@ -1,5 +1,6 @@
 #include "core/scan/DeclarationFinder.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -228,51 +229,27 @@ class HeadStarts {
 };
 constexpr HeadStarts kHeadStarts;
 
-// Of 64 bytes: the LFs, the blanks and tabs, and the bytes a head or an ASP delimiter may begin
-// with (p, f, s, d, e in either case, "<"), each byte loaded once.
-struct LineStartMasks {
-    std::uint64_t breaks = 0;
-    std::uint64_t blanks = 0;
-    std::uint64_t letters = 0;
-};
-
-LineStartMasks LineStartMasksOf(const char* data) {
-    LineStartMasks m;
+// How many blanks and tabs the text has from `b` on, before `end`.
+std::size_t IndentationAt(const char* data, std::size_t size, std::size_t b, std::size_t end) {
+    std::size_t n = 0;
 #if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
     const __m128i space = _mm_set1_epi8(' ');
     const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i lower = _mm_set1_epi8(0x20);
-    const __m128i p = _mm_set1_epi8('p');
-    const __m128i f = _mm_set1_epi8('f');
-    const __m128i s = _mm_set1_epi8('s');
-    const __m128i d = _mm_set1_epi8('d');
-    const __m128i e = _mm_set1_epi8('e');
-    const __m128i lt = _mm_set1_epi8('<');  // '<' has bit 5 set already
-    for (std::size_t i = 0; i < 4; ++i) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i));
-        const __m128i folded = _mm_or_si128(bytes, lower);
-        const __m128i letter = _mm_or_si128(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, p), _mm_cmpeq_epi8(folded, f)),
-                         _mm_or_si128(_mm_cmpeq_epi8(folded, s), _mm_cmpeq_epi8(folded, d))),
-            _mm_or_si128(_mm_cmpeq_epi8(folded, e), _mm_cmpeq_epi8(folded, lt)));
-        const auto shift = static_cast<unsigned>(16 * i);
-        m.breaks |= static_cast<std::uint64_t>(
-                        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf))))
-                    << shift;
-        m.blanks |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(
-                        _mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, tab)))))
-                    << shift;
-        m.letters |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(letter)))
-                     << shift;
+    while (b + n + 16 <= size) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + b + n));
+        const auto blanks = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, tab))));
+        if (blanks != 0xFFFF) {
+            n += static_cast<std::size_t>(std::countr_one(blanks));
+            return std::min(n, end - b);
+        }
+        n += 16;
     }
-#else
-    m.breaks = MaskOf64(data, '\n');
-    m.blanks = MaskOf64(data, ' ') | MaskOf64(data, '\t');
-    m.letters = MaskOf64(data, 'p', 0x20) | MaskOf64(data, 'f', 0x20) | MaskOf64(data, 's', 0x20) |
-                MaskOf64(data, 'd', 0x20) | MaskOf64(data, 'e', 0x20) | MaskOf64(data, '<');
 #endif
-    return m;
+    while (b + n < end && IsBlankByte(data[b + n])) {
+        ++n;
+    }
+    return std::min(n, end - b);
 }
 
 // Reads the words of a head off the front of a text.
@@ -374,57 +351,29 @@ std::vector<Declaration> FindDeclarations(const LineStore& lines, Reading readin
     if (reading == Reading::kDefault) {
         return FindDeclarations(lines);
     }
-    // A head starts at the first byte of a line after its indentation. Those bytes are found
-    // 64 at a time: a line starts after each LF, and adding those starts to the mask of blanks
-    // carries each start over the blanks that follow it, onto the first other byte. Of these,
-    // only a letter a head begins with, or the "<" of an ASP delimiter, is looked at further,
-    // so the lines of ordinary code cost no branch of their own.
+    // A head starts at the first byte of a line after its indentation, and its first two bytes
+    // are one of few pairs. For each line those two bytes are found and looked up without a
+    // branch that goes either way (sixteen bytes of indentation at a time), and only the lines
+    // whose pair can start a head are read further: the lines of ordinary code cost a few
+    // instructions each.
     const std::string_view text = lines.Stored();
     const char* const data = text.data();
     const std::size_t size = text.size();
+    const long count = lines.Count();
     std::vector<Declaration> found;
-    long line = 1;
-    const auto at = [&](std::size_t p) {
-        if (p + 1 >= size || !kHeadStarts.Holds(data[p], data[p + 1])) {
-            return;
+    for (long i = 1; i <= count; ++i) {
+        std::size_t b = lines.StartOf(i);
+        b += i > 1 ? 1 : 0;  // the LF that starts every line after the first
+        const std::size_t end = i < count ? lines.BreakOf(i) : size;
+        b += IndentationAt(data, size, b, end);
+        if (b + 1 >= end || !kHeadStarts.Holds(data[b], data[b + 1])) {
+            continue;
         }
-        while (lines.BreakOf(line) < p) {
-            ++line;
-        }
-        const std::string_view stored = lines.LineView(line);
+        const std::string_view stored = lines.LineView(i);
         const LinePart t = ReadingText(stored);
         const Head head = HeadOf(stored.substr(t.pos, t.size));
         if (head != Head::kNone) {
-            found.push_back({line, t.pos, t.size, head == Head::kBodyless});
-        }
-    };
-    std::uint64_t afterBreak = 1;  // the text's first byte starts line 1
-    std::uint64_t carry = 0;       // a start carried over blanks past the block before
-    std::size_t p = 0;
-    for (; p + 64 <= size; p += 64) {
-        const LineStartMasks m = LineStartMasksOf(data + p);
-        const std::uint64_t breaks = m.breaks;
-        const std::uint64_t blanks = m.blanks;
-        const std::uint64_t letters = m.letters;
-        const std::uint64_t starts = (breaks << 1) | afterBreak;
-        afterBreak = breaks >> 63;
-        std::uint64_t sum = 0;
-        const bool over1 = __builtin_add_overflow(blanks, starts, &sum);
-        const bool over2 = __builtin_add_overflow(sum, carry, &sum);
-        carry = over1 || over2 ? 1 : 0;
-        for (std::uint64_t hits = sum & ~blanks & letters; hits != 0; hits &= hits - 1) {
-            at(p + static_cast<std::size_t>(std::countr_zero(hits)));
-        }
-    }
-    for (bool lineStart = afterBreak != 0 || carry != 0; p < size; ++p) {
-        const char c = data[p];
-        if (c == '\n') {
-            lineStart = true;
-        } else if (!IsBlankByte(c)) {
-            if (lineStart) {
-                at(p);
-            }
-            lineStart = false;
+            found.push_back({i, t.pos, t.size, head == Head::kBodyless});
         }
     }
     return found;
