@@ -53,19 +53,50 @@ void AppendCleaned(std::string& out, std::string_view line, bool up) {
     }
 }
 
+namespace {
+
+// Whether the cleaned text from `b` on begins with "Attribute" and a blank inside it.
+bool IsAttributeLine(std::string_view line, std::size_t b, bool up) {
+    static constexpr std::string_view kAttribute = "attribute";
+    if (line.size() - b <= kAttribute.size() || !CleanedAway(line[b + kAttribute.size()], up)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kAttribute.size(); ++i) {
+        if (ToLowerAscii(line[b + i]) != kAttribute[i]) {
+            return false;
+        }
+    }
+    // The blank is inside the cleaned text when something other than blanks follows it.
+    for (std::size_t i = b + kAttribute.size(); i < line.size(); ++i) {
+        if (!CleanedAway(line[i], up)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where the first "%>" of the text lies, or its size. Few comment lines hold a "%": looked
+// for in place, without a call for each line.
+std::size_t CloseOfScript(std::string_view text) {
+    std::size_t close = FindEither<'%', '%'>(text);
+    while (close + 1 < text.size() && text[close + 1] != '>') {
+        close += 1 + FindEither<'%', '%'>(text.substr(close + 1));
+    }
+    return close + 1 < text.size() ? close : text.size();
+}
+
+}  // namespace
+
 ExtendedLine ClassifyExtended(std::string_view line, bool up) {
     // Judged from the front; only a comment line's end is looked for.
     std::size_t b = 0;
     while (b < line.size() && CleanedAway(line[b], up)) {
         ++b;
     }
-    if (b == line.size()) {
+    if (b == line.size() || line[b] == '#') {
         return {LineKind::kBlank};
     }
     std::size_t at = b;  // the apostrophe
-    if (line[b] == '#') {
-        return {LineKind::kBlank};
-    }
     if (line[b] == '<' && b + 1 < line.size() && line[b + 1] == '%') {
         at = b + 2;
         while (at < line.size() && CleanedAway(line[at], up)) {
@@ -75,33 +106,13 @@ ExtendedLine ClassifyExtended(std::string_view line, bool up) {
             return {LineKind::kCode};
         }
     } else if (line[b] != '\'') {
-        static constexpr std::string_view kAttribute = "attribute";
-        if ((line[b] | 0x20) == 'a' && line.size() - b > kAttribute.size() &&
-            CleanedAway(line[b + kAttribute.size()], up)) {
-            bool same = true;
-            for (std::size_t i = 1; i < kAttribute.size() && same; ++i) {
-                same = ToLowerAscii(line[b + i]) == kAttribute[i];
-            }
-            // A blank inside the cleaned text: something other than blanks follows.
-            for (std::size_t i = b + kAttribute.size(); same && i < line.size(); ++i) {
-                if (!CleanedAway(line[i], up)) {
-                    return {LineKind::kBlank};
-                }
-            }
-        }
-        return {LineKind::kCode};
+        return {IsAttributeLine(line, b, up) ? LineKind::kBlank : LineKind::kCode};
     }
     std::size_t e = line.size();
     while (e > at && CleanedAway(line[e - 1], up)) {
         --e;
     }
-    // Few comment lines hold a "%": looked for in place, without a call for each line.
-    const std::string_view text = line.substr(at, e - at);
-    std::size_t close = FindEither<'%', '%'>(text);
-    while (close + 1 < text.size() && text[close + 1] != '>') {
-        close += 1 + FindEither<'%', '%'>(text.substr(close + 1));
-    }
-    return {LineKind::kComment, at, close + 1 < text.size() ? close : text.size()};
+    return {LineKind::kComment, at, CloseOfScript(line.substr(at, e - at))};
 }
 
 std::string_view LeadLineText(std::string_view line) {
