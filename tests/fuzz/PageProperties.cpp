@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/base/Prompts.h"
@@ -15,6 +18,7 @@
 #include "core/scan/Quillmark.h"
 #include "report/page/FileReport.h"
 #include "report/page/FixedPageSettings.h"
+#include "report/settings/Settings.h"
 #include "tests/support/CrLfTwin.h"
 #include "tests/support/PlainScan.h"
 #include "tests/support/ReferenceTagParser.h"
@@ -408,6 +412,30 @@ Scan ExtendedScan(const std::string& bytes, const std::string& path, const std::
     return {BuildFileReport(fileName, fileMethods.Item(1), procedures, header, footer), {}};
 }
 
+// A settings store holding the header, the footer and, unless null, ExtendedReading.
+class StoredSetting : public Settings {
+  public:
+    StoredSetting(std::string header, std::string footer, const char* extended)
+        : header_(std::move(header)), footer_(std::move(footer)), extended_(extended) {}
+    std::string Read(const std::string&, const std::string&, const std::string& key,
+                     const std::string& def) override {
+        if (key == "Header") {
+            return header_;
+        }
+        if (key == "Footer") {
+            return footer_;
+        }
+        return key == "ExtendedReading" && extended_ != nullptr ? extended_ : def;
+    }
+    void Write(const std::string&, const std::string&, const std::string&,
+               const std::string&) override {}
+
+  private:
+    std::string header_;
+    std::string footer_;
+    const char* extended_;
+};
+
 bool WriteBytes(const std::string& path, const std::string& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -486,6 +514,18 @@ std::string CheckPageProperties(const std::string& bytes, const std::string& fol
     FixedPageSettings extendedSettings(header, footer, Reading::kExtended);
     if (CreateFileReport(path, extendedSettings, prompts) != extended.page) {
         return "extended reading: CreateFileReport gave another page than the Methods";
+    }
+
+    // The setting as the store holds it: "1" is the extended reading, anything else or
+    // nothing the default one, whose page is today's.
+    for (const char* stored :
+         std::initializer_list<const char*>{"", "0", "1", "yes", " 1", nullptr}) {
+        StoredSetting settingsStore(header, footer, stored);
+        const bool on = stored != nullptr && std::string_view(stored) == "1";
+        if (CreateFileReport(path, settingsStore, prompts) != (on ? extended.page : page)) {
+            return std::string("ExtendedReading stored as \"") + (stored ? stored : "(none)") +
+                   "\" gave another page than its reading's";
+        }
     }
     return {};
 }

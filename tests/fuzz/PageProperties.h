@@ -20,7 +20,9 @@ namespace qm::fuzz {
 // - the same bytes give the same page, in memory and from the file;
 // - in the extended reading: one procedure per declaration it finds, named after its lines
 //   from the head on, texts as a Method keeps them, the page framed as every page and the same
-//   from the Methods, from the file and from the CR LF twin.
+//   from the Methods, from the file and from the CR LF twin;
+// - with ExtendedReading stored as "1" the page is the extended one, with anything else or
+//   nothing stored it is the default page above.
 std::string CheckPageProperties(const std::string& bytes, const std::string& folder);
 
 }  // namespace qm::fuzz

@@ -1,5 +1,6 @@
-// Every seed and every input the fuzzer once broke something with, run through the fuzzer's
-// property checks in the ordinary test build (and so in the sanitizer build too).
+// Every seed, every input the fuzzer once broke something with and every source of the sample
+// project, run through the fuzzer's property checks in the ordinary test build (and so in the
+// sanitizer build too).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +29,12 @@ std::vector<fs::path> Cases() {
             if (e.is_regular_file()) {
                 files.push_back(e.path());
             }
+        }
+    }
+    // The sample project too: real-looking sources, in both readings.
+    for (const auto& e : fs::recursive_directory_iterator(QM_EXAMPLES_DIR)) {
+        if (e.is_regular_file()) {
+            files.push_back(e.path());
         }
     }
     std::sort(files.begin(), files.end());
