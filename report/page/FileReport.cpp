@@ -1,5 +1,6 @@
 #include "report/page/FileReport.h"
 
+#include <algorithm>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -220,15 +221,105 @@ struct FoundTexts {
     }
 };
 
-class SectionWriter : public CommentWalker::Sink {
+// What the section of a declaration found adds to the page at most: its fixed pieces stay
+// below 512 bytes and those of a parameter row below 32, a tag's text at most doubles, each
+// apostrophe becoming a CR LF pair, and a description or See Also made in the extended
+// reading goes in as it is.
+std::size_t SectionSizeBound(std::string_view declaration, const TagValues& values) {
+    std::size_t n = 512 + 2 * declaration.size() + values.MadeDescription().size() +
+                    values.SeeAlso().size();
+    for (const Tag tag : {kDescTag, kReturnTag, kSinceTag, kUsageTag, kExampleTag}) {
+        n += 2 * values.Field(tag).size();
+    }
+    for (const std::string_view text : values.ParameterTexts()) {
+        n += 32 + 2 * text.size();
+    }
+    return n;
+}
+
+// The page's text and, when there is one, the PageRoom told of its room. With a room the text
+// never grows by itself: room is made ahead of every piece, at least twice the room before
+// (as a string grows by itself), and taken before it is allocated, with the old room still
+// held while the text moves over.
+class GrowingPage {
   public:
-    explicit SectionWriter(std::string& page) : page_(page) {}
-    void Procedure(std::string& declaration, TagValues& values) override {
-        AppendSection(page_, FoundTexts{declaration, values});
+    GrowingPage(std::string& page, PageRoom* room) : page_(page), room_(room) {}
+    GrowingPage(const GrowingPage&) = delete;
+    GrowingPage& operator=(const GrowingPage&) = delete;
+
+    std::string& Text() { return page_; }
+    bool Counted() const { return room_ != nullptr; }
+
+    // Room for `bytes` in all.
+    void Reserve(std::size_t bytes) {
+        if (bytes <= page_.capacity()) {
+            return;
+        }
+        if (room_ == nullptr) {
+            page_.reserve(bytes);
+            return;
+        }
+        const std::size_t room = std::max(bytes, 2 * page_.capacity());
+        Change(room + 1, [&] { page_.reserve(room); });
+    }
+    // Room for `bytes` more than the text holds; only a counted page makes it ahead.
+    void MakeRoom(std::size_t bytes) {
+        if (room_ != nullptr) {
+            Reserve(page_.size() + bytes);
+        }
+    }
+    // Gives back the room a page far smaller than it keeps, so that a page held until its
+    // turn takes about its size.
+    void Fit() {
+        if (page_.capacity() <= 2 * page_.size() + 4096) {
+            return;
+        }
+        if (room_ == nullptr) {
+            page_.shrink_to_fit();
+            return;
+        }
+        Change(page_.size() + 1, [&] { page_.shrink_to_fit(); });
     }
 
   private:
+    // The bytes the text's room takes on the heap (none while it fits in the string itself).
+    static std::size_t HeapRoom(const std::string& s) {
+        static const std::size_t local = std::string().capacity();
+        return s.capacity() > local ? s.capacity() + 1 : 0;
+    }
+
+    // Runs `resize`, which allocates at most `bytes` before it lets go of the old room.
+    template <class Resize>
+    void Change(std::size_t bytes, Resize resize) {
+        room_->Take(bytes);
+        told_ += bytes;
+        resize();
+        const std::size_t now = HeapRoom(page_);
+        if (told_ > now) {
+            room_->Give(told_ - now);
+        } else if (now > told_) {
+            room_->Take(now - told_);
+        }
+        told_ = now;
+    }
+
     std::string& page_;
+    PageRoom* const room_;
+    std::size_t told_ = 0;  // the room the PageRoom was told the text holds
+};
+
+class SectionWriter : public CommentWalker::Sink {
+  public:
+    explicit SectionWriter(GrowingPage& page) : page_(page) {}
+    void Procedure(std::string& declaration, TagValues& values) override {
+        if (page_.Counted()) {
+            page_.MakeRoom(SectionSizeBound(declaration, values));
+        }
+        AppendSection(page_.Text(), FoundTexts{declaration, values});
+    }
+
+  private:
+    GrowingPage& page_;
 };
 
 }  // namespace
@@ -257,7 +348,7 @@ namespace {
 // makes of the file's Methods, without the Methods of its procedures.
 std::string PageOfText(SourceText text, const FileStamp& stamp, std::string cFileName,
                        const std::function<std::string()>& fileName, PageSettings& settings,
-                       Prompts& prompts, KnownDescription* known) {
+                       Prompts& prompts, KnownDescription* known, PageRoom* room) {
     const Reading reading = settings.ReadingMode();
     const std::size_t textSize = text.size();
     Quillmark scanner(prompts, reading);
@@ -274,32 +365,33 @@ std::string PageOfText(SourceText text, const FileStamp& stamp, std::string cFil
     const PageSettings::Frame frame = settings.HeaderAndFooter();
     // Most pages are smaller than their source; a larger one grows as it is written.
     std::string page;
-    page.reserve(HeadAndTailSizeBound(name, fileMethod, frame.header, frame.footer) + textSize);
+    GrowingPage growing(page, room);
+    growing.Reserve(HeadAndTailSizeBound(name, fileMethod, frame.header, frame.footer) + textSize);
     AppendHead(page, name, fileMethod, frame.header);
-    SectionWriter sections(page);
+    SectionWriter sections(growing);
     scanner.GetFunctions(sections);
+    growing.MakeRoom(frame.footer.size() + 16);
     AppendTail(page, frame.footer);
-    // A source of plain code gives a page far smaller than the room made for it. The rest is
-    // given back, so that a page held until its turn takes about its size, as it is counted.
-    if (page.capacity() > 2 * page.size() + 4096) {
-        page.shrink_to_fit();
-    }
+    // A source of plain code gives a page far smaller than the room made for it.
+    growing.Fit();
     return page;
 }
 
 }  // namespace
 
 std::string CreateFileReport(const std::string& cFileName, PageSettings& settings, Prompts& prompts,
-                             KnownDescription* known) {
+                             KnownDescription* known, PageRoom* room) {
     FileStamp stamp;
     std::string text = ReadTextFile(cFileName, prompts, &stamp);
     return PageOfText(
         std::move(text), stamp, cFileName,
-        [&] { return FileSystemObject().GetFile(cFileName).Name(); }, settings, prompts, known);
+        [&] { return FileSystemObject().GetFile(cFileName).Name(); }, settings, prompts, known,
+        room);
 }
 
 std::string CreateFileReport(const std::string& cFileName, const File& file, PageSettings& settings,
-                             Prompts& prompts, KnownDescription* known, OpenedFile* opened) {
+                             Prompts& prompts, KnownDescription* known, OpenedFile* opened,
+                             PageRoom* room) {
     FileStamp stamp;
     SourceText text;
     try {
@@ -311,10 +403,11 @@ std::string CreateFileReport(const std::string& cFileName, const File& file, Pag
         }
     } catch (const FsError&) {
         // Whatever went wrong is found and told as a page made from the path alone tells it.
-        return CreateFileReport(cFileName, settings, prompts, known);
+        return CreateFileReport(cFileName, settings, prompts, known, room);
     }
     return PageOfText(
-        std::move(text), stamp, cFileName, [&] { return file.Name(); }, settings, prompts, known);
+        std::move(text), stamp, cFileName, [&] { return file.Name(); }, settings, prompts, known,
+        room);
 }
 
 }  // namespace qm

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,17 +26,30 @@ inline std::string FileMissingMessage(const std::string& cFileName) {
     return "The file " + cFileName + " does not exists.";
 }
 
+// Told of every byte of room a page takes while it is built, before the room is taken and
+// after it is given back, so that a caller building many pages at once can keep what they
+// take within a bound. A page can be far larger than its source (hundreds of times, when one
+// long comment block documents many declarations), so its size on disk tells too little.
+// Take may hold the builder up until the room is there, and may throw to stop the build.
+class PageRoom {
+  public:
+    virtual ~PageRoom() = default;
+    virtual void Take(std::size_t bytes) = 0;
+    virtual void Give(std::size_t bytes) = 0;
+};
+
 // The complete HTML page that documents one source file, from "<html>" to "</html>", with the
 // stored header and footer (each read once). Throws FsError when the path names no file. With
-// `known`, also the description of the file-level block that went into the page.
+// `known`, also the description of the file-level block that went into the page; with `room`,
+// the page grows only as the room it is given.
 std::string CreateFileReport(const std::string& cFileName, PageSettings& settings, Prompts& prompts,
-                             KnownDescription* known = nullptr);
+                             KnownDescription* known = nullptr, PageRoom* room = nullptr);
 // The same page for a file the caller has just looked up at that path (GetFile), or opened
 // there (`opened`, then read from that open), which is not looked up again before it is
 // read, nor for its name after.
 std::string CreateFileReport(const std::string& cFileName, const File& file, PageSettings& settings,
                              Prompts& prompts, KnownDescription* known = nullptr,
-                             OpenedFile* opened = nullptr);
+                             OpenedFile* opened = nullptr, PageRoom* room = nullptr);
 
 // For tests and benchmarks, which build the page from a model they hold (the programs build it
 // as the declarations are found): the page for a file whose text and name are already known

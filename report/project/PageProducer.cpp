@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -52,6 +53,17 @@ void WriteAhead(ProducedEntry& e, const std::string& path) {
         }
     } catch (const FsError&) {
     }
+}
+
+// The producer stopped while a page was being built: the build is given up.
+struct Stopped : std::exception {
+    const char* what() const noexcept override { return "the run stopped"; }
+};
+
+// The bytes a text takes on the heap (none while it fits in the string itself).
+std::size_t HeapBytes(const std::string& s) {
+    static const std::size_t local = std::string().capacity();
+    return s.capacity() > local ? s.capacity() + 1 : 0;
 }
 
 void Replay(const std::vector<ProducedEntry::Message>& messages, Prompts& prompts) {
@@ -115,6 +127,30 @@ std::string ProducedEntry::TakeDescription(Prompts& prompts) {
     return std::move(description);
 }
 
+// The room of the page of one entry, taken from the bytes in flight of the run.
+class PageProducer::EntryRoom : public PageRoom {
+  public:
+    EntryRoom(PageProducer& producer, unsigned worker, std::size_t entry)
+        : producer_(producer), worker_(worker), entry_(entry) {}
+
+    void Take(std::size_t bytes) override {
+        producer_.Grow(worker_, entry_, bytes);
+        held_ += bytes;
+    }
+    void Give(std::size_t bytes) override {
+        producer_.Shrink(bytes);
+        held_ -= bytes;
+    }
+    // What the page holds, as it was counted.
+    std::size_t Held() const { return held_; }
+
+  private:
+    PageProducer& producer_;
+    const unsigned worker_;
+    const std::size_t entry_;
+    std::size_t held_ = 0;
+};
+
 PageProducer::PageProducer(const std::vector<std::string>& entries, std::string header,
                            std::string footer, unsigned threads,
                            std::function<std::string(const File&)> aheadPath,
@@ -127,11 +163,12 @@ PageProducer::PageProducer(const std::vector<std::string>& entries, std::string 
       writers_(static_cast<std::ptrdiff_t>(std::min(std::max(1u, threads), kAheadWriters))),
       slots_(window_),
       aheadBytes_(aheadBytes),
-      held_(window_, 0) {
+      held_(window_, 0),
+      states_(std::max(1u, threads)) {
     const unsigned count = std::max(1u, threads);
     workers_.reserve(count);
     for (unsigned t = 0; t < count; ++t) {
-        workers_.emplace_back([this] { Work(); });
+        workers_.emplace_back([this, t] { Work(t); });
     }
 }
 
@@ -146,7 +183,7 @@ PageProducer::~PageProducer() {
     }
 }
 
-ProducedEntry PageProducer::Produce(const std::string& entry, OpenedFile& source) {
+ProducedEntry PageProducer::Produce(const std::string& entry, OpenedFile& source, PageRoom& room) {
     ProducedEntry e;
     try {
         e.file = source.IsOpen() ? File(FullPath(entry)) : FileSystemObject().GetFile(entry);
@@ -158,7 +195,7 @@ ProducedEntry PageProducer::Produce(const std::string& entry, OpenedFile& source
     {
         BufferedPrompts prompts(e.pageMessages);
         try {
-            e.page = CreateFileReport(entry, *e.file, settings_, prompts, &known, &source);
+            e.page = CreateFileReport(entry, *e.file, settings_, prompts, &known, &source, &room);
         } catch (...) {
             e.pageError = std::current_exception();
             return e;
@@ -184,17 +221,18 @@ ProducedEntry PageProducer::Produce(const std::string& entry, OpenedFile& source
     return e;
 }
 
-void PageProducer::Work() {
+void PageProducer::Work(unsigned worker) {
     for (;;) {
         std::size_t i;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             ++idle_;
-            room_.wait(lock, [this] {
-                return stop_ || next_ >= entries_.size() || next_ < taken_ + window_;
-            });
+            SetDoing(worker, Doing::WaitingForRoom);
+            room_.wait(lock, [this] { return HasWork(); });
+            SetDoing(worker, Doing::Building);
             --idle_;
             if (stop_ || next_ >= entries_.size()) {
+                SetDoing(worker, Doing::Done);
                 return;
             }
             i = next_++;
@@ -203,20 +241,22 @@ void PageProducer::Work() {
         OpenedFile opened(entries_[i]);
         const std::size_t source =
             opened.IsOpen() ? WorkBytes(opened.Stamp().size) : SourceBytes(entries_[i]);
-        if (!Admit(i, source)) {
+        if (!Admit(worker, i, source)) {
             return;
         }
-        ProducedEntry e = Produce(entries_[i], opened);
-        const std::size_t built = e.page.size() + e.description.size();
+        EntryRoom room(*this, worker, i);
+        ProducedEntry e = Produce(entries_[i], opened, room);
+        const std::size_t counted = source + room.Held();
+        const std::size_t built = HeapBytes(e.page) + HeapBytes(e.description);
         bool wanted;
         bool freed;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             slots_[i % window_] = std::move(e);
             held_[i % window_] = built;
-            inFlight_ = inFlight_ - source + built;
+            inFlight_ = inFlight_ - counted + built;
             wanted = wanted_ == i;
-            freed = built < source && waitingForBytes_ > 0;
+            freed = built < counted && waitingForBytes_ > 0;
         }
         // Only the caller waits for entries, and only for one at a time.
         if (wanted) {
@@ -228,26 +268,88 @@ void PageProducer::Work() {
     }
 }
 
-bool PageProducer::Admit(std::size_t i, std::size_t bytes) {
+bool PageProducer::Admit(unsigned worker, std::size_t i, std::size_t bytes) {
     {
         // Entries start in list order, so the one the caller waits for never waits behind
         // later ones: everything before it has been taken and let go by then.
         std::unique_lock<std::mutex> lock(mutex_);
         ++waitingForBytes_;
-        room_.wait(lock, [&] {
-            const bool fits = bytes <= aheadBytes_ && inFlight_ <= aheadBytes_ - bytes;
-            return stop_ || (admitted_ == i && (inFlight_ == 0 || fits));
-        });
+        SetDoing(worker, Doing::WaitingToStart, i, bytes);
+        room_.wait(lock, [&] { return MayStart(i, bytes); });
         --waitingForBytes_;
         if (stop_) {
+            SetDoing(worker, Doing::Done);
             return false;
         }
+        SetDoing(worker, Doing::Building);
         inFlight_ += bytes;
         ++admitted_;
     }
     // The next entry, if a worker holds it, may fit as well.
     room_.notify_all();
     return true;
+}
+
+void PageProducer::Grow(unsigned worker, std::size_t i, std::size_t bytes) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    // The page the caller waits for, or will take next, grows whatever else is in flight:
+    // everything before it is taken, so nothing else could make room for it. Any other waits
+    // until the pages ahead of it are taken, or a page gives room back.
+    if (!MayGrow(i, bytes)) {
+        ++waitingForBytes_;
+        SetDoing(worker, Doing::WaitingToGrow, i, bytes);
+        room_.wait(lock, [&] { return MayGrow(i, bytes); });
+        SetDoing(worker, Doing::Building);
+        --waitingForBytes_;
+    }
+    if (stop_) {
+        throw Stopped();
+    }
+    inFlight_ += bytes;
+}
+
+void PageProducer::Shrink(std::size_t bytes) {
+    bool waiting;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        inFlight_ -= bytes;
+        waiting = waitingForBytes_ > 0;
+    }
+    if (waiting) {
+        room_.notify_all();
+    }
+}
+
+void PageProducer::SetDoing(unsigned worker, Doing doing, std::size_t entry, std::size_t bytes) {
+    states_[worker] = {doing, entry, bytes};
+    if (settling_ && doing != Doing::Building) {
+        settled_.notify_all();
+    }
+}
+
+bool PageProducer::Settled() const {
+    return std::all_of(states_.begin(), states_.end(), [this](const WorkerState& w) {
+        switch (w.doing) {
+            case Doing::Building:
+                return false;
+            case Doing::WaitingForRoom:
+                return !HasWork();
+            case Doing::WaitingToStart:
+                return !MayStart(w.entry, w.bytes);
+            case Doing::WaitingToGrow:
+                return !MayGrow(w.entry, w.bytes);
+            case Doing::Done:
+                break;
+        }
+        return true;
+    });
+}
+
+void PageProducer::WaitUntilSettled() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    settling_ = true;
+    settled_.wait(lock, [this] { return Settled(); });
+    settling_ = false;
 }
 
 std::size_t PageProducer::SourceBytes(const std::string& entry) {
@@ -288,9 +390,11 @@ ProducedEntry PageProducer::Take(std::size_t i) {
     taken_ = i + 1;
     takenBytes_ = std::exchange(held_[i % window_], 0);
     // Workers wait only when they are a whole window ahead; they are woken when a quarter of
-    // it has come free, each for a few entries, rather than one at a time for each.
+    // it has come free, each for a few entries, rather than one at a time for each. The page
+    // of the next entry may grow now whatever else is in flight.
     const bool wake =
-        idle_ > 0 && next_ < entries_.size() && taken_ + window_ >= next_ + room_ahead_;
+        (idle_ > 0 && next_ < entries_.size() && taken_ + window_ >= next_ + room_ahead_) ||
+        waitingForBytes_ > 0;
     lock.unlock();
     if (wake) {
         room_.notify_all();

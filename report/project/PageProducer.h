@@ -15,6 +15,7 @@
 
 #include "core/base/Prompts.h"
 #include "core/fs/FileSystem.h"
+#include "report/page/FileReport.h"
 #include "report/page/FixedPageSettings.h"
 
 namespace qm {
@@ -82,9 +83,13 @@ class PageProducer {
   public:
     // aheadPath gives, for the file of an entry, the page file that may be written ahead of
     // its turn, or the empty text; it is called on the worker threads.
-    // aheadBytes bounds the bytes in flight: the sources being read and the pages built and
-    // not yet done with (the entry the caller holds included). An entry is started only when
-    // it fits, or when nothing else is in flight, so one entry of any size always goes.
+    // aheadBytes bounds the bytes in flight: the sources being read with what reading them
+    // takes, the pages as they are built (every byte of their room, counted as it is taken),
+    // and the pages built and not yet done with (the entry the caller holds included). An
+    // entry is started only when its read fits, or when nothing else is in flight; its page
+    // grows only when the growth fits, or when every entry before it has been taken. So one
+    // entry of any size always goes, and the run takes at most the bound beyond the entry
+    // the caller waits for.
     PageProducer(const std::vector<std::string>& entries, std::string header, std::string footer,
                  unsigned threads, std::function<std::string(const File&)> aheadPath = nullptr,
                  std::size_t aheadBytes = kAheadBytes, Reading reading = Reading::kDefault);
@@ -96,24 +101,61 @@ class PageProducer {
     // taking one tells that the caller is done with the one before.
     ProducedEntry Take(std::size_t i);
 
+    // For tests only: waits until no worker can go on (each waits for room, for bytes, or has
+    // nothing left to build) before the caller takes another entry, so that a test sees the
+    // most the producer builds ahead, whatever the speed of the machine.
+    void WaitUntilSettled();
+
     // The bytes a run may have in flight ahead of the caller: the most memory that building
     // pages on many processors takes beyond building them on one.
     static constexpr std::size_t kAheadBytes = std::size_t(256) << 20;
-    // The bytes an entry counts while it is built: what building its page may take at most,
-    // from its size on disk. Plain code takes about its size again (the text and its lines);
-    // a source that is all documented declarations takes up to about 30 times its size in its
-    // methods, its page and the texts in between.
+    // The bytes an entry counts for its reads, from its size on disk: the text, its lines,
+    // the declarations found, the comment lines joined and the entry markers found in them
+    // (its page is counted as it grows). Plain code takes a few times its size. The most is
+    // taken by comment lines of markers alone ("'@'@'@"): a marker of two bytes takes 32 in
+    // its table, and a table that doubles as it grows holds three times its entries while it
+    // moves, 48 bytes a source byte; measured, with the text, its lines and the rest, at
+    // most 51.
     static std::size_t SourceBytes(const std::string& entry);
     // The same from the size of a source known already.
     static std::size_t WorkBytes(std::int64_t sourceSize);
-    static constexpr std::size_t kWorkPerSourceByte = 32;
+    static constexpr std::size_t kWorkPerSourceByte = 64;
 
   private:
-    void Work();
-    // Waits until entry i, of `bytes` while built, may start; false when the producer stops.
-    bool Admit(std::size_t i, std::size_t bytes);
-    // The reads of the entry, from `source` when that is open.
-    ProducedEntry Produce(const std::string& entry, OpenedFile& source);
+    class EntryRoom;
+
+    // What a worker does, as WaitUntilSettled sees it.
+    enum class Doing { Building, WaitingForRoom, WaitingToStart, WaitingToGrow, Done };
+    struct WorkerState {
+        Doing doing = Doing::Building;
+        std::size_t entry = 0;  // while it waits to start or to grow
+        std::size_t bytes = 0;
+    };
+
+    void Work(unsigned worker);
+    // Waits until entry i, whose reads take `bytes`, may start; false when the producer stops.
+    bool Admit(unsigned worker, std::size_t i, std::size_t bytes);
+    // Waits until the page of entry i may take `bytes` more; throws when the producer stops.
+    void Grow(unsigned worker, std::size_t i, std::size_t bytes);
+    // The page of an entry gave back `bytes`.
+    void Shrink(std::size_t bytes);
+    // The reads of the entry, from `source` when that is open, the page growing in `room`.
+    ProducedEntry Produce(const std::string& entry, OpenedFile& source, PageRoom& room);
+
+    // What the waits wait for, with the mutex held.
+    bool HasWork() const { return stop_ || next_ >= entries_.size() || next_ < taken_ + window_; }
+    bool Fits(std::size_t bytes) const {
+        return bytes <= aheadBytes_ && inFlight_ <= aheadBytes_ - bytes;
+    }
+    bool MayStart(std::size_t i, std::size_t bytes) const {
+        return stop_ || (admitted_ == i && (inFlight_ == 0 || Fits(bytes)));
+    }
+    bool MayGrow(std::size_t i, std::size_t bytes) const {
+        return stop_ || i == taken_ || Fits(bytes);
+    }
+    bool Settled() const;
+    // Marks what the worker does now, with the mutex held.
+    void SetDoing(unsigned worker, Doing doing, std::size_t entry = 0, std::size_t bytes = 0);
 
     const std::vector<std::string>& entries_;
     FixedPageSettings settings_;  // the run's header and footer, read by every worker
@@ -149,6 +191,9 @@ class PageProducer {
     unsigned waitingForBytes_ = 0;   // workers waiting for bytes to come free
     std::vector<std::size_t> held_;  // the bytes entry i holds once built, in slot i % window_
     std::size_t takenBytes_ = 0;     // the bytes of the entry the caller holds
+    std::vector<WorkerState> states_;
+    bool settling_ = false;            // whether the caller waits until no worker can go on
+    std::condition_variable settled_;  // a worker began to wait, or finished
     std::vector<std::thread> workers_;
 };
 

@@ -1,7 +1,8 @@
 // The pages built ahead are bounded by the bytes they hold, not only by their count: with many
-// workers and a slow caller, the heap never holds more than building each page in its turn
-// takes plus the bound. Every allocation of this test program is counted, so what is measured
-// is the memory the sources, their lines and their pages really take.
+// workers and a caller that takes its time, the heap never holds more than building each page
+// in its turn takes plus the bound, whatever the shape of the sources. Every allocation of this
+// test program is counted, so what is measured is the memory the sources, their lines and
+// their pages really take.
 
 #include <malloc.h>
 
@@ -9,11 +10,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <new>
+#include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "report/page/FileReport.h"
@@ -27,6 +27,15 @@ namespace {
 
 std::atomic<std::size_t> gLive{0};
 std::atomic<std::size_t> gPeak{0};
+// The room a page told of is being built in, and the most the heap held beyond it.
+std::atomic<std::size_t> gPageRoom{0};
+std::atomic<std::size_t> gPeakBesidePage{0};
+
+void Raise(std::atomic<std::size_t>& peak, std::size_t now) {
+    std::size_t was = peak.load();
+    while (now > was && !peak.compare_exchange_weak(was, now)) {
+    }
+}
 
 void* Counted(std::size_t n) {
     void* p = std::malloc(n == 0 ? 1 : n);
@@ -34,9 +43,9 @@ void* Counted(std::size_t n) {
         throw std::bad_alloc();
     }
     const std::size_t now = gLive.fetch_add(::malloc_usable_size(p)) + ::malloc_usable_size(p);
-    std::size_t peak = gPeak.load();
-    while (now > peak && !gPeak.compare_exchange_weak(peak, now)) {
-    }
+    Raise(gPeak, now);
+    const std::size_t page = gPageRoom.load();
+    Raise(gPeakBesidePage, now > page ? now - page : 0);
     return p;
 }
 
@@ -76,16 +85,35 @@ using test::TempFolder;
 // The heap's peak above what it held when the measurement started.
 class PeakHeap {
   public:
-    PeakHeap() : base_(gLive.load()) { gPeak.store(base_); }
+    PeakHeap() : base_(gLive.load()) {
+        gPeak.store(base_);
+        gPeakBesidePage.store(base_);
+    }
     std::size_t Bytes() const { return gPeak.load() - base_; }
+    std::size_t BesidePage() const { return gPeakBesidePage.load() - base_; }
 
   private:
     std::size_t base_;
 };
 
-// A module of about `bytes`: documented procedures, so that its page is large too.
-std::string LargeModule(int n, std::size_t bytes) {
-    std::string text = "Attribute VB_Name = \"M" + std::to_string(n) + "\"\r\n'@desc Large\r\n";
+// A room that only keeps count, for the heap beside the page to be told apart.
+class CountingRoom : public PageRoom {
+  public:
+    void Take(std::size_t bytes) override { gPageRoom += bytes; }
+    void Give(std::size_t bytes) override { gPageRoom -= bytes; }
+};
+
+std::string Repeated(const std::string& line, std::size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) {
+        text += line;
+    }
+    return text;
+}
+
+// Documented procedures, so that the page is large too.
+std::string Documented(std::size_t bytes) {
+    std::string text = "Attribute VB_Name = \"M\"\r\n'@desc Large\r\n";
     for (int i = 0; text.size() < bytes; ++i) {
         text +=
             "'@desc Step " + std::to_string(i) + " of a long computation.\r\n'@param a The a\r\n";
@@ -94,12 +122,56 @@ std::string LargeModule(int n, std::size_t bytes) {
     return text;
 }
 
-class PagesAheadMemory : public testing::Test {
+// Comment lines that each read as a declaration, under one description: every procedure's
+// description is the whole block, so the page grows with the square of the source.
+std::string SharedDescription(std::size_t bytes) {
+    std::string text = "'@desc Kept for old callers\r\n";
+    for (int i = 0; text.size() < bytes; ++i) {
+        text += "' public sub S" + std::to_string(i) + "\r\n";
+    }
+    return text;
+}
+
+// Comment lines below a declaration, up to a code line: the downward walk takes them all.
+std::string BelowADeclaration(const std::string& line, std::size_t bytes) {
+    return "Public Sub P(a)\n" + Repeated(line, bytes) + "x\n";
+}
+
+struct Shape {
+    const char* name;
+    std::string source;
+};
+
+void PrintTo(const Shape& shape, std::ostream* os) {
+    *os << shape.name << " (" << shape.source.size() << " bytes)";
+}
+
+// Sources of the shapes that take the most memory for their size on disk: in their page, or in
+// what their read holds beside it (sizes at which the tables of the read have just doubled).
+std::vector<Shape> Shapes() {
+    constexpr std::size_t k = 1024;
+    return {
+        // The page 34.5 times its source.
+        {"BareDeclarationsLf", Repeated("public sub\n", 192 * k)},
+        {"BareDeclarationsCrLf", Repeated("public sub\r\n", 192 * k)},
+        {"CommentLinesReadAsDeclarations",
+         Repeated("' public sub Step is kept for old callers\r\n", 256 * k)},
+        // The page 690 times its source.
+        {"OneDescriptionForABlockOfDeclarations", SharedDescription(12 * k)},
+        {"LineBreaksAlone", Repeated("\n", 256 * k)},
+        {"EmptyCommentLines", BelowADeclaration("'\n", 16596)},
+        {"MarkerLines", BelowADeclaration("'@\n", 98658)},
+        {"LinesOfMarkers", BelowADeclaration(Repeated("'@", 46) + "\n", 66975)},
+        {"ParameterLines", BelowADeclaration("'@param\n", 131088)},
+        {"DocumentedProcedures", Documented(512 * k)},
+    };
+}
+
+class PagesAheadMemory : public testing::TestWithParam<Shape> {
   protected:
     void SetUp() override {
-        for (int i = 0; i < 12; ++i) {
-            entries.push_back(
-                tmp.Write("Src/m" + std::to_string(i) + ".bas", LargeModule(i, kSource)));
+        for (int i = 0; i < 8; ++i) {
+            entries.push_back(tmp.Write("Src/m" + std::to_string(i) + ".bas", GetParam().source));
         }
     }
 
@@ -115,51 +187,88 @@ class PagesAheadMemory : public testing::Test {
         return heap.Bytes();
     }
 
-    // The peak of taking every entry from a producer, slowly, as a caller that writes each
-    // page would; checks that every page is the one built in turn.
+    // The most the heap holds beside the page's room while the page is built.
+    std::size_t PeakBesidePage() {
+        test::MemorySettings settings;
+        test::RecordingPrompts prompts;
+        CountingRoom room;
+        gPageRoom.store(0);
+        PeakHeap heap;
+        {
+            const File file = FileSystemObject().GetFile(entries[0]);
+            const std::string page =
+                CreateFileReport(entries[0], file, settings, prompts, nullptr, nullptr, &room);
+        }
+        return heap.BesidePage();
+    }
+
+    // What a producer holds for itself (its slots, its workers), whatever it builds.
+    static std::size_t OwnBytes(unsigned threads) {
+        const std::vector<std::string> none;
+        PeakHeap heap;
+        { PageProducer producer(none, "", "", threads); }
+        return heap.Bytes();
+    }
+
+    // The peak of taking every entry from a producer, each once the producer has built as far
+    // ahead as it may, less what the producer holds for itself; checks that every page is the
+    // one built in turn.
     std::size_t PeakOfProducer(unsigned threads, std::size_t aheadBytes) {
         PeakHeap heap;
         {
             PageProducer producer(entries, "", "", threads, nullptr, aheadBytes);
             for (std::size_t i = 0; i < entries.size(); ++i) {
+                producer.WaitUntilSettled();
                 ProducedEntry e = producer.Take(i);
                 test::RecordingPrompts prompts;
-                // The same page as in turn, but for the digits of its module's name.
-                const std::size_t size = e.TakePage(prompts).size();
-                EXPECT_LE(std::max(size, pageSize) - std::min(size, pageSize), 16u) << i;
-                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                EXPECT_EQ(e.TakePage(prompts).size(), pageSize) << i;
             }
         }
-        return heap.Bytes();
+        const std::size_t peak = heap.Bytes();
+        const std::size_t own = OwnBytes(threads);
+        return peak > own ? peak - own : 0;
     }
-
-    static constexpr std::size_t kSource = std::size_t(1) << 20;
-    // Room for two entries and a bit.
-    static constexpr std::size_t kBound = kSource * PageProducer::kWorkPerSourceByte * 9 / 4;
 
     TempFolder tmp;
     std::vector<std::string> entries;
     std::size_t pageSize = 0;
 };
 
-TEST_F(PagesAheadMemory, ManyWorkersTakeAtMostTheBoundBeyondOnePageAtATime) {
+// What is read beside the page (the text, its lines, the declarations, the comment texts)
+// stays within what the entry is counted for before its page grows.
+TEST_P(PagesAheadMemory, ReadsTakeAtMostWhatTheyAreCountedFor) {
+    const std::size_t source = GetParam().source.size();
+    EXPECT_LE(PeakBesidePage(), PageProducer::WorkBytes(static_cast<std::int64_t>(source)))
+        << "source " << source;
+}
+
+TEST_P(PagesAheadMemory, ManyWorkersTakeAtMostTheBoundBeyondOnePageAtATime) {
     const std::size_t inTurn = PeakInTurn();
-    ASSERT_GT(pageSize, kSource);  // the pages held ahead count, not only the sources
+    // Room for about one entry ahead of the one in turn: far less than eight take.
+    const std::size_t bound = inTurn;
 
-    const std::size_t bounded = PeakOfProducer(8, kBound);
-    EXPECT_LE(bounded, inTurn + kBound) << "in turn " << inTurn;
+    const std::size_t bounded = PeakOfProducer(8, bound);
+    EXPECT_LE(bounded, inTurn + bound) << "in turn " << inTurn << ", page " << pageSize;
 
-    // The same run bounded by count alone takes far more: the measurement sees the fault.
-    const std::size_t unbounded = PeakOfProducer(8, static_cast<std::size_t>(-1));
-    EXPECT_GT(unbounded, inTurn + kBound) << "in turn " << inTurn;
+    // Bounded by count alone, the run holds every page at once before the first is taken:
+    // where the pages are that large, the measurement sees it.
+    if (entries.size() * pageSize > inTurn + bound) {
+        const std::size_t unbounded = PeakOfProducer(8, static_cast<std::size_t>(-1));
+        EXPECT_GT(unbounded, inTurn + bound) << "in turn " << inTurn << ", page " << pageSize;
+    }
 }
 
 // An entry larger than the whole bound still goes, alone: the run ends with every page.
-TEST_F(PagesAheadMemory, EntryLargerThanTheBoundGoesAlone) {
+TEST_P(PagesAheadMemory, EntryLargerThanTheBoundGoesAlone) {
     const std::size_t inTurn = PeakInTurn();
     const std::size_t tiny = 1024;
     EXPECT_LE(PeakOfProducer(8, tiny), inTurn + pageSize + tiny);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PagesAheadMemory, testing::ValuesIn(Shapes()),
+                         [](const testing::TestParamInfo<Shape>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace qm
