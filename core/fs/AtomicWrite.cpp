@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -73,6 +75,47 @@ std::string RandomSuffix() {
     return s;
 }
 
+// The permission bits any new file gets here: 0666 less the umask. The umask is read from
+// the kernel's account of this process, since the only call that tells it also changes it,
+// for every thread at once; where that cannot be read, a file stays its owner's alone.
+unsigned NewFileMode() {
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return 0600;
+    }
+    char buf[4096];
+    std::size_t got = 0;
+    for (ssize_t n;
+         got < sizeof buf - 1 && (n = ::read(fd, buf + got, sizeof buf - 1 - got)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    buf[got] = '\0';
+    const char* line = std::strstr(buf, "\nUmask:");
+    if (line == nullptr) {
+        return 0600;
+    }
+    char* end = nullptr;
+    const unsigned long mask = std::strtoul(line + 7, &end, 8);
+    return end == line + 7 ? 0600u : 0666u & ~static_cast<unsigned>(mask);
+}
+
+// The permission bits of the file that takes the place of what was seen at its name: those
+// of the regular file it replaces, or those of any new file (a link's target, or whatever
+// else stood there, lends it nothing).
+unsigned FinalMode(const AtomicWrite::Target& seen, bool noReplace) {
+    if (!noReplace && !seen.link && seen.kind == TargetKind::RegularFile) {
+        return seen.mode & 0777;
+    }
+    return NewFileMode();
+}
+
 int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
     int fd;
     do {
@@ -113,9 +156,10 @@ class Temporary {
                                  TemporaryPrefix(split.name);
         for (int tries = 0; tries < 100; ++tries) {
             std::string candidate = stem + RandomSuffix();
-            // Mode 0666 as any new file gets: the user's umask decides what others may do.
+            // Its owner's alone while it is written: the page it replaces may be private, and
+            // others see the file's final mode only once it is complete.
             const int fd = OpenRetrying(candidate.c_str(),
-                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (fd < 0) {
                 if (errno == EEXIST) {
                     continue;
@@ -135,13 +179,11 @@ class Temporary {
         throw FsError(fserr::kPathFileAccess, FsError::DescriptionOf(fserr::kPathFileAccess));
     }
 
-    void KeepModeOf(unsigned mode) const {
-        // Best effort: a mode the owner may not set (another owner's file) stays the default.
-        (void)::fchmod(fd_, mode);
-    }
-
-    void Write(const std::string& text) {
+    // Writes the whole text, then gives the file its final mode.
+    void Write(const std::string& text, unsigned mode) {
         WriteAll(fd_, text);
+        // Where the mode cannot be set, the file stays its owner's alone.
+        (void)::fchmod(fd_, mode);
         // Closed before the rename: file systems that report write errors late report them
         // here, while the target is still untouched.
         const int fd = std::exchange(fd_, -1);
@@ -293,13 +335,15 @@ std::optional<bool> WriteUnnamed(const std::string& path, const std::string& tex
         int& fd;
         ~Closer() { CloseQuietly(fd); }
     } closer{fd};
-    const bool exists = !noReplace && seen.kind != TargetKind::Absent;
-    if (exists && seen.kind == TargetKind::RegularFile) {
-        (void)::fchmod(fd, seen.mode);
-    }
+    // Created with the mode any new file gets here; no one else can open it before it has a
+    // name, and it has one only once complete, with its final mode.
+    const bool exists = !noReplace && (seen.kind != TargetKind::Absent || seen.link);
     // The file cannot be closed before it has a name, or it would be gone; the local file
     // systems that have such files report no write errors at the close.
     WriteAll(fd, text);
+    if (exists && !seen.link && seen.kind == TargetKind::RegularFile) {
+        (void)::fchmod(fd, seen.mode & 0777);
+    }
     if (!exists) {
         const Linked linked = LinkUnnamed(fd, path);
         if (linked == Linked::Yes || (linked == Linked::Exists && noReplace)) {
@@ -324,10 +368,7 @@ bool WriteThrough(const std::string& path, const std::string& text, bool noRepla
     }
     Temporary tmp;
     tmp.Create(path);
-    if (!noReplace && seen.kind == TargetKind::RegularFile) {
-        tmp.KeepModeOf(seen.mode);
-    }
-    tmp.Write(text);
+    tmp.Write(text, FinalMode(seen, noReplace));
     return tmp.MoveTo(path, noReplace);
 }
 
@@ -413,10 +454,19 @@ bool AtomicWrite::IsTemporary(const std::string& name) {
 
 AtomicWrite::Target AtomicWrite::Look(const std::string& path) {
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0) {
         return {};
     }
-    const auto kind = [&st] {
+    Target target;
+    if (S_ISLNK(st.st_mode)) {
+        target.link = true;
+        if (::stat(path.c_str(), &st) != 0) {
+            return target;  // a dangling link: the write creates the file in its place
+        }
+    } else if (S_ISREG(st.st_mode)) {
+        target.mode = static_cast<unsigned>(st.st_mode & 0777);
+    }
+    target.kind = [&st] {
         if (S_ISREG(st.st_mode)) {
             return TargetKind::RegularFile;
         }
@@ -436,8 +486,8 @@ AtomicWrite::Target AtomicWrite::Look(const std::string& path) {
             return TargetKind::Socket;
         }
         return TargetKind::Other;
-    };
-    return {kind(), static_cast<unsigned>(st.st_mode & 07777)};
+    }();
+    return target;
 }
 
 TargetKind AtomicWrite::KindOf(const std::string& path) {

@@ -19,23 +19,30 @@ enum class TargetKind {
 
 // Whole files written so that a reader, a second writer or a crash never sees one half done:
 // the text goes to a new file beside the target, which takes the target's place only when it
-// is complete. Where the file system allows, that file has no name until then, and a crash
-// leaves nothing; elsewhere it is a temporary file renamed over the target. A rename replaces
-// a link in the target's place, never the file the link leads to. After a crash only a
-// temporary is left; its name is hidden and marked, so RemoveStrays clears it on the next run
-// and no listing of pages takes it for one.
+// is complete. Where the file system allows, that file has no name until then, and no one
+// else can open it; elsewhere it is a temporary file, created readable by its owner alone,
+// given its final mode once complete and renamed over the target. A rename replaces a link in
+// the target's place, never the file the link leads to. A crash can leave a temporary behind
+// where replacing an existing file named it (or where files have no other way to be written);
+// its name is hidden and marked, so RemoveStrays clears it on the next run and no listing of
+// pages takes it for one.
 class AtomicWrite {
   public:
-    // What a path leads to (links followed) and, for a regular file, its mode: one stat.
+    // What a path names: what it leads to, links followed, and, looked at without following
+    // a link at the name, whether a link stands there and the permission bits of a regular
+    // file that stands there itself.
     struct Target {
         TargetKind kind = TargetKind::Absent;
-        unsigned mode = 0;
+        bool link = false;
+        unsigned mode = 0;  // 0777 bits, of a regular file at the name only
     };
     static Target Look(const std::string& path);
 
     // For tests (the writers look the target up first and pass what they saw): replaces the
-    // file at `path` with `text`, or creates it. An existing file keeps its mode. Throws
-    // FsError; on any failure the target is as it was and the temporary is gone.
+    // file at `path` with `text`, or creates it. A regular file replaced keeps its permission
+    // bits (never its set-id or sticky bits); a file in the place of anything else, a link
+    // included, gets the mode any new file gets (0666 less the umask). Throws FsError; on
+    // any failure the target is as it was and the temporary is gone.
     static void Replace(const std::string& path, const std::string& text);
     // The same for a target the caller has just looked at, which is not looked at again.
     static void Replace(const std::string& path, const std::string& text, const Target& seen);
@@ -48,9 +55,9 @@ class AtomicWrite {
     static std::size_t RemoveStrays(const std::string& folder, const std::string& targetName = {});
     // RemoveStrays for the file at `path`, in its folder.
     static std::size_t RemoveStraysOf(const std::string& path);
-    // For tests: whether files are first written with no name where the file system allows it
-    // (the default); false sends every write through a named temporary, as on other file
-    // systems.
+    // For tests only: whether files are first written with no name where the file system
+    // allows it (the default); false sends every write through a named temporary, as on file
+    // systems that have no unnamed files.
     static void UseUnnamedFiles(bool use);
     // Whether a file name is that of a temporary of this class.
     static bool IsTemporary(const std::string& name);

@@ -4,12 +4,15 @@
 #include "core/fs/AtomicWrite.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -75,19 +78,132 @@ bool HoldsTemporaryWithText(const std::string& folder) {
     return false;
 }
 
-TEST_P(AtomicWriteWays, ReplaceKeepsTheModeOfAnExistingFileAndGivesANewOneTheUsual) {
-    TempFolder tmp;
-    const std::string kept = tmp.Write("kept.htm", "old");
-    ASSERT_EQ(::chmod(kept.c_str(), 0640), 0);
-    AtomicWrite::Replace(kept, "new");
-    EXPECT_EQ(TempFolder::Read(kept), "new");
-    EXPECT_EQ(ModeOf(kept), 0640u);
-
+// A regular file replaced lends the new one its permission bits, never its set-id or sticky
+// bits; whatever else stood at the name, a link to a file of any mode included, lends nothing:
+// the new file gets the mode of any new file.
+TEST_P(AtomicWriteWays, ReplaceKeepsOnlyThePermissionBitsOfTheFileItReplaces) {
+    struct Case {
+        const char* name;
+        mode_t file;  // of the file at the name, or of the file a link there leads to
+        bool link;
+        mode_t page;  // of the file written
+    };
+    const std::vector<Case> cases = {
+        {"file 0640", 0640, false, 0640},          {"file 0600", 0600, false, 0600},
+        {"file 4777", 04777, false, 0777},         {"file 2750", 02750, false, 0750},
+        {"file 1644", 01644, false, 0644},         {"link to a file 4777", 04777, true, 0644},
+        {"link to a file 0600", 0600, true, 0644},
+    };
     const mode_t mask = ::umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        const std::string file = tmp.Write("file.htm", "old");
+        ASSERT_EQ(::chmod(file.c_str(), c.file), 0);
+        const std::string page = c.link ? tmp.At("page.htm") : file;
+        if (c.link) {
+            fs::create_symlink(file, page);
+        }
+        AtomicWrite::Replace(page, "new");
+        EXPECT_EQ(TempFolder::Read(page), "new");
+        EXPECT_EQ(ModeOf(page), c.page);
+        if (c.link) {
+            EXPECT_EQ(TempFolder::Read(file), "old");
+            EXPECT_EQ(ModeOf(file), c.file);
+        }
+    }
+    TempFolder tmp;
     AtomicWrite::Replace(tmp.At("fresh.htm"), "fresh");
-    ::umask(mask);
     EXPECT_EQ(ModeOf(tmp.At("fresh.htm")), 0644u);
-    EXPECT_EQ(Listing(tmp.Path()), (std::set<std::string>{"kept.htm", "fresh.htm"}));
+    EXPECT_EQ(Listing(tmp.Path()), (std::set<std::string>{"fresh.htm"}));
+    ::umask(mask);
+}
+
+// A temporary that others could open is never readable by more than the file it becomes:
+// created its owner's alone, it gets its final mode only once complete, just before its
+// rename. Watched as another user would watch for it, each time it is created or changed.
+TEST(AtomicWrite, NamedTemporaryIsNeverWiderThanTheFileItBecomes) {
+    struct Case {
+        const char* name;
+        bool existing;  // a page of that mode is replaced, or a new one is made
+        mode_t mode;    // what the page ends with
+    };
+    const std::vector<Case> cases = {
+        {"private page replaced", true, 0600},
+        {"page for the group replaced", true, 0640},
+        {"new page", false, 0644},
+    };
+    AtomicWrite::UseUnnamedFiles(false);
+    const mode_t mask = ::umask(022);
+    // Writer and watcher on one processor: a watcher woken by a new file runs before the
+    // writer goes on, so it sees the temporary as it was created.
+    cpu_set_t all;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(std::max(0, ::sched_getcpu()), &one);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        const std::string page = tmp.At("page.htm");
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, tmp.Path().c_str(),
+                                      IN_CREATE | IN_ATTRIB | IN_MODIFY | IN_CLOSE_WRITE),
+                  0);
+        constexpr int kWrites = 100;
+        std::atomic<bool> done{false};
+        std::thread writer([&] {
+            const std::string text(std::size_t(1) << 20, 'p');
+            for (int i = 0; i < kWrites; ++i) {
+                if (c.existing) {
+                    tmp.Write("page.htm", "old");
+                    ::chmod(page.c_str(), c.mode);
+                } else {
+                    ::unlink(page.c_str());
+                }
+                AtomicWrite::Replace(page, text);
+            }
+            done = true;
+            // Wakes the watcher, which reads until this event comes.
+            tmp.Write("end", "");
+        });
+        int created = 0;
+        std::vector<mode_t> seen;
+        alignas(inotify_event) char buf[65536];
+        for (bool end = false; !end;) {
+            const ssize_t n = ::read(watch, buf, sizeof buf);
+            ASSERT_GT(n, 0);
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                const std::string name = e->len > 0 ? e->name : "";
+                if (name == "end" && done) {
+                    end = true;
+                }
+                if (!AtomicWrite::IsTemporary(name)) {
+                    continue;
+                }
+                created += (e->mask & IN_CREATE) != 0 ? 1 : 0;
+                struct stat st {};
+                if (::lstat(tmp.At(name).c_str(), &st) == 0) {
+                    seen.push_back(st.st_mode & 07777);
+                }
+            }
+        }
+        writer.join();
+        ::close(watch);
+        EXPECT_EQ(created, kWrites);
+        EXPECT_FALSE(seen.empty());
+        for (const mode_t mode : seen) {
+            EXPECT_EQ(mode & ~c.mode, 0u) << std::oct << mode;
+        }
+        EXPECT_EQ(ModeOf(page), c.mode);
+    }
+    ::sched_setaffinity(0, sizeof all, &all);
+    ::umask(mask);
+    AtomicWrite::UseUnnamedFiles(true);
 }
 
 // A link in the target's place is replaced by the file; what the link led to is not touched,
@@ -278,23 +394,29 @@ TEST(AtomicWrite, KindOfTellsWhatAPathLeadsTo) {
     ASSERT_EQ(::mkfifo(tmp.At("pipe").c_str(), 0600), 0);
     fs::create_symlink(tmp.At("file"), tmp.At("link-to-file"));
     fs::create_symlink(tmp.At("nowhere"), tmp.At("dangling"));
+    ASSERT_EQ(::chmod(tmp.At("file").c_str(), 04751), 0);
     struct Case {
         std::string path;
         TargetKind kind;
+        bool link;
+        unsigned mode;
     };
     const std::vector<Case> cases = {
-        {tmp.At("file"), TargetKind::RegularFile},
-        {tmp.At("link-to-file"), TargetKind::RegularFile},
-        {tmp.At("folder"), TargetKind::Folder},
-        {tmp.At("pipe"), TargetKind::NamedPipe},
-        {"/dev/null", TargetKind::CharacterDevice},
-        {tmp.At("dangling"), TargetKind::Absent},
-        {tmp.At("none"), TargetKind::Absent},
-        {tmp.At("file/below"), TargetKind::Absent},
+        {tmp.At("file"), TargetKind::RegularFile, false, 0751},
+        {tmp.At("link-to-file"), TargetKind::RegularFile, true, 0},
+        {tmp.At("folder"), TargetKind::Folder, false, 0},
+        {tmp.At("pipe"), TargetKind::NamedPipe, false, 0},
+        {"/dev/null", TargetKind::CharacterDevice, false, 0},
+        {tmp.At("dangling"), TargetKind::Absent, true, 0},
+        {tmp.At("none"), TargetKind::Absent, false, 0},
+        {tmp.At("file/below"), TargetKind::Absent, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(AtomicWrite::KindOf(c.path), c.kind);
+        const AtomicWrite::Target seen = AtomicWrite::Look(c.path);
+        EXPECT_EQ(seen.link, c.link);
+        EXPECT_EQ(seen.mode, c.mode);
     }
 }
 
