@@ -1,8 +1,6 @@
 #include "cli/BatchCommand.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -16,7 +14,6 @@
 #include "cli/PathArguments.h"
 #include "core/base/AppInfo.h"
 #include "core/base/Processors.h"
-#include "core/fs/AtomicWrite.h"
 #include "core/fs/FileCollection.h"
 #include "core/fs/FileSystem.h"
 #include "core/fs/TextFile.h"
@@ -70,49 +67,6 @@ bool SameFile(const std::string& a, const std::string& b) {
     return std::filesystem::equivalent(a, b, ec);
 }
 
-// Writes the page straight into what the user named: a pipe, a device, a link such as
-// /dev/stdout. Such a target is opened as any tool opens it, waiting for a pipe's reader.
-bool WriteStraight(const std::string& path, const std::string& page, Console& console) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    const char* p = page.data();
-    std::size_t left = page.size();
-    int err = fd < 0 ? errno : 0;
-    while (err == 0 && left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            err = errno == EINTR ? 0 : errno;
-            continue;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (fd >= 0 && ::close(fd) != 0 && err == 0 && errno != EINTR) {
-        err = errno;
-    }
-    if (err != 0) {
-        console.Line("cannot write " + path + ": " +
-                     FsError::FromErrno(err, fserr::kDeviceIO).Description());
-        return false;
-    }
-    return true;
-}
-
-// A page that goes to a file (or to nothing yet) is written whole or not at all, as the
-// windows write theirs; anything else the user named gets the page straight.
-bool WritePage(const std::string& path, const std::string& page, CliPrompts& prompts,
-               Console& console) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) ||
-        AtomicWrite::KindOf(path) == TargetKind::Folder) {
-        AtomicWrite::RemoveStraysOf(path);
-        return WriteTextFile(path, page, prompts);
-    }
-    return WriteStraight(path, page, console);
-}
-
 int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
     SettingsStore store;
     CliSettings settings(store);
@@ -148,8 +102,10 @@ int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
     }
 
     if (cl.page) {
+        // A file is written whole or not at all, as the windows write theirs; a pipe, a
+        // device or /dev/stdout gets the page straight.
         prompts.SetWriteTarget(*cl.page);
-        if (!WritePage(*cl.page, page, prompts, console)) {
+        if (!WriteTextOutput(*cl.page, page, prompts)) {
             return kFailed;
         }
     } else if (std::fwrite(page.data(), 1, page.size(), out) != page.size() ||

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -396,6 +397,49 @@ bool RemoveIfUnheld(int dirFd, const char* name) {
     return removed;
 }
 
+// Whether a folder, named as realpath names it, is where the kernel lists the open
+// descriptors of this process (or of one of its threads).
+bool IsOwnDescriptorFolder(const std::string& folder) {
+    const std::string own = "/proc/" + std::to_string(::getpid());
+    if (folder == own + "/fd") {
+        return true;
+    }
+    const std::string task = own + "/task/";
+    return folder.size() > task.size() + 3 && folder.compare(0, task.size(), task) == 0 &&
+           folder.compare(folder.size() - 3, 3, "/fd") == 0;
+}
+
+// The descriptor of this process that the path names, itself or through the links it leads
+// through (/dev/stdout leads to /proc/self/fd/1), or -1.
+int OwnDescriptorNamed(const std::string& path) {
+    std::string hop = path;
+    for (int links = 0; links < 40 && !hop.empty(); ++links) {
+        const Split split = SplitPath(hop);
+        char folder[PATH_MAX];
+        if (::realpath(split.folder.c_str(), folder) != nullptr && IsOwnDescriptorFolder(folder)) {
+            char* end = nullptr;
+            const long fd = std::strtol(split.name.c_str(), &end, 10);
+            return !split.name.empty() && *end == '\0' && fd >= 0 && fd <= INT_MAX
+                       ? static_cast<int>(fd)
+                       : -1;
+        }
+        struct stat st {};
+        if (::lstat(hop.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return -1;
+        }
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(hop.c_str(), target, sizeof target - 1);
+        if (n <= 0) {
+            return -1;
+        }
+        const std::string next(target, static_cast<std::size_t>(n));
+        hop = next.front() == kSep
+                  ? next
+                  : (split.folder == "/" ? split.folder : split.folder + kSep) + next;
+    }
+    return -1;
+}
+
 }  // namespace
 
 void AtomicWrite::Replace(const std::string& path, const std::string& text) {
@@ -488,6 +532,40 @@ AtomicWrite::Target AtomicWrite::Look(const std::string& path) {
         return TargetKind::Other;
     }();
     return target;
+}
+
+bool AtomicWrite::GoesStraight(const std::string& path) {
+    if (OwnDescriptorNamed(path) >= 0) {
+        return true;
+    }
+    const TargetKind kind = Look(path).kind;
+    return kind == TargetKind::NamedPipe || kind == TargetKind::CharacterDevice;
+}
+
+void AtomicWrite::Send(const std::string& path, const std::string& text) {
+    const int own = OwnDescriptorNamed(path);
+    if (own >= 0) {
+        WriteAll(own, text);
+        return;
+    }
+    // Opened as any tool opens it, waiting for a pipe's reader; never created.
+    int fd = OpenRetrying(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        throw FsError::FromErrno(errno, fserr::kDeviceIO);
+    }
+    struct Closer {
+        int& fd;
+        ~Closer() { CloseQuietly(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !(S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) {
+        // Something else took its place since it was looked at: it is not written into.
+        throw FsError(fserr::kPathFileAccess, FsError::DescriptionOf(fserr::kPathFileAccess));
+    }
+    WriteAll(fd, text);
+    if (::close(std::exchange(fd, -1)) != 0 && errno != EINTR) {
+        throw FsError::FromErrno(errno, fserr::kDeviceIO);
+    }
 }
 
 TargetKind AtomicWrite::KindOf(const std::string& path) {

@@ -55,6 +55,16 @@ class AtomicWrite {
     static std::size_t RemoveStrays(const std::string& folder, const std::string& targetName = {});
     // RemoveStrays for the file at `path`, in its folder.
     static std::size_t RemoveStraysOf(const std::string& path);
+    // Whether a text for `path`, a name the user gave for a command's output, goes straight
+    // into what the name leads to (Send) rather than replacing it whole: a named pipe or a
+    // character device (a link to one included), or one of this process's open descriptors
+    // (/dev/stdout, /dev/fd/1), where a tool's output is meant to flow.
+    static bool GoesStraight(const std::string& path);
+    // Writes `text` into what GoesStraight accepts, as any tool writes there: nothing is
+    // created or replaced, a pipe's reader is waited for, and a descriptor of this process is
+    // written at its own place (so `>>` appends). Throws FsError.
+    static void Send(const std::string& path, const std::string& text);
+
     // For tests only: whether files are first written with no name where the file system
     // allows it (the default); false sends every write through a named temporary, as on file
     // systems that have no unnamed files.

@@ -44,4 +44,21 @@ bool WriteTextFile(const std::string& path, const std::string& text, Prompts& pr
     }
 }
 
+bool WriteTextOutput(const std::string& path, const std::string& text, Prompts& prompts) {
+    if (!AtomicWrite::GoesStraight(path)) {
+        AtomicWrite::RemoveStraysOf(path);
+        return WriteTextFile(path, text, prompts);
+    }
+    for (;;) {
+        try {
+            AtomicWrite::Send(path, text);
+            return true;
+        } catch (const FsError& e) {
+            if (!prompts.AskRetry(e.Description())) {
+                return false;
+            }
+        }
+    }
+}
+
 }  // namespace qm

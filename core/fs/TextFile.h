@@ -21,6 +21,13 @@ std::string ReadTextFile(const std::string& path, Prompts& prompts, FileStamp* s
 // Returns true when the file was written completely.
 bool WriteTextFile(const std::string& path, const std::string& text, Prompts& prompts);
 
+// WriteTextFile for the name a user gave for a command's output: what that name leads to
+// takes the text straight when it is a pipe, a device or an open descriptor of this process
+// (see AtomicWrite::GoesStraight); anything else is written whole as WriteTextFile writes it,
+// once the temporaries an earlier crash left for that name are removed. A failed send is
+// shown as a failed write is; Retry sends the whole text again.
+bool WriteTextOutput(const std::string& path, const std::string& text, Prompts& prompts);
+
 // The message for a write refused because the path leads to something other than a file.
 std::string NotRegularFileMessage(const std::string& path, TargetKind kind);
 

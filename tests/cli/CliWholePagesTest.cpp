@@ -1,6 +1,7 @@
 // quillmark-cli writes every page whole or not at all: a disk that fills half way, a run
-// killed at any moment, leave the pages of earlier runs as they were; a pipe or standard
-// output named with -o still gets the page.
+// killed at any moment, leave the pages of earlier runs as they were; a link in a page's
+// place is replaced, never written through; a pipe or standard output named with -o still
+// gets the page.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,8 +10,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -94,29 +99,168 @@ TEST_F(CliWholePages, DiskThatFillsHalfWayKeepsTheEarlierPage) {
     EXPECT_EQ(files.count("index.htm"), 1u);
 }
 
-TEST_F(CliWholePages, PipeAndStandardOutputNamedWithOStillGetThePage) {
-    const std::string main = tree.Write("src/Main.bas", Module("Main", 3));
-    const std::string fifo = out + "/pipe.htm";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::string read;
-    std::thread reader([&] {
-        const int fd = ::open(fifo.c_str(), O_RDONLY);
-        char buf[4096];
-        for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) {
-            read.append(buf, static_cast<std::size_t>(n));
-        }
-        ::close(fd);
-    });
-    const auto toPipe = CliProcess::Run({"report", main, "-o", fifo});
-    reader.join();
-    EXPECT_EQ(toPipe.status, 0) << toPipe.err;
-    EXPECT_EQ(read, PageOf(main, storedSettings));
-    EXPECT_TRUE(fs::is_fifo(fifo));
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
-    const auto toStdout = CliProcess::Run({"report", main, "-o", "/dev/stdout"});
-    EXPECT_EQ(toStdout.status, 0) << toStdout.err;
-    EXPECT_EQ(toStdout.out, PageOf(main, storedSettings));
-    EXPECT_EQ(Files(out), (std::map<std::string, std::string>{{"pipe.htm", "<not a file>"}}));
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+// Reads a named pipe to its end on a thread of its own, as the reader at its other end.
+class PipeReader {
+  public:
+    explicit PipeReader(const std::string& fifo)
+        : thread_([this, fifo] {
+              const int fd = ::open(fifo.c_str(), O_RDONLY);
+              char buf[4096];
+              for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) {
+                  read_.append(buf, static_cast<std::size_t>(n));
+              }
+              ::close(fd);
+          }) {}
+    std::string Take() {
+        thread_.join();
+        return read_;
+    }
+
+  private:
+    std::string read_;
+    std::thread thread_;
+};
+
+// What stands at the name a page goes to, from -o or as a project's page, and what comes of
+// it: a file there is replaced by the page, keeping only its permission bits; a link there is
+// replaced by the page, with the mode of a new file, and the file it leads to is left as it
+// is; a pipe or a device, or a link to one, gets the page straight from -o and is refused as a
+// project's page (nobody reads it, and the run must not stall).
+TEST_F(CliWholePages, LinksAndModesAtAPageName) {
+    enum class Goes { ToTheName, IntoThePipe, ToStandardOutput, Nowhere };
+    struct Case {
+        const char* name;
+        // Puts what stands at `at`, with anything it leads to in `elsewhere`; gives what -o
+        // names (`at` itself, unless the case names another path).
+        std::function<std::string(const std::string& at, const std::string& elsewhere)> make;
+        Goes fromO;
+        Goes fromProject;
+        mode_t mode;  // of the page at the name, where it goes there
+    };
+    const auto file = [](mode_t mode) {
+        return [mode](const std::string& at, const std::string&) {
+            WriteFile(at, "old page");
+            EXPECT_EQ(::chmod(at.c_str(), mode), 0);
+            return at;
+        };
+    };
+    const auto linkToFile = [](mode_t mode) {
+        return [mode](const std::string& at, const std::string& elsewhere) {
+            WriteFile(elsewhere + "/private.htm", "a file elsewhere");
+            EXPECT_EQ(::chmod((elsewhere + "/private.htm").c_str(), mode), 0);
+            fs::create_symlink(elsewhere + "/private.htm", at);
+            return at;
+        };
+    };
+    const auto fifo = [](const std::string& at, const std::string&) {
+        EXPECT_EQ(::mkfifo(at.c_str(), 0600), 0);
+        return at;
+    };
+    const auto linkToFifo = [](const std::string& at, const std::string& elsewhere) {
+        EXPECT_EQ(::mkfifo((elsewhere + "/pipe").c_str(), 0600), 0);
+        fs::create_symlink(elsewhere + "/pipe", at);
+        return at;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](const std::string& at, const std::string&) { return at; }, Goes::ToTheName,
+         Goes::ToTheName, 0644},
+        {"file of mode 4777", file(04777), Goes::ToTheName, Goes::ToTheName, 0777},
+        {"file of mode 0600", file(0600), Goes::ToTheName, Goes::ToTheName, 0600},
+        {"link to a file of mode 4777", linkToFile(04777), Goes::ToTheName, Goes::ToTheName, 0644},
+        {"link to a file of mode 0600", linkToFile(0600), Goes::ToTheName, Goes::ToTheName, 0644},
+        {"dangling link",
+         [](const std::string& at, const std::string& elsewhere) {
+             fs::create_symlink(elsewhere + "/nowhere.htm", at);
+             return at;
+         },
+         Goes::ToTheName, Goes::ToTheName, 0644},
+        {"named pipe", fifo, Goes::IntoThePipe, Goes::Nowhere, 0},
+        {"link to a named pipe", linkToFifo, Goes::IntoThePipe, Goes::Nowhere, 0},
+        // Standard output is a pipe here, as in a script; -o names /dev/stdout itself.
+        {"/dev/stdout",
+         [](const std::string& at, const std::string&) {
+             fs::create_symlink("/dev/stdout", at);
+             return std::string("/dev/stdout");
+         },
+         Goes::ToStandardOutput, Goes::Nowhere, 0},
+    };
+    const std::string main = tree.Write("src/Main.bas", Module("Main", 3));
+    const std::string page = PageOf(main, storedSettings);
+    const mode_t mask = ::umask(022);
+    for (const Case& c : cases) {
+        for (const bool fromO : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (fromO ? ", report -o" : ", project"));
+            TempFolder place;
+            const std::string output = place.At("out");
+            const std::string elsewhere = place.At("elsewhere");
+            fs::create_directories(output);
+            fs::create_directories(elsewhere);
+            const std::string at = output + "/Main.bas.htm";
+            const std::string named = c.make(at, elsewhere);
+            const auto before = Files(elsewhere);
+            std::map<std::string, mode_t> modesBefore;
+            for (const auto& [name, bytes] : before) {
+                modesBefore[name] = ModeOf(elsewhere + "/" + name);
+            }
+            const bool wasLink = fs::is_symlink(at);
+            const Goes goes = fromO ? c.fromO : c.fromProject;
+
+            std::optional<PipeReader> reader;
+            if (goes == Goes::IntoThePipe) {
+                reader.emplace(at);
+            }
+            const auto r = fromO ? CliProcess::Run({"report", main, "-o", named})
+                                 : CliProcess::Run({"project", "--root", tree.Path() + "/src",
+                                                    "--output", output, tree.Path() + "/src"});
+            const std::string piped = reader ? reader->Take() : "";
+
+            EXPECT_EQ(r.status, goes == Goes::Nowhere ? 1 : 0) << r.err;
+            EXPECT_EQ(r.out, goes == Goes::ToStandardOutput ? page : "");
+            EXPECT_EQ(piped, goes == Goes::IntoThePipe ? page : "");
+            if (goes == Goes::ToTheName) {
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(at)));
+                EXPECT_EQ(TempFolder::Read(at), page);
+                EXPECT_EQ(ModeOf(at), c.mode);
+            } else {
+                EXPECT_EQ(fs::is_symlink(at), wasLink);
+            }
+            if (goes == Goes::Nowhere) {
+                EXPECT_NE(r.err.find("not a regular file; it is not written."), std::string::npos)
+                    << r.err;
+            }
+            // What the name led to is as it was, bytes and mode; nothing was made there.
+            EXPECT_EQ(Files(elsewhere), before);
+            for (const auto& [name, mode] : modesBefore) {
+                EXPECT_EQ(ModeOf(elsewhere + "/" + name), mode) << name;
+            }
+            // No temporary stays beside the page.
+            for (const auto& [name, bytes] : Files(output)) {
+                EXPECT_TRUE(name == "Main.bas.htm" || (!fromO && name == "index.htm")) << name;
+            }
+        }
+    }
+    ::umask(mask);
+}
+
+// Standard output sent to a file by the shell, named with -o: the page goes where the shell's
+// redirection puts it, after what is there for `>>`, never in place of the file.
+TEST_F(CliWholePages, StandardOutputNamedWithOIsWrittenWhereTheShellPointsIt) {
+    const std::string main = tree.Write("src/Main.bas", Module("Main", 3));
+    const std::string all = tree.Write("all.htm", "earlier pages\n");
+    const std::string command = std::string("'") + QM_CLI_BINARY + "' report '" + main +
+                                "' -o /dev/stdout >> '" + all + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(TempFolder::Read(all), "earlier pages\n" + PageOf(main, storedSettings));
 }
 
 // A pipe where a page goes, with nobody reading it: refused by name, and the run ends.
