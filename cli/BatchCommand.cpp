@@ -100,6 +100,12 @@ int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
         console.Line(cl.file + ": " + e.what());
         return kFailed;
     }
+    // A source that could not be read gives a page of no lines, which is no page of it: the
+    // warning said why, and nothing is written, so `report x > x.htm` leaves no page to be
+    // taken for one.
+    if (prompts.Failed()) {
+        return kFailed;
+    }
 
     if (cl.page) {
         // A file is written whole or not at all, as the windows write theirs; a pipe, a

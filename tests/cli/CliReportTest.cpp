@@ -1,6 +1,8 @@
 // quillmark-cli report: the page of one file, byte for byte as the report code builds it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -220,22 +222,22 @@ TEST_F(CliReport, NeverWritesThePageOverTheSourceFile) {
     }
 }
 
-TEST_F(CliReport, AReadFailureIsOneWarningLineAndExitStatusOne) {
+// A source that cannot be read gives no page: not on standard output, not in place of the
+// file -o names, so `report x > x.htm` leaves nothing that looks like its page.
+TEST_F(CliReport, AReadFailureIsOneWarningLineAndWritesNothing) {
     // A regular file that every reader, root included, fails to read: the child's own memory
     // from address 0.
-    const auto r = CliProcess::Run({"report", "/proc/self/mem"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "quillmark-cli: /proc/self/mem: 57 : Device I/O error\n");
-    // The page of no lines, as the window shows it: the head, a file section with empty
-    // fields, no procedures.
-    std::string head = kMathsPage.substr(0, kMathsPage.find("\r\n") + 2);
-    head.replace(head.find("Maths.bas"), 9, "mem");
-    EXPECT_EQ(r.out, head +
-                         "<h2>mem</h2><br>\r\n<br>\r\n<h4>Parameters</h4> None<br>\r\n"
-                         "<strong>Return Value</strong>&nbsp;<br>\r\n"
-                         "<strong>Author</strong>&nbsp;<br>\r\n"
-                         "<strong>Version</strong>&nbsp;<br>\r\n"
-                         "<strong>Example</strong><br>\r\n<br>\r\n<br>\r\n<br>\r\n<hr></html>");
+    const std::string earlier = folder.Write("earlier.htm", "earlier page");
+    for (const auto& args : {std::vector<std::string>{"report", "/proc/self/mem"},
+                             std::vector<std::string>{"report", "/proc/self/mem", "-o", earlier}}) {
+        const auto r = CliProcess::Run(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "quillmark-cli: /proc/self/mem: 57 : Device I/O error\n");
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(TempFolder::Read(earlier), "earlier page");
+    // Nothing beside it, no temporary either.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2);
 }
 
 TEST_F(CliReport, AFailedWriteIsReportedOnceAndNotRetried) {
