@@ -37,8 +37,7 @@ bool LoadOverrides(const CommandLine& cl, CliSettings& settings, Console& consol
                                          : settings.ReadingMode());
     const auto load = [&](const std::string& option, const std::string& path, std::string& text) {
         try {
-            FileSystemObject fso;
-            text = fso.ReadAll(fso.GetFile(path));
+            text = ReadWholeText(path);
             return true;
         } catch (const std::exception& e) {
             console.Line(option + " " + path + ": " + e.what());

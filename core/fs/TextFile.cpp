@@ -1,5 +1,11 @@
 #include "core/fs/TextFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "core/fs/AtomicWrite.h"
 #include "core/fs/FileSystem.h"
 
@@ -59,6 +65,48 @@ bool WriteTextOutput(const std::string& path, const std::string& text, Prompts& 
             }
         }
     }
+}
+
+std::string ReadWholeText(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+        const int err = errno;
+        if (path.empty() || err == ENOENT || err == ENOTDIR) {
+            throw FsError(fserr::kFileNotFound, FsError::DescriptionOf(fserr::kFileNotFound));
+        }
+        throw FsError::FromErrno(err, fserr::kPathFileAccess);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        throw FsError(fserr::kFileNotFound, FsError::DescriptionOf(fserr::kFileNotFound));
+    }
+    if (S_ISREG(st.st_mode)) {
+        FileSystemObject fso;
+        return fso.ReadAll(fso.GetFile(path));
+    }
+    // A pipe gives its text once, so it is read here to its end, in one open.
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        throw FsError::FromErrno(errno, fserr::kPathFileAccess);
+    }
+    std::string text;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            text.append(buf, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const int err = errno;
+            ::close(fd);
+            throw FsError::FromErrno(err, fserr::kDeviceIO);
+        }
+    }
+    ::close(fd);
+    return text;
 }
 
 }  // namespace qm

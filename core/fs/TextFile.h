@@ -28,6 +28,12 @@ bool WriteTextFile(const std::string& path, const std::string& text, Prompts& pr
 // shown as a failed write is; Retry sends the whole text again.
 bool WriteTextOutput(const std::string& path, const std::string& text, Prompts& prompts);
 
+// The whole text at a path a user named for it, bytes unchanged: a regular file, or a pipe, a
+// FIFO or a device, read to its end (process substitution, `<(...)`, gives a pipe's name).
+// Throws FsError: 53 when nothing is there or the path names a folder, otherwise the error
+// of the open or the read.
+std::string ReadWholeText(const std::string& path);
+
 // The message for a write refused because the path leads to something other than a file.
 std::string NotRegularFileMessage(const std::string& path, TargetKind kind);
 

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "report/page/FileReport.h"
@@ -174,6 +176,38 @@ TEST_F(CliReport, HeaderAndFooter) {
         EXPECT_EQ(r.out, WithHeaderFooter(c.header, c.footer));
         EXPECT_EQ(r.err, "");
     }
+}
+
+// A header or footer given as a pipe is read to its end: a FIFO, and what process
+// substitution names (`--header-file <(...)`, a pipe under /dev/fd). A file that is not there
+// is still said not to be found.
+TEST_F(CliReport, HeaderAndFooterFilesMayBePipes) {
+    const std::string fifo = folder.At("header.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        const std::string header = "<h1>From a pipe</h1>\r\n";
+        EXPECT_EQ(::write(fd, header.data(), header.size()), static_cast<ssize_t>(header.size()));
+        ::close(fd);
+    });
+    const auto r = CliProcess::Run({"report", maths, "--header-file", fifo});
+    writer.join();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, WithHeaderFooter("<h1>From a pipe</h1>\r\n", ""));
+
+    const std::string page = folder.At("page.htm");
+    const std::string command = std::string("bash -c \"'") + QM_CLI_BINARY + "' report '" + maths +
+                                "' --header-file <(printf '<b>top</b>') --footer-file=<(printf "
+                                "'<i>end</i>') -o '" +
+                                page + "'\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(TempFolder::Read(page), WithHeaderFooter("<b>top</b>", "<i>end</i>"));
+
+    const auto missing = CliProcess::Run({"report", maths, "--footer-file", folder.At("none")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("--footer-file " + folder.At("none") + ": "), std::string::npos);
+    EXPECT_NE(missing.err.find("File not found"), std::string::npos) << missing.err;
 }
 
 TEST_F(CliReport, NoPageForAPathThatIsNotASourceFile) {
