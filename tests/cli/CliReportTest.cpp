@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "report/page/FileReport.h"
 #include "report/settings/SettingsStore.h"
 #include "tests/cli/CliProcess.h"
+#include "tests/support/Listing.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
@@ -271,7 +273,7 @@ TEST_F(CliReport, AReadFailureIsOneWarningLineAndWritesNothing) {
     }
     EXPECT_EQ(TempFolder::Read(earlier), "earlier page");
     // Nothing beside it, no temporary either.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2);
+    EXPECT_EQ(Listing(folder.Path()), (std::set<std::string>{"earlier.htm", "src"}));
 }
 
 TEST_F(CliReport, AFailedWriteIsReportedOnceAndNotRetried) {
