@@ -65,7 +65,7 @@ class AtomicWrite {
     // written at its own place (so `>>` appends). Throws FsError.
     static void Send(const std::string& path, const std::string& text);
 
-    // For tests only: whether files are first written with no name where the file system
+    // For tests: whether files are first written with no name where the file system
     // allows it (the default); false sends every write through a named temporary, as on file
     // systems that have no unnamed files.
     static void UseUnnamedFiles(bool use);

@@ -101,7 +101,7 @@ class PageProducer {
     // taking one tells that the caller is done with the one before.
     ProducedEntry Take(std::size_t i);
 
-    // For tests only: waits until no worker can go on (each waits for room, for bytes, or has
+    // For tests: waits until no worker can go on (each waits for room, for bytes, or has
     // nothing left to build) before the caller takes another entry, so that a test sees the
     // most the producer builds ahead, whatever the speed of the machine.
     void WaitUntilSettled();
