@@ -226,8 +226,8 @@ struct FoundTexts {
 // apostrophe becoming a CR LF pair, and a description or See Also made in the extended
 // reading goes in as it is.
 std::size_t SectionSizeBound(std::string_view declaration, const TagValues& values) {
-    std::size_t n = 512 + 2 * declaration.size() + values.MadeDescription().size() +
-                    values.SeeAlso().size();
+    std::size_t n =
+        512 + 2 * declaration.size() + values.MadeDescription().size() + values.SeeAlso().size();
     for (const Tag tag : {kDescTag, kReturnTag, kSinceTag, kUsageTag, kExampleTag}) {
         n += 2 * values.Field(tag).size();
     }
