@@ -297,7 +297,7 @@ void ProjectRun::Document(std::size_t i, GenerateResult& result) {
         } else {
             ++result.pagesFailed;
         }
-        AppendRow(entry, hooks_.relativeLinks ? RelativeHref(pageName) : pagePath,
+        AppendRow(entry, hooks_.relativeLinks ? RelativeHref(pageName) : AbsoluteHref(pagePath),
                   produced ? produced->TakeDescription(prompts_)
                            : FileDescription(entry, prompts_, &known, reading_));
     } catch (const std::exception& e) {
