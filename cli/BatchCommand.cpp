@@ -179,6 +179,28 @@ void TellRefusedFile(const CommandLine::Item& item, Console& console) {
     console.Line(line);
 }
 
+// A script names the folder to publish and expects it made, as any build tool makes its
+// output folder: a missing output folder is created with its parents, once the run would
+// otherwise start (sources collected, the root found). The windows keep their message.
+bool MakeOutputFolder(const std::vector<std::string>& entries, const std::string& root,
+                      const std::string& output, const std::string& typed, Console& console) {
+    std::error_code ec;
+    if (entries.empty() || root.empty() || output.empty() ||
+        !std::filesystem::is_directory(root, ec) || std::filesystem::exists(output, ec)) {
+        return true;
+    }
+    std::filesystem::create_directories(output, ec);
+    if (ec) {
+        console.Line("--output " + typed + ": This folder does not exist and cannot be created: " +
+                     FsError::FromErrno(ec.value(), fserr::kPathFileAccess).Description());
+        return false;
+    }
+    if (console.Terminal()) {
+        console.Line("--output " + typed + ": folder created");
+    }
+    return true;
+}
+
 int RunProject(const CommandLine& cl, Console& console) {
     SettingsStore store;
     CliSettings settings(store);
@@ -195,6 +217,9 @@ int RunProject(const CommandLine& cl, Console& console) {
     // collected (full) paths.
     std::string root = TypedFolder(*cl.root);
     std::string output = TypedFolder(*cl.output);
+    if (!MakeOutputFolder(entries, root, output, *cl.output, console)) {
+        return kFailed;
+    }
 
     CliPrompts prompts(console);
     GenerateHooks hooks;

@@ -240,10 +240,20 @@ TEST_F(CliProject, TheWindowsChecksEndTheRunWithTheirMessage) {
          "--root " + tree.Path() +
              "/nope: This folder does not exist. Please choose a valid "
              "folder."},
-        {"missing output, as typed",
-         {"--root", root, "--output", tree.Path() + "/nope//", root},
-         "--output " + tree.Path() +
-             "/nope//: This folder does not exist. Please choose a valid folder."},
+        {"missing root and output",
+         {"--root", tree.Path() + "/nope", "--output", tree.Path() + "/nope/docs", root},
+         "--root " + tree.Path() +
+             "/nope: This folder does not exist. Please choose a valid "
+             "folder."},
+        {"output below a file, as typed",
+         {"--root", root, "--output", root + "/Main.bas/docs//", root},
+         "--output " + root +
+             "/Main.bas/docs//: This folder does not exist and cannot be created: Path not "
+             "found"},
+        {"output a file",
+         {"--root", root, "--output", root + "/Main.bas", root},
+         "--output " + root +
+             "/Main.bas: This folder does not exist. Please choose a valid folder."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,6 +264,26 @@ TEST_F(CliProject, TheWindowsChecksEndTheRunWithTheirMessage) {
         EXPECT_EQ(r.err, "quillmark-cli: " + c.message + "\n");
         EXPECT_TRUE(fs::is_empty(out));
         EXPECT_FALSE(fs::exists(tree.Path() + "/nope"));
+    }
+}
+
+// A missing output folder is made with its parents, as a script that names the folder to
+// publish expects; a person at a terminal is told, a script's log stays quiet.
+TEST_F(CliProject, CreatesAMissingOutputFolderWithItsParents) {
+    for (const bool terminal : {false, true}) {
+        SCOPED_TRACE(terminal);
+        const std::string made = tree.Path() + (terminal ? "/t" : "/p") + "/public/docs";
+        const auto r = CliProcess::Run({"project", "--root", root, "--output", made, root},
+                                       {.cwd = {}, .errOnTerminal = terminal});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(fs::is_regular_file(made + "/index.htm"));
+        EXPECT_TRUE(fs::is_regular_file(made + "/Main.bas.htm"));
+        if (terminal) {
+            EXPECT_TRUE(r.err.starts_with("quillmark-cli: --output " + made + ": folder created\n"))
+                << r.err;
+        } else {
+            EXPECT_EQ(r.err, "");
+        }
     }
 }
 
