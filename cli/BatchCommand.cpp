@@ -14,6 +14,7 @@
 #include "cli/CliSettings.h"
 #include "cli/CommandLine.h"
 #include "cli/PathArguments.h"
+#include "cli/StopSignals.h"
 #include "core/base/AppInfo.h"
 #include "core/base/Processors.h"
 #include "core/fs/AtomicWrite.h"
@@ -202,6 +203,7 @@ bool MakeOutputFolder(const std::vector<std::string>& entries, const std::string
 }
 
 int RunProject(const CommandLine& cl, Console& console) {
+    const StopSignals stopSignals;
     SettingsStore store;
     CliSettings settings(store);
     if (!LoadOverrides(cl, settings, console)) {
@@ -240,6 +242,7 @@ int RunProject(const CommandLine& cl, Console& console) {
     // A failed write names its file.
     hooks.writing = [&](const std::string& path) { prompts.SetWriteTarget(path); };
     hooks.relativeLinks = cl.relativeLinks;
+    hooks.stop = [] { return StopSignals::Caught() != 0; };
 
     GenerateResult result;
     try {
@@ -266,6 +269,16 @@ int RunProject(const CommandLine& cl, Console& console) {
             console.Line(held);
         }
         return kOk;
+    }
+    if (result.interrupted) {
+        const auto done = static_cast<std::size_t>(result.pagesWritten + result.pagesFailed +
+                                                   result.entriesSkipped);
+        const int failedNow = result.pagesFailed + result.entriesSkipped;
+        console.Line("interrupted: " + std::to_string(result.pagesWritten) +
+                     (result.pagesWritten == 1 ? " page written, " : " pages written, ") +
+                     std::to_string(failedNow) + " failed, " +
+                     std::to_string(entries.size() - done) + " not reached; index.htm not written");
+        return StopSignals::ExitStatus(StopSignals::Caught());
     }
     const std::size_t failed = entries.size() - static_cast<std::size_t>(result.pagesWritten);
     console.Line(std::to_string(result.pagesWritten) +
