@@ -13,6 +13,7 @@
 #include "cli/CliPrompts.h"
 #include "cli/CliSettings.h"
 #include "cli/CommandLine.h"
+#include "cli/ErrorWords.h"
 #include "cli/PathArguments.h"
 #include "cli/StopSignals.h"
 #include "core/base/AppInfo.h"
@@ -45,7 +46,7 @@ bool LoadOverrides(const CommandLine& cl, CliSettings& settings, Console& consol
             text = fso.ReadAll(fso.GetFile(path));
             return true;
         } catch (const std::exception& e) {
-            console.Line(option + " " + path + ": " + e.what());
+            console.Line(option + " " + path + ": " + ErrorWords(e));
             return false;
         }
     };
@@ -144,7 +145,7 @@ int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
     try {
         page = CreateFileReport(cl.file, settings, prompts);
     } catch (const std::exception& e) {
-        console.Line(cl.file + ": " + e.what());
+        console.Line(cl.file + ": " + ErrorWords(e));
         return kFailed;
     }
 
@@ -249,7 +250,7 @@ int RunProject(const CommandLine& cl, Console& console) {
         result = Generate(entries, root, output, settings, prompts, hooks);
     } catch (const std::exception& e) {
         console.EndProgress();
-        console.Line(e.what());
+        console.Line(ErrorWords(e));
         return kFailed;
     }
     const std::string held = prompts.TakeHeld();

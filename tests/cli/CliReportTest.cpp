@@ -225,7 +225,7 @@ TEST_F(CliReport, AReadFailureIsOneWarningLineAndExitStatusOne) {
     // from address 0.
     const auto r = CliProcess::Run({"report", "/proc/self/mem"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "quillmark-cli: /proc/self/mem: 57 : Device I/O error\n");
+    EXPECT_EQ(r.err, "quillmark-cli: /proc/self/mem: Device I/O error\n");
     // The page of no lines, as the window shows it: the head, a file section with empty
     // fields, no procedures.
     std::string head = kMathsPage.substr(0, kMathsPage.find("\r\n") + 2);
