@@ -244,6 +244,22 @@ void tst_CommandLine::startsThatAnswer_data() {
         << QStringLiteral(
                "Quillmark: Unknown option 'bogus'\\.\nTry 'Quillmark --help' for more "
                "information\\.\n");
+    QTest::newRow("a wrong option without a display: status 2")
+        << QStringList{QStringLiteral("-style"), QStringLiteral("fusion"),
+                       QStringLiteral("--bogus")}
+        << WindowSystem::None << 2 << nothing
+        << QStringLiteral(
+               "Quillmark: Unknown option 'bogus'\\.\nTry 'Quillmark --help' for more "
+               "information\\.\n");
+    QTest::newRow("Qt's own options without a display: status 1")
+        << QStringList{QStringLiteral("-style"), QStringLiteral("fusion"),
+                       QStringLiteral("-reverse"), QStringLiteral("-qwindowtitle=x"),
+                       QStringLiteral("Maths.bas")}
+        << WindowSystem::None << 1 << nothing
+        << QStringLiteral(
+               "Quillmark: no window can open: there is no display \\(DISPLAY and "
+               "WAYLAND_DISPLAY are empty\\)") +
+               cli;
 }
 
 void tst_CommandLine::startsThatAnswer() {

@@ -22,6 +22,31 @@ const QCommandLineOption& VersionOption() {
     return option;
 }
 
+// The options that the application object takes out of the command line for Qt itself, so
+// that a wrong option is told apart from them before there is one (and so without a display).
+void DescribeQtOwn(QCommandLineParser& parser) {
+    static const char* const kWithValue[] = {
+        "style",         "stylesheet", "platform",        "platformpluginpath",
+        "platformtheme", "plugin",     "qwindowgeometry", "qwindowicon",
+        "qwindowtitle",  "session",    "display",         "geometry",
+        "qmljsdebugger", "dialogs",    "fontengine"};
+    static const char* const kFlags[] = {"widgetcount", "reverse", "nograb", "dograb"};
+    const auto add = [&parser](const char* name, bool value) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        if (value) {
+            option.setValueName(QStringLiteral("value"));
+        }
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    };
+    for (const char* name : kWithValue) {
+        add(name, true);
+    }
+    for (const char* name : kFlags) {
+        add(name, false);
+    }
+}
+
 void Describe(QCommandLineParser& parser) {
     // One dash and a word is one option, as for Qt's own options: -reverse is not -r -e -v.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -34,6 +59,7 @@ void Describe(QCommandLineParser& parser) {
         "without a window."));
     parser.addOption(HelpOption());
     parser.addOption(VersionOption());
+    DescribeQtOwn(parser);
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("A source file or a folder of sources."),
                                  QStringLiteral("[FILE...]"));

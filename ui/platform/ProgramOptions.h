@@ -15,9 +15,10 @@ struct ProgramOptions {
     // Why the command line cannot be followed; empty when it can.
     QString error;
 
-    // Needs no application object, so --help and --version answer without a display. Options
-    // of Qt's own (-platform, -style, ...) are errors here: they are taken out by the
-    // application object, so the files are read from its arguments() afterwards.
+    // Needs no application object, so --help, --version and a wrong option answer without a
+    // display. Options of Qt's own (-platform, -style, ...) are known here with their values;
+    // the application object takes them out, so the files are read from its arguments()
+    // afterwards.
     static ProgramOptions Parse(const QStringList& arguments);
     // The arguments as the process got them.
     static QStringList Arguments(int argc, char** argv);
