@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "report/settings/SettingsStore.h"
 #include "ui/platform/AppLook.h"
@@ -62,8 +64,8 @@ int RunWindows(int& argc, char** argv) {
     const EndSignals endSignals;
     frmQuillmark window(prompts, dialogs, settings);
     window.show();
-    QTimer::singleShot(0, &window,
-                       [&window, &options] { ProgramStart::Open(window, options.files); });
+    const std::vector<std::string> files = ProgramOptions::FileBytes(options.files, argc, argv);
+    QTimer::singleShot(0, &window, [&window, &files] { ProgramStart::Open(window, files); });
     return QApplication::exec();
 }
 

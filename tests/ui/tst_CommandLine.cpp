@@ -50,7 +50,9 @@ enum class WindowSystem { Offscreen, None, Unreachable };
 // project), config/, tmp/ and runtime/.
 class ProgramRun {
   public:
-    ProgramRun(const QStringList& args, WindowSystem display) {
+    ProgramRun(const QStringList& args, WindowSystem display) : ProgramRun(Utf8(args), display) {}
+    // The arguments as bytes, as a shell passes a name that is not valid UTF-8.
+    ProgramRun(const std::vector<std::string>& args, WindowSystem display) {
         QDir root(dir_.path());
         for (const char* sub : {"src/sub", "config/Quillmark", "tmp", "runtime"}) {
             root.mkpath(QString::fromLatin1(sub));
@@ -58,6 +60,7 @@ class ProgramRun {
         QFile::setPermissions(Path("runtime"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         WriteBytes(Path("src/Maths.bas"), kMaths);
+        std::ofstream(Path("src").toStdString() + "/caf\xe9.bas", std::ios::binary) << kMaths;
         WriteBytes(Path("src/Form1.frm"), "VERSION 5.00\r\n");
         WriteBytes(Path("src/sub/Class1.cls"), "VERSION 1.0 CLASS\r\n");
         WriteBytes(Path("config/Quillmark/Quillmark.ini"), kRememberedIni);
@@ -111,6 +114,14 @@ class ProgramRun {
     bool DumpedCore() const { return WIFSIGNALED(wstatus_) && WCOREDUMP(wstatus_); }
 
   private:
+    static std::vector<std::string> Utf8(const QStringList& args) {
+        std::vector<std::string> bytes;
+        for (const QString& a : args) {
+            bytes.push_back(a.toStdString());
+        }
+        return bytes;
+    }
+
     std::vector<std::string> Environment(WindowSystem display) const {
         std::map<std::string, std::string> env;
         for (char** e = environ; *e != nullptr; ++e) {
@@ -139,11 +150,9 @@ class ProgramRun {
         return entries;
     }
 
-    void Spawn(const QStringList& args, WindowSystem display) {
+    void Spawn(const std::vector<std::string>& args, WindowSystem display) {
         std::vector<std::string> argText = {QM_PROGRAM};
-        for (const QString& a : args) {
-            argText.push_back(a.toStdString());
-        }
+        argText.insert(argText.end(), args.begin(), args.end());
         std::vector<std::string> envText = Environment(display);
         std::vector<char*> argv;
         for (std::string& a : argText) {
@@ -198,6 +207,7 @@ class tst_CommandLine : public QObject {
     void startsThatAnswer();
     void startsThatRun_data();
     void startsThatRun();
+    void aNameThatIsNotUtf8IsOpened();
     void endingBySignalLeavesNoPreviewFile_data();
     void endingBySignalLeavesNoPreviewFile();
 };
@@ -324,6 +334,27 @@ void tst_CommandLine::startsThatRun() {
     QVERIFY2(!Noisy(run.Err()), run.Err().c_str());
     // A signal ends the program as Exit does: the remembered file name is not replaced.
     QCOMPARE(ReadBytes(run.Path("config/Quillmark/Quillmark.ini")), std::string(kRememberedIni));
+}
+
+// A Latin-1 name from an old share, typed or completed in a UTF-8 terminal: the program gets
+// its bytes and opens that file, as a drop of it would.
+void tst_CommandLine::aNameThatIsNotUtf8IsOpened() {
+    ProgramRun run(std::vector<std::string>{"-style", "fusion", "caf\xe9.bas"},
+                   WindowSystem::Offscreen);
+    const QString preview = run.PreviewFile();
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     return !run.Running() ||
+                            ReadBytes(preview).find("<title>caf\xe9.bas</title>") !=
+                                std::string::npos;
+                 },
+                 60000),
+             run.Err().c_str());
+    QVERIFY(run.Running());
+    run.Signal(SIGTERM);
+    QVERIFY(run.WaitForEnd(60000));
+    QVERIFY2(!Noisy(run.Err()), run.Err().c_str());
+    QVERIFY2(run.Err().find("does not exists") == std::string::npos, run.Err().c_str());
 }
 
 void tst_CommandLine::endingBySignalLeavesNoPreviewFile_data() {

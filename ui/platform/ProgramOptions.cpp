@@ -2,8 +2,9 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
+
+#include <filesystem>
 
 #include "ui/platform/AppLook.h"
 
@@ -102,9 +103,37 @@ QString ProgramOptions::VersionText() {
     return AppLook::ProductName() + QLatin1Char(' ') + AppLook::VersionText();
 }
 
-QString ProgramOptions::Absolute(const QString& file) {
-    if (file.isEmpty()) {
+std::vector<std::string> ProgramOptions::FileBytes(const QStringList& files, int argc,
+                                                   const char* const* argv) {
+    std::vector<std::string> bytes;
+    bytes.reserve(static_cast<std::size_t>(files.size()));
+    int next = 1;
+    for (const QString& file : files) {
+        // The files come in the order of the arguments; the options between them are skipped.
+        while (next < argc && QString::fromLocal8Bit(argv[next]) != file) {
+            ++next;
+        }
+        if (next < argc) {
+            bytes.emplace_back(argv[next++]);
+        } else {
+            bytes.push_back(QFile::encodeName(file).toStdString());
+        }
+    }
+    return bytes;
+}
+
+std::string ProgramOptions::Absolute(const std::string& file) {
+    if (file.empty()) {
         return file;
     }
-    return QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    if (ec) {
+        return file;
+    }
+    std::string tidy = absolute.lexically_normal().string();
+    while (tidy.size() > 1 && tidy.back() == '/') {
+        tidy.pop_back();
+    }
+    return tidy;
 }

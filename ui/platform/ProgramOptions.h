@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 // The program's command line, in the Qt convention: Quillmark [options] [FILE...].
 struct ProgramOptions {
     enum class Ask { Nothing, Help, Version };
@@ -28,7 +31,13 @@ struct ProgramOptions {
     static QString HelpText();
     // "Quillmark 2.0.5".
     static QString VersionText();
+    // The bytes of the files: for each of `files` (parsed from the arguments that remain in
+    // argv once the application object took its own), the argument it was decoded from. A
+    // name that is not valid in the locale's encoding decodes to replacement characters, which
+    // name no file; its bytes still do.
+    static std::vector<std::string> FileBytes(const QStringList& files, int argc,
+                                              const char* const* argv);
     // A file argument as the windows use it: absolute and tidy, as a dialog or a file manager
     // gives it. The empty argument stays empty.
-    static QString Absolute(const QString& file);
+    static std::string Absolute(const std::string& file);
 };

@@ -327,6 +327,12 @@ void frmFileList::OLEDragDrop(const QMimeData* drop) {
     AddDropped(paths);
 }
 
+void frmFileList::OfferRootPath(const std::string& folder) {
+    if (txtRootPath->text().isEmpty()) {
+        PathText::Set(txtRootPath, folder);
+    }
+}
+
 void frmFileList::AddDropped(const std::vector<std::string>& paths) {
     Pointer::SetHourglass(this, true);
     std::vector<std::string> added;

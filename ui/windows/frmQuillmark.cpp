@@ -303,20 +303,23 @@ void frmQuillmark::setSourceText(const QString& text) {
     txtSource->SetText(text);
 }
 
-void frmQuillmark::OpenFileNamed(const QString& path) {
-    const QString loaded = txtFileName->text();
-    txtFileName->setText(path);
+void frmQuillmark::OpenFileNamed(const std::string& path) {
+    const std::string loaded = BoxPath();
+    PathText::Set(txtFileName, path);
     bool exists = false;
     Run([this, &exists] { exists = qm::FileSystemObject().FileExists(BoxPath()); });
     Parse();
     if (!exists) {
-        txtFileName->setText(loaded);
+        PathText::Set(txtFileName, loaded);
     }
 }
 
-void frmQuillmark::OpenProjectWith(const std::vector<std::string>& paths) {
+void frmQuillmark::OpenProjectWith(const std::vector<std::string>& paths, const std::string& root) {
     OpenProject();
     projectWindow_->AddDropped(paths);
+    if (!root.empty()) {
+        projectWindow_->OfferRootPath(root);
+    }
 }
 
 void frmQuillmark::OpenFile() {
