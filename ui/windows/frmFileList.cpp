@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -271,6 +272,16 @@ void frmFileList::closeEvent(QCloseEvent* event) {
 }
 
 bool frmFileList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstFiles && event->type() == QEvent::KeyPress) {
+        // Enter on an entry does what a double-click on it does, for those without a mouse.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            SelectedItem() != nullptr) {
+            lstFiles_DblClick();
+            return true;
+        }
+    }
     if (watched == lstFiles || watched == lstFiles->viewport()) {
         switch (event->type()) {
             case QEvent::DragEnter:
