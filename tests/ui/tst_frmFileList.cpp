@@ -1,5 +1,6 @@
 // The project window: its controls and layout, its stored size, drops, clicks, Clear and
 // Generate, and how the main window opens it.
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -125,6 +126,7 @@ class tst_frmFileList : public QObject {
     void dropsFillTheList();
     void dragEnterAcceptsOnlyFiles();
     void clickFillsAnEmptyRootBox();
+    void isAFrameToAScreenReader();
     void doubleClickHandsTheFileToTheMainWindow_data();
     void doubleClickHandsTheFileToTheMainWindow();
     void doubleClickOnUnreadableFile();
@@ -527,6 +529,16 @@ void tst_frmFileList::clickFillsAnEmptyRootBox() {
 }
 
 // Enter on a selected entry does what a double-click on it does.
+// A frame to a screen reader, as the main window is, not a client area.
+void tst_frmFileList::isAFrameToAScreenReader() {
+    RecordingPrompts prompts;
+    qm::test::MemorySettings settings;
+    frmFileList w(prompts, settings, nullptr);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&w)->role(), QAccessible::Window);
+    QCOMPARE(QAccessible::queryAccessibleInterface(Find<QListWidget>(&w, "lstFiles"))->role(),
+             QAccessible::List);
+}
+
 void tst_frmFileList::doubleClickHandsTheFileToTheMainWindow_data() {
     QTest::addColumn<bool>("byKeyboard");
     QTest::newRow("double-click") << false;

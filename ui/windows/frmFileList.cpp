@@ -28,6 +28,7 @@
 #include "core/fs/TextFile.h"
 #include "report/project/ProjectGenerator.h"
 #include "report/settings/Settings.h"
+#include "ui/platform/AccessibleWindow.h"
 #include "ui/platform/AppLook.h"
 #include "ui/platform/ByteText.h"
 #include "ui/platform/KeyboardAccess.h"
@@ -101,6 +102,7 @@ frmFileList::frmFileList(qm::Prompts& prompts, FileDialogs& dialogs, qm::Setting
     setObjectName(QStringLiteral("frmFileList"));
     setWindowTitle(QStringLiteral("Project"));
     setWindowIcon(AppLook::ProgramIcon());
+    AccessibleWindow::Register(this);
     CreateControls();
     new FileListActions(
         this, lstFiles, cboFileFilter, txtRootPath, txtOutputPath, dialogs,
