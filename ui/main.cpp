@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
         return UsageError(early.error);
     }
     QuietStart::HideEngineReport();
+    QuietStart::ChooseRuntimeFolder();
     QuietStart::ChoosePlatform(ProgramOptions::Arguments(argc, argv));
     WebEngineSetup::Prepare();
     const int status = RunWindows(argc, argv);

@@ -5,6 +5,7 @@
 // its temporary folder must be empty afterwards.
 #include <fcntl.h>
 #include <sys/syscall.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,9 +51,14 @@ enum class WindowSystem { Offscreen, None, Unreachable };
 // project), config/, tmp/ and runtime/.
 class ProgramRun {
   public:
-    ProgramRun(const QStringList& args, WindowSystem display) : ProgramRun(Utf8(args), display) {}
-    // The arguments as bytes, as a shell passes a name that is not valid UTF-8.
-    ProgramRun(const std::vector<std::string>& args, WindowSystem display) {
+    ProgramRun(const QStringList& args, WindowSystem display, bool runtimeFolder = true)
+        : ProgramRun(Utf8(args), display, runtimeFolder) {}
+    // The arguments as bytes, as a shell passes a name that is not valid UTF-8. Without
+    // `runtimeFolder`, XDG_RUNTIME_DIR is not set, as after su or sudo. The program leads a
+    // process group of its own, as a job of a shell does.
+    ProgramRun(const std::vector<std::string>& args, WindowSystem display,
+               bool runtimeFolder = true)
+        : runtimeFolder_(runtimeFolder) {
         QDir root(dir_.path());
         for (const char* sub : {"src/sub", "config/Quillmark", "tmp", "runtime"}) {
             root.mkpath(QString::fromLatin1(sub));
@@ -107,6 +113,9 @@ class ProgramRun {
         long call = -1;
         return state >> call && IsPoll(call);  // else "running"
     }
+    // To the program's whole process group, its browser engine's helpers included, as Ctrl+C
+    // in a terminal sends it.
+    void SignalGroup(int signal) const { ::kill(-pid_, signal); }
     // The exit status, or -1 when the process did not exit by itself.
     int Status() const { return WIFEXITED(wstatus_) ? WEXITSTATUS(wstatus_) : -1; }
     // The signal that ended the process, or 0.
@@ -137,7 +146,11 @@ class ProgramRun {
         }
         env["XDG_CONFIG_HOME"] = Path("config").toStdString();
         env["TMPDIR"] = Path("tmp").toStdString();
-        env["XDG_RUNTIME_DIR"] = Path("runtime").toStdString();
+        if (runtimeFolder_) {
+            env["XDG_RUNTIME_DIR"] = Path("runtime").toStdString();
+        } else {
+            env.erase("XDG_RUNTIME_DIR");
+        }
         if (display == WindowSystem::Offscreen) {
             env["QT_QPA_PLATFORM"] = "offscreen";
         } else if (display == WindowSystem::Unreachable) {
@@ -175,6 +188,7 @@ class ProgramRun {
             if (in < 0 || o < 0 || e < 0 || ::chdir(cwd.c_str()) != 0) {
                 ::_exit(126);
             }
+            ::setpgid(0, 0);
             ::dup2(in, STDIN_FILENO);
             ::dup2(o, STDOUT_FILENO);
             ::dup2(e, STDERR_FILENO);
@@ -184,6 +198,7 @@ class ProgramRun {
     }
 
     QTemporaryDir dir_;
+    bool runtimeFolder_ = true;
     pid_t pid_ = -1;
     int wstatus_ = 0;
     bool ended_ = false;
@@ -193,7 +208,8 @@ class ProgramRun {
 // failures of a GPU process that cannot start.
 bool Noisy(const std::string& err) {
     static const QRegularExpression noise(QStringLiteral(
-        "qt\\.webenginecontext|GL Type:|Init Parameters:|ERROR:.*(gpu|gl_|command_buffer)"));
+        "qt\\.webenginecontext|GL Type:|Init Parameters:|ERROR:.*(gpu|gl_|command_buffer)|"
+        "XDG_RUNTIME_DIR|zygote"));
     return noise.match(QString::fromStdString(err)).hasMatch();
 }
 
@@ -360,27 +376,46 @@ void tst_CommandLine::aNameThatIsNotUtf8IsOpened() {
 void tst_CommandLine::endingBySignalLeavesNoPreviewFile_data() {
     QTest::addColumn<int>("signal");
     QTest::addColumn<bool>("early");  // as soon as the preview file exists, before the parse
-    QTest::newRow("SIGTERM (kill)") << int(SIGTERM) << false;
-    QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT) << false;
-    QTest::newRow("SIGHUP (the terminal closed)") << int(SIGHUP) << false;
-    QTest::newRow("SIGTERM while the program starts") << int(SIGTERM) << true;
+    QTest::addColumn<bool>("group");  // to the whole process group
+    QTest::addColumn<bool>("runtimeFolder");  // XDG_RUNTIME_DIR set
+    QTest::newRow("SIGTERM (kill)") << int(SIGTERM) << false << false << true;
+    QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT) << false << true << true;
+    QTest::newRow("SIGHUP (the terminal closed)") << int(SIGHUP) << false << false << true;
+    QTest::newRow("SIGTERM while the program starts") << int(SIGTERM) << true << false << true;
+    QTest::newRow("SIGTERM to the process group") << int(SIGTERM) << false << true << true;
+    QTest::newRow("without XDG_RUNTIME_DIR (su, sudo)") << int(SIGTERM) << false << true << false;
 }
 
 void tst_CommandLine::endingBySignalLeavesNoPreviewFile() {
     QFETCH(int, signal);
     QFETCH(bool, early);
-    ProgramRun run({QStringLiteral("Maths.bas")}, WindowSystem::Offscreen);
+    QFETCH(bool, group);
+    QFETCH(bool, runtimeFolder);
+    ProgramRun run({QStringLiteral("Maths.bas")}, WindowSystem::Offscreen, runtimeFolder);
     const QString preview = run.PreviewFile();
     if (early) {
         QVERIFY(QTest::qWaitFor([&] { return QFile::exists(preview); }, 60000));
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(ReadBytes(preview), kMathsPage, 60000);
     }
-    run.Signal(signal);
+    if (group) {
+        run.SignalGroup(signal);
+    } else {
+        run.Signal(signal);
+    }
     QVERIFY(run.WaitForEnd(60000));
     QCOMPARE(run.EndedBy(), signal);
     QVERIFY(!run.DumpedCore());
-    QCOMPARE(run.TemporaryFolder(), QStringList());
+    // Nothing said on the way, not even by the browser engine about its helpers.
+    QVERIFY2(!Noisy(run.Err()), run.Err().c_str());
+    // Without XDG_RUNTIME_DIR, the private folder that Qt wants is made where Qt looks for it.
+    const passwd* user = ::getpwuid(::getuid());
+    QVERIFY(user != nullptr);
+    const QStringList left =
+        runtimeFolder
+            ? QStringList()
+            : QStringList{QStringLiteral("runtime-") + QString::fromLocal8Bit(user->pw_name)};
+    QCOMPARE(run.TemporaryFolder(), left);
 }
 
 QM_UI_TEST_MAIN(tst_CommandLine)
