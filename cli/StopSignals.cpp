@@ -25,7 +25,10 @@ StopSignals::StopSignals() {
     gCaught = 0;
     struct sigaction sa {};
     sa.sa_handler = OnSignal;
+    // One handler at a time: a second signal is the second, whichever comes first.
     sigemptyset(&sa.sa_mask);
+    sigaddset(&sa.sa_mask, SIGINT);
+    sigaddset(&sa.sa_mask, SIGTERM);
     // Reads and writes in progress go on: the run stops between pages, not inside one.
     sa.sa_flags = SA_RESTART;
     sigaction(SIGINT, &sa, &oldInt_);

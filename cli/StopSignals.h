@@ -6,7 +6,7 @@ namespace qm::cli {
 
 // SIGINT (Ctrl+C) and SIGTERM while a project run writes its pages: the first asks the run to
 // stop after the page in hand, so no page is left half done and the run can say what it wrote;
-// a second one ends the process at once, as the signal does by default. The handlers of
+// a second one (either of the two) ends the process at once, as it does by default. The handlers of
 // before are back when this goes.
 class StopSignals {
   public:

@@ -308,7 +308,8 @@ TEST_F(CliProject, ASignalStopsTheRunBeforeItsNextPageWithoutAnIndex) {
     const Case cases[] = {
         {"Ctrl+C", {SIGINT}, 130},
         {"SIGTERM", {SIGTERM}, 143},
-        {"Ctrl+C twice", {SIGINT, SIGINT}, -SIGINT},
+        // Two of the same signal sent at once may arrive as one; two different ones do not.
+        {"Ctrl+C, then SIGTERM", {SIGINT, SIGTERM}, -SIGTERM},
     };
     const std::string refused = root + "/notes.txt";
     const std::size_t refusedCount = 4000;  // about 350 kB of lines; a pipe holds 64 kB

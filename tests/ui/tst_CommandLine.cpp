@@ -4,8 +4,8 @@
 // or runs: then what its preview file holds shows what it opened, it is ended by a signal, and
 // its temporary folder must be empty afterwards.
 #include <fcntl.h>
-#include <sys/syscall.h>
 #include <pwd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -150,7 +150,7 @@ void tst_FileListKeyboard::contextMenu() {
 void tst_FileListKeyboard::shiftF10OpensTheContextMenu() {
     Sources src;
     Window win;
-    Drop(&win.w, {src.mod, src.cls});
+    DropPaths(win.list()->viewport(), {src.mod, src.cls});
     win.list()->setCurrentRow(1);
     QStringList shown;
     // The menu runs its own loop: it is read and closed from there.
