@@ -181,6 +181,17 @@ void TellRefusedFile(const CommandLine::Item& item, Console& console) {
     console.Line(line);
 }
 
+// The last line of a run that a signal stopped: what it wrote, and what it did not reach.
+std::string InterruptedLine(const GenerateResult& result, std::size_t entries) {
+    const auto count = [](int n) { return static_cast<std::size_t>(n); };
+    const std::size_t failed = count(result.pagesFailed) + count(result.entriesSkipped);
+    const std::size_t left = entries - count(result.pagesWritten) - failed;
+    return "interrupted: " + std::to_string(result.pagesWritten) +
+           (result.pagesWritten == 1 ? " page written, " : " pages written, ") +
+           std::to_string(failed) + " failed, " + std::to_string(left) +
+           " not reached; index.htm not written";
+}
+
 // A script names the folder to publish and expects it made, as any build tool makes its
 // output folder: a missing output folder is created with its parents, once the run would
 // otherwise start (sources collected, the root found). The windows keep their message.
@@ -272,13 +283,7 @@ int RunProject(const CommandLine& cl, Console& console) {
         return kOk;
     }
     if (result.interrupted) {
-        const auto done = static_cast<std::size_t>(result.pagesWritten + result.pagesFailed +
-                                                   result.entriesSkipped);
-        const int failedNow = result.pagesFailed + result.entriesSkipped;
-        console.Line("interrupted: " + std::to_string(result.pagesWritten) +
-                     (result.pagesWritten == 1 ? " page written, " : " pages written, ") +
-                     std::to_string(failedNow) + " failed, " +
-                     std::to_string(entries.size() - done) + " not reached; index.htm not written");
+        console.Line(InterruptedLine(result, entries.size()));
         return StopSignals::ExitStatus(StopSignals::Caught());
     }
     const std::size_t failed = entries.size() - static_cast<std::size_t>(result.pagesWritten);
