@@ -89,24 +89,50 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// Whether the line reads as the README shows it, where "..." stands for any text within it.
+bool LineShows(const std::string& got, const std::string& want) {
+    std::size_t from = 0;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t dots = want.find("...", from);
+        const std::string part = want.substr(from, dots == std::string::npos ? dots : dots - from);
+        if (dots == std::string::npos) {
+            // The last part ends the line; it is the whole line when there were no dots.
+            return from == 0 ? got == part : got.size() >= at + part.size() && got.ends_with(part);
+        }
+        if (from == 0) {
+            if (!got.starts_with(part)) {
+                return false;
+            }
+            at = part.size();
+        } else {
+            const std::size_t found = got.find(part, at);
+            if (found == std::string::npos) {
+                return false;
+            }
+            at = found + part.size();
+        }
+        from = dots + 3;
+    }
+}
+
 // Whether the output shows what the README shows: line by line, where a line that is only
-// "..." stands for any number of lines and a line ending in "..." for any line beginning with
-// what stands before it.
+// "..." stands for any number of lines, a line that starts with "..." may follow lines left
+// out, and "..." within a line stands for any text there.
 bool Shows(const std::vector<std::string>& out, const std::vector<std::string>& shown) {
     std::size_t o = 0;
     bool skipping = false;
     for (const std::string& want : shown) {
-        const std::size_t dots = want.find("...");
-        if (dots != std::string::npos && want.find_first_not_of(' ') == dots &&
-            dots + 3 == want.size()) {
+        const std::size_t first = want.find_first_not_of(' ');
+        if (first != std::string::npos && want.compare(first, std::string::npos, "...") == 0) {
             skipping = true;
             continue;
         }
-        const auto matches = [&](const std::string& got) {
-            return want.ends_with("...") ? got.starts_with(want.substr(0, want.size() - 3))
-                                         : got == want;
-        };
-        while (o < out.size() && !matches(out[o])) {
+        // A line that starts with "..." may follow lines left out, as one of only "..." does.
+        if (first != std::string::npos && want.compare(first, 3, "...") == 0) {
+            skipping = true;
+        }
+        while (o < out.size() && !LineShows(out[o], want)) {
             if (!skipping) {
                 return false;
             }
