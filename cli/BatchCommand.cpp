@@ -11,7 +11,9 @@
 #include "cli/CliPrompts.h"
 #include "cli/CliSettings.h"
 #include "cli/CommandLine.h"
+#include "cli/ErrorWords.h"
 #include "cli/PathArguments.h"
+#include "cli/StopSignals.h"
 #include "core/base/AppInfo.h"
 #include "core/base/Processors.h"
 #include "core/fs/FileCollection.h"
@@ -40,7 +42,7 @@ bool LoadOverrides(const CommandLine& cl, CliSettings& settings, Console& consol
             text = ReadWholeText(path);
             return true;
         } catch (const std::exception& e) {
-            console.Line(option + " " + path + ": " + e.what());
+            console.Line(option + " " + path + ": " + ErrorWords(e));
             return false;
         }
     };
@@ -96,7 +98,7 @@ int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
     try {
         page = CreateFileReport(cl.file, settings, prompts);
     } catch (const std::exception& e) {
-        console.Line(cl.file + ": " + e.what());
+        console.Line(cl.file + ": " + ErrorWords(e));
         return kFailed;
     }
     // A source that could not be read gives a page of no lines, which is no page of it: the
@@ -140,7 +142,41 @@ void TellRefusedFile(const CommandLine::Item& item, Console& console) {
     console.Line(line);
 }
 
+// The last line of a run that a signal stopped: what it wrote, and what it did not reach.
+std::string InterruptedLine(const GenerateResult& result, std::size_t entries) {
+    const auto count = [](int n) { return static_cast<std::size_t>(n); };
+    const std::size_t failed = count(result.pagesFailed) + count(result.entriesSkipped);
+    const std::size_t left = entries - count(result.pagesWritten) - failed;
+    return "interrupted: " + std::to_string(result.pagesWritten) +
+           (result.pagesWritten == 1 ? " page written, " : " pages written, ") +
+           std::to_string(failed) + " failed, " + std::to_string(left) +
+           " not reached; index.htm not written";
+}
+
+// A script names the folder to publish and expects it made, as any build tool makes its
+// output folder: a missing output folder is created with its parents, once the run would
+// otherwise start (sources collected, the root found). The windows keep their message.
+bool MakeOutputFolder(const std::vector<std::string>& entries, const std::string& root,
+                      const std::string& output, const std::string& typed, Console& console) {
+    std::error_code ec;
+    if (entries.empty() || root.empty() || output.empty() ||
+        !std::filesystem::is_directory(root, ec) || std::filesystem::exists(output, ec)) {
+        return true;
+    }
+    std::filesystem::create_directories(output, ec);
+    if (ec) {
+        console.Line("--output " + typed + ": This folder does not exist and cannot be created: " +
+                     FsError::FromErrno(ec.value(), fserr::kPathFileAccess).Description());
+        return false;
+    }
+    if (console.Terminal()) {
+        console.Line("--output " + typed + ": folder created");
+    }
+    return true;
+}
+
 int RunProject(const CommandLine& cl, Console& console) {
+    const StopSignals stopSignals;
     SettingsStore store;
     CliSettings settings(store);
     if (!LoadOverrides(cl, settings, console)) {
@@ -156,6 +192,9 @@ int RunProject(const CommandLine& cl, Console& console) {
     // collected (full) paths.
     std::string root = TypedFolder(*cl.root);
     std::string output = TypedFolder(*cl.output);
+    if (!MakeOutputFolder(entries, root, output, *cl.output, console)) {
+        return kFailed;
+    }
 
     CliPrompts prompts(console);
     GenerateHooks hooks;
@@ -176,13 +215,14 @@ int RunProject(const CommandLine& cl, Console& console) {
     // A failed write names its file.
     hooks.writing = [&](const std::string& path) { prompts.SetWriteTarget(path); };
     hooks.relativeLinks = cl.relativeLinks;
+    hooks.stop = [] { return StopSignals::Caught() != 0; };
 
     GenerateResult result;
     try {
         result = Generate(entries, root, output, settings, prompts, hooks);
     } catch (const std::exception& e) {
         console.EndProgress();
-        console.Line(e.what());
+        console.Line(ErrorWords(e));
         return kFailed;
     }
     const std::string held = prompts.TakeHeld();
@@ -202,6 +242,10 @@ int RunProject(const CommandLine& cl, Console& console) {
             console.Line(held);
         }
         return kOk;
+    }
+    if (result.interrupted) {
+        console.Line(InterruptedLine(result, entries.size()));
+        return StopSignals::ExitStatus(StopSignals::Caught());
     }
     const std::size_t failed = entries.size() - static_cast<std::size_t>(result.pagesWritten);
     console.Line(std::to_string(result.pagesWritten) +

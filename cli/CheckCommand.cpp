@@ -14,6 +14,7 @@
 
 #include "cli/CheckReport.h"
 #include "cli/CliPrompts.h"
+#include "cli/ErrorWords.h"
 #include "cli/PathArguments.h"
 #include "cli/SarifWriter.h"
 #include "core/base/Processors.h"
@@ -32,10 +33,7 @@ constexpr int kFailed = 1;
 constexpr std::size_t kMaxDecimals = 6;
 
 std::string ErrorText(const std::exception& e) {
-    if (const auto* fs = dynamic_cast<const FsError*>(&e)) {
-        return std::to_string(fs->Number()) + " : " + fs->Description();
-    }
-    return e.what();
+    return ErrorWords(e);
 }
 
 // Keeps the messages of one file's read for the file's turn, and the last warning, so that a
@@ -51,7 +49,7 @@ class ReadPrompts : public Prompts {
         if (icon == MessageIcon::Exclamation) {
             // The text is the path, CR LF, then the error.
             const std::size_t cut = text.find("\r\n");
-            error_ = cut == std::string::npos ? text : text.substr(cut + 2);
+            error_ = MessageInWords(cut == std::string::npos ? text : text.substr(cut + 2));
         }
         messages_.push_back({text, icon});
     }

@@ -1,5 +1,6 @@
 #include "cli/CliPrompts.h"
 
+#include "cli/ErrorWords.h"
 #include "report/project/ProjectGenerator.h"
 
 namespace qm::cli {
@@ -12,7 +13,7 @@ void CliPrompts::ShowMessage(const std::string& text, MessageIcon icon) {
         held_ = text;
         return;
     }
-    console_.Line(text);
+    console_.Line(MessageInWords(text));
 }
 
 bool CliPrompts::AskRetry(const std::string& description) {

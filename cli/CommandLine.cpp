@@ -315,7 +315,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.command = Command::Help;
             return cl;
         }
-        if (arg == "--version") {
+        if (arg == "--version" || arg == "-v") {
             cl.command = Command::Version;
             return cl;
         }
@@ -343,7 +343,7 @@ std::string CommandLine::Usage() {
            "                     [--extended | --no-extended]\n"
            "       quillmark-cli check [--filter vb|asp] [--format text|json|sarif]\n"
            "                     [--min-coverage P] [--extended | --no-extended] PATH...\n"
-           "       quillmark-cli --help | --version\n";
+           "       quillmark-cli -h | --help | -v | --version\n";
 }
 
 namespace {
@@ -374,7 +374,7 @@ const char* const kHelpCommands =
 const char* const kHelpOptions =
     "Options:\n"
     "  -o, --output PAGE|DIR  report: the file for the page; project: the output\n"
-    "                         folder, which must exist\n"
+    "                         folder, created with its parents when missing\n"
     "  --root DIR             project: the root folder, which must exist\n"
     "  --filter vb|asp        project: the kind of files taken from the PATHs after it:\n"
     "                         vb = Visual Basic (*.frm, *.bas, *.cls, *.ctl), the\n"
@@ -400,7 +400,7 @@ const char* const kHelpOptions =
     "                         relative to the first PATH (uriBaseId SRCROOT)\n"
     "  --min-coverage P       check: exit status 1 when the coverage is below P percent\n"
     "  -h, --help             this text\n"
-    "  --version              the version\n"
+    "  -v, --version          the version\n"
     "\n";
 
 const char* const kHelpOutcome =
@@ -434,7 +434,9 @@ const char* const kHelpOutcome =
     "tried again), each naming the file or option it is about. On a terminal, project\n"
     "shows a progress bar, and \"Done!\" after a run that wrote everything; otherwise a\n"
     "run that succeeds prints nothing on standard error. A run that did not write\n"
-    "everything ends with a line counting the pages written and failed.\n"
+    "everything ends with a line counting the pages written and failed. Ctrl+C or\n"
+    "SIGTERM stops project after the page in hand, without the index, with a last\n"
+    "line that says interrupted and exit status 130 (143 for SIGTERM).\n"
     "\n"
     "Findings of check, by kind (the line is that of the declaration or the comment\n"
     "line, counted as the pages count lines):\n"

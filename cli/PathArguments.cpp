@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "cli/ErrorWords.h"
+
 #include "core/fs/FileCollection.h"
 #include "core/fs/FileSystem.h"
 
@@ -16,7 +18,7 @@ CollectedPaths CollectPaths(const std::vector<CommandLine::Item>& items, Console
         filterText = item.filterText;
         collected.itemsFailed += collection.AddDropped(
             {item.path}, [&](const std::string& path, const std::exception& e) {
-                console.Line(path + ": not collected completely: " + e.what());
+                console.Line(path + ": not collected completely: " + ErrorWords(e));
             });
         if (afterItem) {
             afterItem(item);

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "report/settings/SettingsStore.h"
 #include "ui/platform/AppLook.h"
@@ -32,6 +34,13 @@ int Answer(int& argc, char** argv, ProgramOptions::Ask ask) {
     return 0;
 }
 
+// A command line the program cannot follow: the error and where to look, status 2.
+int UsageError(const QString& error) {
+    Print(stderr, QStringLiteral("Quillmark: ") + error +
+                      QStringLiteral("\nTry 'Quillmark --help' for more information.\n"));
+    return 2;
+}
+
 // Starting the program is creating its main window; the files of the command line are opened
 // once it stands. Returns the event loop's status.
 int RunWindows(int& argc, char** argv) {
@@ -43,9 +52,7 @@ int RunWindows(int& argc, char** argv) {
     // Qt's own options are gone from arguments() now; what is left is ours.
     const ProgramOptions options = ProgramOptions::Parse(QCoreApplication::arguments());
     if (!options.error.isEmpty()) {
-        Print(stderr, QStringLiteral("Quillmark: ") + options.error +
-                          QStringLiteral("\nTry 'Quillmark --help' for more information.\n"));
-        return 2;
+        return UsageError(options.error);
     }
     QApplication::setWindowIcon(AppLook::ProgramIcon());
     QApplication::setFont(AppLook::ControlFont());
@@ -57,8 +64,8 @@ int RunWindows(int& argc, char** argv) {
     const EndSignals endSignals;
     frmQuillmark window(prompts, dialogs, settings);
     window.show();
-    QTimer::singleShot(0, &window,
-                       [&window, &options] { ProgramStart::Open(window, options.files); });
+    const std::vector<std::string> files = ProgramOptions::FileBytes(options.files, argc, argv);
+    QTimer::singleShot(0, &window, [&window, &files] { ProgramStart::Open(window, files); });
     return QApplication::exec();
 }
 
@@ -69,7 +76,12 @@ int main(int argc, char** argv) {
     if (early.ask != ProgramOptions::Ask::Nothing) {
         return Answer(argc, argv, early.ask);
     }
+    // Told before any display is needed: a wrong option is status 2 with or without one.
+    if (!early.error.isEmpty()) {
+        return UsageError(early.error);
+    }
     QuietStart::HideEngineReport();
+    QuietStart::ChooseRuntimeFolder();
     QuietStart::ChoosePlatform(ProgramOptions::Arguments(argc, argv));
     WebEngineSetup::Prepare();
     const int status = RunWindows(argc, argv);

@@ -2,7 +2,9 @@
 
 namespace qm {
 
-std::string RelativeHref(std::string_view pageName) {
+namespace {
+
+std::string PercentEncoded(std::string_view pageName) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string href;
     href.reserve(pageName.size());
@@ -19,6 +21,17 @@ std::string RelativeHref(std::string_view pageName) {
         }
     }
     return href;
+}
+
+}  // namespace
+
+std::string RelativeHref(std::string_view pageName) {
+    return PercentEncoded(pageName);
+}
+
+std::string AbsoluteHref(std::string_view pagePath) {
+    // The separator "/" is printable ASCII and none of the encoded bytes: it stays.
+    return PercentEncoded(pagePath);
 }
 
 }  // namespace qm

@@ -12,4 +12,11 @@ namespace qm {
 // served.
 std::string RelativeHref(std::string_view pageName);
 
+// The href of a page by its absolute path, encoded as RelativeHref encodes a name; the
+// separators stay. A "#", "%" or "?" in a raw path reads as a fragment, an escape or a query,
+// and a browser decodes the other bytes of a raw path with the page's charset, which need not
+// be the one the file names are in: encoded, the href names the page's bytes whatever the
+// index's charset. A path that needs no encoding is its own href.
+std::string AbsoluteHref(std::string_view pagePath);
+
 }  // namespace qm

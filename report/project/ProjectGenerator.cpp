@@ -297,7 +297,7 @@ void ProjectRun::Document(std::size_t i, GenerateResult& result) {
         } else {
             ++result.pagesFailed;
         }
-        AppendRow(entry, hooks_.relativeLinks ? RelativeHref(pageName) : pagePath,
+        AppendRow(entry, hooks_.relativeLinks ? RelativeHref(pageName) : AbsoluteHref(pagePath),
                   produced ? produced->TakeDescription(prompts_)
                            : FileDescription(entry, prompts_, &known, reading_));
     } catch (const std::exception& e) {
@@ -404,18 +404,28 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
     // Temporaries that a run killed while writing left behind; those of a run still writing
     // into the same folder are held by it and stay.
     AtomicWrite::RemoveStrays(outputPath);
-    ProjectRun run(entries, rootPath, outputPath, settings, prompts, hooks);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        run.Document(i, result);
-        if (hooks.progress) {
-            hooks.progress(i + 1, entries.size());
+    {
+        ProjectRun run(entries, rootPath, outputPath, settings, prompts, hooks);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (hooks.stop && hooks.stop()) {
+                result.interrupted = true;
+                break;
+            }
+            run.Document(i, result);
+            if (hooks.progress) {
+                hooks.progress(i + 1, entries.size());
+            }
+        }
+        if (!result.interrupted) {
+            result.indexWritten = run.WriteIndex();
         }
     }
-    result.indexWritten = run.WriteIndex();
     if (hooks.busy) {
         hooks.busy(false);
     }
-    prompts.ShowMessage("Done!", MessageIcon::Information);
+    if (!result.interrupted) {
+        prompts.ShowMessage("Done!", MessageIcon::Information);
+    }
     return result;
 }
 

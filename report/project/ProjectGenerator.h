@@ -25,6 +25,7 @@ struct GenerateResult {
     int pagesFailed = 0;        // pages whose write was given up
     int entriesSkipped = 0;     // entries that named no file any more, or failed otherwise
     bool indexWritten = false;  // index.htm written completely
+    bool interrupted = false;   // the stop hook ended the run before the list's end
 };
 
 struct GenerateHooks {
@@ -46,6 +47,10 @@ struct GenerateHooks {
     // Link each page from the index by its name relative to the index, percent-encoded,
     // instead of by its absolute path, so the output folder can be moved or published.
     bool relativeLinks = false;
+    // Asked before each entry: true ends the run there, with the page in hand finished. The
+    // entries left get no page, pages built ahead for them are removed again, and neither the
+    // index nor "Done!" follows: an index of part of the list would pass for the whole.
+    std::function<bool()> stop;
 };
 
 // Writes one page per entry and index.htm into the output folder. The two path texts are

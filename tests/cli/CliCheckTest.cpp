@@ -269,7 +269,7 @@ TEST_F(CliCheck, APathOrAFileThatCannotBeReadIsNamedAndGivesStatusOne) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(TempFolder::Read(err),
               "quillmark-cli: " + clean +
-                  ": 70 : Permission denied\n"
+                  ": Permission denied\n"
                   "quillmark-cli: files: 1, procedures: 2, documented: 1, coverage: 50.0%\n");
 }
 

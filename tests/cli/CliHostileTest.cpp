@@ -284,7 +284,7 @@ TEST_F(CliHostile, ProjectOutputsThatCannotBeWritten) {
          nullptr,
          nullptr,
          true,
-         "--output OUT: This folder does not exist. Please choose a valid folder.",
+         "--output OUT: This folder does not exist and cannot be created: Path not found",
          {}},
         {"page name linked to a device",
          "Main.bas.htm",
@@ -386,7 +386,7 @@ TEST_F(CliHostile, ProjectOverAFolderThatCannotBeRead) {
 
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "quillmark-cli: " + root +
-                         ": not collected completely: 70 : Permission denied\n"
+                         ": not collected completely: Permission denied\n"
                          "quillmark-cli: 2 pages written, 0 failed\n");
     // a.bas was found before the locked folder; c open/ comes after it and is abandoned with
     // the rest of that PATH; the next PATH is collected.

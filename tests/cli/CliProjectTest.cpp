@@ -1,6 +1,12 @@
 // quillmark-cli project: the same pages and index as the project window's Generate.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -240,10 +246,20 @@ TEST_F(CliProject, TheWindowsChecksEndTheRunWithTheirMessage) {
          "--root " + tree.Path() +
              "/nope: This folder does not exist. Please choose a valid "
              "folder."},
-        {"missing output, as typed",
-         {"--root", root, "--output", tree.Path() + "/nope//", root},
-         "--output " + tree.Path() +
-             "/nope//: This folder does not exist. Please choose a valid folder."},
+        {"missing root and output",
+         {"--root", tree.Path() + "/nope", "--output", tree.Path() + "/nope/docs", root},
+         "--root " + tree.Path() +
+             "/nope: This folder does not exist. Please choose a valid "
+             "folder."},
+        {"output below a file, as typed",
+         {"--root", root, "--output", root + "/Main.bas/docs//", root},
+         "--output " + root +
+             "/Main.bas/docs//: This folder does not exist and cannot be created: Path not "
+             "found"},
+        {"output a file",
+         {"--root", root, "--output", root + "/Main.bas", root},
+         "--output " + root +
+             "/Main.bas: This folder does not exist. Please choose a valid folder."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,6 +270,103 @@ TEST_F(CliProject, TheWindowsChecksEndTheRunWithTheirMessage) {
         EXPECT_EQ(r.err, "quillmark-cli: " + c.message + "\n");
         EXPECT_TRUE(fs::is_empty(out));
         EXPECT_FALSE(fs::exists(tree.Path() + "/nope"));
+    }
+}
+
+// A missing output folder is made with its parents, as a script that names the folder to
+// publish expects; a person at a terminal is told, a script's log stays quiet.
+TEST_F(CliProject, CreatesAMissingOutputFolderWithItsParents) {
+    for (const bool terminal : {false, true}) {
+        SCOPED_TRACE(terminal);
+        const std::string made = tree.Path() + (terminal ? "/t" : "/p") + "/public/docs";
+        const auto r = CliProcess::Run({"project", "--root", root, "--output", made, root},
+                                       {.cwd = {}, .errOnTerminal = terminal});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(fs::is_regular_file(made + "/index.htm"));
+        EXPECT_TRUE(fs::is_regular_file(made + "/Main.bas.htm"));
+        if (terminal) {
+            EXPECT_TRUE(r.err.starts_with("quillmark-cli: --output " + made + ": folder created\n"))
+                << r.err;
+        } else {
+            EXPECT_EQ(r.err, "");
+        }
+    }
+}
+
+// Ctrl+C or SIGTERM while a run is under way: the run stops before its next page, says what
+// it wrote with "interrupted", writes no index and ends with the shell's status for the signal;
+// a second signal ends it at once. The run is held at a known point by its own messages: a
+// PATH that the filter refuses, named many times, gives more lines than the pipe of standard
+// error holds, so the run cannot get past collecting them until the test reads them all. The
+// signal comes once the first line is there (the handlers are in place then).
+TEST_F(CliProject, ASignalStopsTheRunBeforeItsNextPageWithoutAnIndex) {
+    struct Case {
+        const char* name;
+        std::vector<int> signals;
+        int status;  // exit status, or -signal for a run ended by the signal itself
+    };
+    const Case cases[] = {
+        {"Ctrl+C", {SIGINT}, 130},
+        {"SIGTERM", {SIGTERM}, 143},
+        // Two of the same signal sent at once may arrive as one; two different ones do not.
+        {"Ctrl+C, then SIGTERM", {SIGINT, SIGTERM}, -SIGTERM},
+    };
+    const std::string refused = root + "/notes.txt";
+    const std::size_t refusedCount = 4000;  // about 350 kB of lines; a pipe holds 64 kB
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmptyFolder(out);
+        std::vector<std::string> args = {QM_CLI_BINARY, "project", "--root", root,
+                                         "--output",    out,       root};
+        args.insert(args.end(), refusedCount, refused);
+        int errPipe[2];
+        ASSERT_EQ(::pipe(errPipe), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::dup2(errPipe[1], STDERR_FILENO);
+            ::close(errPipe[0]);
+            ::close(errPipe[1]);
+            std::vector<char*> argv;
+            for (const std::string& a : args) {
+                argv.push_back(const_cast<char*>(a.c_str()));
+            }
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(errPipe[1]);
+        std::string err;
+        char buf[65536];
+        while (err.find('\n') == std::string::npos) {
+            const ssize_t n = ::read(errPipe[0], buf, 1);
+            ASSERT_GT(n, 0);
+            err.append(buf, static_cast<std::size_t>(n));
+        }
+        for (const int sig : c.signals) {
+            ::kill(pid, sig);
+        }
+        for (ssize_t n; (n = ::read(errPipe[0], buf, sizeof buf)) != 0;) {
+            if (n > 0) {
+                err.append(buf, static_cast<std::size_t>(n));
+            }
+        }
+        ::close(errPipe[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        if (c.status < 0) {
+            ASSERT_TRUE(WIFSIGNALED(status));
+            EXPECT_EQ(WTERMSIG(status), -c.status);
+        } else {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), c.status);
+            EXPECT_EQ(LineCount(err), refusedCount + 1);
+            EXPECT_TRUE(err.ends_with(
+                "\nquillmark-cli: interrupted: 0 pages written, 0 failed, 4 not reached; "
+                "index.htm not written\n"))
+                << err.substr(err.size() - std::min<std::size_t>(err.size(), 300));
+        }
+        EXPECT_TRUE(fs::is_empty(out));
     }
 }
 

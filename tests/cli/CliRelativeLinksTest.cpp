@@ -86,15 +86,20 @@ TEST(CliRelativeLinks, EveryLinkResolvesToItsPageAndNothingElseChanges) {
     const std::string plainText = TempFolder::Read(tree.At("plain/index.htm"));
     const std::vector<std::string> hrefs = Hrefs(text);
     ASSERT_EQ(hrefs.size(), 10u);
-    // The default links by absolute path; with the option each href is the page's own name,
-    // percent-encoded, and leads to the same page in its own folder.
+    // The default links by absolute path, percent-encoded; with the option each href is the
+    // page's own name, percent-encoded the same way, and leads to the same page in its own
+    // folder.
     const std::vector<std::string> plainHrefs = Hrefs(plainText);
     ASSERT_EQ(plainHrefs.size(), hrefs.size());
     for (std::size_t i = 0; i < hrefs.size(); ++i) {
         SCOPED_TRACE(hrefs[i]);
         EXPECT_EQ(hrefs[i].find('/'), std::string::npos);
         const std::string page = Resolved(index, hrefs[i]);
-        EXPECT_EQ(fs::path(page).filename(), fs::path(plainHrefs[i]).filename());
+        const std::string plainPage = Resolved(tree.At("plain/index.htm"), plainHrefs[i]);
+        EXPECT_EQ(plainHrefs[i], tree.At("plain/") + hrefs[i]);
+        EXPECT_EQ(fs::path(plainPage).parent_path(), fs::path(tree.At("plain")));
+        EXPECT_TRUE(fs::is_regular_file(plainPage));
+        EXPECT_EQ(fs::path(page).filename(), fs::path(plainPage).filename());
         EXPECT_EQ(fs::path(page).parent_path(), fs::path(index).parent_path());
         EXPECT_TRUE(fs::is_regular_file(page));
     }

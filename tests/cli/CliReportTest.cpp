@@ -268,7 +268,7 @@ TEST_F(CliReport, AReadFailureIsOneWarningLineAndWritesNothing) {
                              std::vector<std::string>{"report", "/proc/self/mem", "-o", earlier}}) {
         const auto r = CliProcess::Run(args);
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "quillmark-cli: /proc/self/mem: 57 : Device I/O error\n");
+        EXPECT_EQ(r.err, "quillmark-cli: /proc/self/mem: Device I/O error\n");
         EXPECT_EQ(r.out, "");
     }
     EXPECT_EQ(TempFolder::Read(earlier), "earlier page");

@@ -63,9 +63,11 @@ TEST(CliUsage, HelpAndVersionGoToStandardOutput) {
         EXPECT_NE(r.out.find("\"Done!\""), std::string::npos);
         EXPECT_NE(r.out.find("Exit status"), std::string::npos);
     }
-    const auto v = CliProcess::Run({"--version"});
-    EXPECT_EQ(v.status, 0);
-    EXPECT_EQ(v.out, "quillmark-cli 2.0.5\n");
+    for (const char* option : {"--version", "-v"}) {
+        const auto v = CliProcess::Run({option});
+        EXPECT_EQ(v.status, 0) << option;
+        EXPECT_EQ(v.out, "quillmark-cli 2.0.5\n") << option;
+    }
     // After "--", they are PATHs like any other.
     const auto p = CliProcess::Run({"report", "--", "--help"});
     EXPECT_EQ(p.status, 1);

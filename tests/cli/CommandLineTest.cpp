@@ -46,6 +46,7 @@ const ParseCase kCases[] = {
     {"help alone", {"--help"}, "", Command::Help},
     {"short help after an error", {"report", "--page", "-h"}, "", Command::Help},
     {"version before the command", {"--version", "report"}, "", Command::Version},
+    {"short version after the command", {"project", "-v"}, "", Command::Version},
     {"help after the separator is a FILE",
      {"report", "--", "--help"},
      "",

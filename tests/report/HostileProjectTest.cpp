@@ -14,8 +14,10 @@
 
 #include "core/fs/FileCollection.h"
 #include "report/page/FileReport.h"
+#include "report/page/IndexLinks.h"
 #include "report/project/ProjectGenerator.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/IndexHrefs.h"
 #include "tests/support/Listing.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/PageOf.h"
@@ -59,7 +61,8 @@ class HostileProjectTest : public ::testing::Test {
 };
 
 // Blanks, quotes, apostrophes, "#", "%" and bytes that are not UTF-8, in the folder and the
-// file names: every file gets its page under its own name and its row in the index.
+// file names: every file gets its page under its own name and its row in the index, whose href
+// leads a browser to that page.
 TEST_F(HostileProjectTest, StrangeNamesArePagedUnderTheirOwnNames) {
     const std::string folder = "it's a \"#1\" 100% folder \xe9";
     const std::vector<std::string> names = {
@@ -90,10 +93,17 @@ TEST_F(HostileProjectTest, StrangeNamesArePagedUnderTheirOwnNames) {
         const std::string page = TempFolder::Read(tmp.At("Docs/" + name + ".htm"));
         EXPECT_EQ(page, PageOf(entry, settings)) << name;
         EXPECT_NE(page.find("<title>" + name + "</title>"), std::string::npos) << name;
-        EXPECT_NE(index.find("<a href=\"" + tmp.At("Docs/" + name + ".htm") + "\">/" + folder +
-                             "/" + name + "</a></td><td>Entry module&nbsp;"),
+        EXPECT_NE(index.find("<a href=\"" + AbsoluteHref(tmp.At("Docs/" + name + ".htm")) + "\">/" +
+                             folder + "/" + name + "</a></td><td>Entry module&nbsp;"),
                   std::string::npos)
             << name;
+    }
+    const std::vector<std::string> hrefs = test::IndexHrefs(index);
+    ASSERT_EQ(hrefs.size(), entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string page =
+            tmp.At("Docs/" + fs::path(entries[i]).filename().string() + ".htm");
+        EXPECT_EQ(test::OpenedPath(tmp.At("Docs/index.htm"), hrefs[i]), page) << hrefs[i];
     }
     EXPECT_EQ(TreeSnapshot(tmp.At("Src")), before);
 }

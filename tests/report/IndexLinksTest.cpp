@@ -1,4 +1,5 @@
-// The relative hrefs of the index: each resolves, as a browser resolves it, to its page.
+// The hrefs of the index, relative and absolute: each resolves, as a browser resolves it, to its
+// page.
 
 #include "report/page/IndexLinks.h"
 
@@ -10,6 +11,13 @@
 
 namespace qm {
 namespace {
+
+// The bytes of the local path a browser opens for the href, read in the index at `index`.
+std::string Opened(const QUrl& index, const std::string& href) {
+    const QUrl page = index.resolved(QUrl::fromEncoded(QByteArray::fromStdString(href)));
+    EXPECT_TRUE(page.isLocalFile()) << href;
+    return QByteArray::fromPercentEncoding(page.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}
 
 TEST(RelativeHref, ResolvesFromTheIndexToThePage) {
     struct Case {
@@ -36,12 +44,42 @@ TEST(RelativeHref, ResolvesFromTheIndexToThePage) {
         SCOPED_TRACE(c.page);
         const std::string href = RelativeHref(c.page);
         EXPECT_EQ(href, c.href);
-        const QUrl page = index.resolved(QUrl::fromEncoded(QByteArray::fromStdString(href)));
-        EXPECT_TRUE(page.isLocalFile());
-        // The bytes of the path a browser opens: the percent-encoded path, decoded.
-        EXPECT_EQ(
-            QByteArray::fromPercentEncoding(page.path(QUrl::FullyEncoded).toLatin1()).toStdString(),
-            "/srv/docs site/" + c.page);
+        EXPECT_EQ(Opened(index, href), "/srv/docs site/" + c.page);
+    }
+}
+
+// The folders of an absolute href are encoded as its name is, the separators stay, and a path
+// that needs no encoding is its own href, so such an index stays as it was.
+TEST(AbsoluteHref, ResolvesFromAnyIndexToThePage) {
+    struct Case {
+        std::string page;
+        std::string href;
+    };
+    const Case cases[] = {
+        {"/home/jo/Docs/Main.bas.htm", "/home/jo/Docs/Main.bas.htm"},
+        {"/home/jo/it's;a=b&c+d,e@f/x-y_z~.bas.htm", "/home/jo/it's;a=b&c+d,e@f/x-y_z~.bas.htm"},
+        {"/home/jo/my docs/a b.bas.htm", "/home/jo/my%20docs/a%20b.bas.htm"},
+        {"/srv/#1/a#1.bas.htm", "/srv/%231/a%231.bas.htm"},
+        {"/srv/100%/%41%00.bas.htm", "/srv/100%25/%2541%2500.bas.htm"},
+        {"/srv/why?/q?.bas.htm", "/srv/why%3F/q%3F.bas.htm"},
+        {"/srv/\"q\"/say \"hi\".bas.htm", "/srv/%22q%22/say%20%22hi%22.bas.htm"},
+        {"/srv/caf\xe9/caf\xe9.bas.htm", "/srv/caf%E9/caf%E9.bas.htm"},
+        {"/srv/\xe4\xb8\xad/\xc3\xa9t\xc3\xa9.frm.htm", "/srv/%E4%B8%AD/%C3%A9t%C3%A9.frm.htm"},
+        {"/srv/t\tx/\x7f\x01.bas.htm", "/srv/t%09x/%7F%01.bas.htm"},
+        {"/srv/c:/d:e.bas.htm", "/srv/c%3A/d%3Ae.bas.htm"},
+        {"/srv/back\\slash.bas.htm", "/srv/back%5Cslash.bas.htm"},
+        {"/srv/Docs//Main.bas.htm", "/srv/Docs//Main.bas.htm"},
+        {"/Main.bas.htm", "/Main.bas.htm"},
+    };
+    const QUrl indexes[] = {QUrl::fromLocalFile(QStringLiteral("/srv/docs site/index.htm")),
+                            QUrl::fromLocalFile(QStringLiteral("/index.htm"))};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        const std::string href = AbsoluteHref(c.page);
+        EXPECT_EQ(href, c.href);
+        for (const QUrl& index : indexes) {
+            EXPECT_EQ(Opened(index, href), c.page) << index.toString().toStdString();
+        }
     }
 }
 

@@ -51,6 +51,7 @@ struct Outcome {
     int pagesFailed = 0;
     int entriesSkipped = 0;
     bool indexWritten = false;
+    bool interrupted = false;
     std::string rootAfter;
     std::string outputAfter;
     bool threw = false;
@@ -131,12 +132,15 @@ class PagesAhead : public testing::Test {
         GenerateHooks hooks;
         hooks.threads = threads;
         hooks.busy = [&](bool b) { o.hooks.push_back(b ? "busy" : "idle"); };
+        std::size_t entriesDone = 0;
         hooks.progress = [&](std::size_t done, std::size_t total) {
             o.hooks.push_back(std::to_string(done) + "/" + std::to_string(total));
+            entriesDone = done;
             if (done == stopAt) {
                 throw std::runtime_error("the window went away");
             }
         };
+        hooks.stop = [&] { return stopAfter != 0 && entriesDone == stopAfter; };
         std::string root = tmp.At("Src/");
         std::string output = tmp.At("Docs/");
         try {
@@ -146,6 +150,7 @@ class PagesAhead : public testing::Test {
             o.pagesFailed = r.pagesFailed;
             o.entriesSkipped = r.entriesSkipped;
             o.indexWritten = r.indexWritten;
+            o.interrupted = r.interrupted;
         } catch (const std::runtime_error&) {
             o.threw = true;
         }
@@ -164,6 +169,7 @@ class PagesAhead : public testing::Test {
         EXPECT_EQ(ahead.pagesFailed, inTurn.pagesFailed);
         EXPECT_EQ(ahead.entriesSkipped, inTurn.entriesSkipped);
         EXPECT_EQ(ahead.indexWritten, inTurn.indexWritten);
+        EXPECT_EQ(ahead.interrupted, inTurn.interrupted);
         EXPECT_EQ(ahead.rootAfter, inTurn.rootAfter);
         EXPECT_EQ(ahead.outputAfter, inTurn.outputAfter);
         EXPECT_EQ(ahead.threw, inTurn.threw);
@@ -175,6 +181,7 @@ class PagesAhead : public testing::Test {
     bool stale = false;
     bool links = false;
     std::vector<std::string> staleNames;
+    std::size_t stopAfter = 0;  // the stop hook asks to stop once this many entries are done
 };
 
 TEST_F(PagesAhead, SameFilesMessagesQuestionsAndHooksAsPagesBuiltInTurn) {
@@ -260,6 +267,41 @@ TEST_F(PagesAhead, ErrorThatEndsTheRunLeavesTheSamePagesBehind) {
     ASSERT_TRUE(inTurn.threw);
     ASSERT_LT(inTurn.output.size(), entries.size());
     ExpectSame(Run(4, 12), inTurn);
+}
+
+// A stop asked for between two entries (Ctrl+C in quillmark-cli) ends the run there: the pages
+// of the entries before it stay, those built ahead for the entries after it are removed, no
+// temporary is left, and neither the index nor "Done!" follows.
+TEST_F(PagesAhead, StopEndsTheRunBetweenTwoEntriesWithoutAnIndex) {
+    MakeProject();
+    stopAfter = 12;
+    const Outcome inTurn = Run(1);
+    ASSERT_TRUE(inTurn.interrupted);
+    ASSERT_FALSE(inTurn.threw);
+    EXPECT_FALSE(inTurn.indexWritten);
+    EXPECT_EQ(inTurn.output.count("index.htm"), 0u);
+    EXPECT_EQ(inTurn.hooks.back(), "idle");
+    EXPECT_EQ(inTurn.hooks[inTurn.hooks.size() - 2], "12/" + std::to_string(entries.size()));
+    EXPECT_EQ(std::count_if(inTurn.log.begin(), inTurn.log.end(),
+                            [](const std::string& m) { return m.ends_with("Done!"); }),
+              0);
+    int pages = 0;
+    for (const auto& [name, bytes] : inTurn.output) {
+        EXPECT_NE(name.front(), '.') << "a temporary is left: " << name;
+        pages += name.ends_with(".htm") && name != "blocked.bas.htm" ? 1 : 0;
+    }
+    EXPECT_EQ(pages + 1, inTurn.pagesWritten);  // Main.bas is listed twice: one page, two writes
+    // The twelfth entry is m2.cls; nothing after it has a page.
+    for (const char* page : {"Main.bas.htm", "Main.bas.2.htm", "m0.cls.htm", "m2.cls.htm"}) {
+        EXPECT_EQ(inTurn.output.count(page), 1u) << page;
+    }
+    for (const char* page : {"m3.cls.htm", "m39.cls.htm", "empty.frm.htm"}) {
+        EXPECT_EQ(inTurn.output.count(page), 0u) << page;
+    }
+    for (unsigned threads : {2u, 4u, 8u}) {
+        SCOPED_TRACE(threads);
+        ExpectSame(Run(threads), inTurn);
+    }
 }
 
 TEST(AheadNameKey, NamesThatOneFileCouldHoldShareAKey) {

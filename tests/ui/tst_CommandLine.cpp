@@ -4,6 +4,7 @@
 // or runs: then what its preview file holds shows what it opened, it is ended by a signal, and
 // its temporary folder must be empty afterwards.
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,7 +51,14 @@ enum class WindowSystem { Offscreen, None, Unreachable };
 // project), config/, tmp/ and runtime/.
 class ProgramRun {
   public:
-    ProgramRun(const QStringList& args, WindowSystem display) {
+    ProgramRun(const QStringList& args, WindowSystem display, bool runtimeFolder = true)
+        : ProgramRun(Utf8(args), display, runtimeFolder) {}
+    // The arguments as bytes, as a shell passes a name that is not valid UTF-8. Without
+    // `runtimeFolder`, XDG_RUNTIME_DIR is not set, as after su or sudo. The program leads a
+    // process group of its own, as a job of a shell does.
+    ProgramRun(const std::vector<std::string>& args, WindowSystem display,
+               bool runtimeFolder = true)
+        : runtimeFolder_(runtimeFolder) {
         QDir root(dir_.path());
         for (const char* sub : {"src/sub", "config/Quillmark", "tmp", "runtime"}) {
             root.mkpath(QString::fromLatin1(sub));
@@ -58,6 +66,7 @@ class ProgramRun {
         QFile::setPermissions(Path("runtime"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         WriteBytes(Path("src/Maths.bas"), kMaths);
+        std::ofstream(Path("src").toStdString() + "/caf\xe9.bas", std::ios::binary) << kMaths;
         WriteBytes(Path("src/Form1.frm"), "VERSION 5.00\r\n");
         WriteBytes(Path("src/sub/Class1.cls"), "VERSION 1.0 CLASS\r\n");
         WriteBytes(Path("config/Quillmark/Quillmark.ini"), kRememberedIni);
@@ -104,6 +113,9 @@ class ProgramRun {
         long call = -1;
         return state >> call && IsPoll(call);  // else "running"
     }
+    // To the program's whole process group, its browser engine's helpers included, as Ctrl+C
+    // in a terminal sends it.
+    void SignalGroup(int signal) const { ::kill(-pid_, signal); }
     // The exit status, or -1 when the process did not exit by itself.
     int Status() const { return WIFEXITED(wstatus_) ? WEXITSTATUS(wstatus_) : -1; }
     // The signal that ended the process, or 0.
@@ -111,6 +123,14 @@ class ProgramRun {
     bool DumpedCore() const { return WIFSIGNALED(wstatus_) && WCOREDUMP(wstatus_); }
 
   private:
+    static std::vector<std::string> Utf8(const QStringList& args) {
+        std::vector<std::string> bytes;
+        for (const QString& a : args) {
+            bytes.push_back(a.toStdString());
+        }
+        return bytes;
+    }
+
     std::vector<std::string> Environment(WindowSystem display) const {
         std::map<std::string, std::string> env;
         for (char** e = environ; *e != nullptr; ++e) {
@@ -126,7 +146,11 @@ class ProgramRun {
         }
         env["XDG_CONFIG_HOME"] = Path("config").toStdString();
         env["TMPDIR"] = Path("tmp").toStdString();
-        env["XDG_RUNTIME_DIR"] = Path("runtime").toStdString();
+        if (runtimeFolder_) {
+            env["XDG_RUNTIME_DIR"] = Path("runtime").toStdString();
+        } else {
+            env.erase("XDG_RUNTIME_DIR");
+        }
         if (display == WindowSystem::Offscreen) {
             env["QT_QPA_PLATFORM"] = "offscreen";
         } else if (display == WindowSystem::Unreachable) {
@@ -139,11 +163,9 @@ class ProgramRun {
         return entries;
     }
 
-    void Spawn(const QStringList& args, WindowSystem display) {
+    void Spawn(const std::vector<std::string>& args, WindowSystem display) {
         std::vector<std::string> argText = {QM_PROGRAM};
-        for (const QString& a : args) {
-            argText.push_back(a.toStdString());
-        }
+        argText.insert(argText.end(), args.begin(), args.end());
         std::vector<std::string> envText = Environment(display);
         std::vector<char*> argv;
         for (std::string& a : argText) {
@@ -166,6 +188,7 @@ class ProgramRun {
             if (in < 0 || o < 0 || e < 0 || ::chdir(cwd.c_str()) != 0) {
                 ::_exit(126);
             }
+            ::setpgid(0, 0);
             ::dup2(in, STDIN_FILENO);
             ::dup2(o, STDOUT_FILENO);
             ::dup2(e, STDERR_FILENO);
@@ -175,6 +198,7 @@ class ProgramRun {
     }
 
     QTemporaryDir dir_;
+    bool runtimeFolder_ = true;
     pid_t pid_ = -1;
     int wstatus_ = 0;
     bool ended_ = false;
@@ -184,7 +208,8 @@ class ProgramRun {
 // failures of a GPU process that cannot start.
 bool Noisy(const std::string& err) {
     static const QRegularExpression noise(QStringLiteral(
-        "qt\\.webenginecontext|GL Type:|Init Parameters:|ERROR:.*(gpu|gl_|command_buffer)"));
+        "qt\\.webenginecontext|GL Type:|Init Parameters:|ERROR:.*(gpu|gl_|command_buffer)|"
+        "XDG_RUNTIME_DIR|zygote"));
     return noise.match(QString::fromStdString(err)).hasMatch();
 }
 
@@ -198,6 +223,7 @@ class tst_CommandLine : public QObject {
     void startsThatAnswer();
     void startsThatRun_data();
     void startsThatRun();
+    void aNameThatIsNotUtf8IsOpened();
     void endingBySignalLeavesNoPreviewFile_data();
     void endingBySignalLeavesNoPreviewFile();
 };
@@ -244,6 +270,22 @@ void tst_CommandLine::startsThatAnswer_data() {
         << QStringLiteral(
                "Quillmark: Unknown option 'bogus'\\.\nTry 'Quillmark --help' for more "
                "information\\.\n");
+    QTest::newRow("a wrong option without a display: status 2")
+        << QStringList{QStringLiteral("-style"), QStringLiteral("fusion"),
+                       QStringLiteral("--bogus")}
+        << WindowSystem::None << 2 << nothing
+        << QStringLiteral(
+               "Quillmark: Unknown option 'bogus'\\.\nTry 'Quillmark --help' for more "
+               "information\\.\n");
+    QTest::newRow("Qt's own options without a display: status 1")
+        << QStringList{QStringLiteral("-style"), QStringLiteral("fusion"),
+                       QStringLiteral("-reverse"), QStringLiteral("-qwindowtitle=x"),
+                       QStringLiteral("Maths.bas")}
+        << WindowSystem::None << 1 << nothing
+        << QStringLiteral(
+               "Quillmark: no window can open: there is no display \\(DISPLAY and "
+               "WAYLAND_DISPLAY are empty\\)") +
+               cli;
 }
 
 void tst_CommandLine::startsThatAnswer() {
@@ -310,30 +352,70 @@ void tst_CommandLine::startsThatRun() {
     QCOMPARE(ReadBytes(run.Path("config/Quillmark/Quillmark.ini")), std::string(kRememberedIni));
 }
 
+// A Latin-1 name from an old share, typed or completed in a UTF-8 terminal: the program gets
+// its bytes and opens that file, as a drop of it would.
+void tst_CommandLine::aNameThatIsNotUtf8IsOpened() {
+    ProgramRun run(std::vector<std::string>{"-style", "fusion", "caf\xe9.bas"},
+                   WindowSystem::Offscreen);
+    const QString preview = run.PreviewFile();
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     return !run.Running() ||
+                            ReadBytes(preview).find("<title>caf\xe9.bas</title>") !=
+                                std::string::npos;
+                 },
+                 60000),
+             run.Err().c_str());
+    QVERIFY(run.Running());
+    run.Signal(SIGTERM);
+    QVERIFY(run.WaitForEnd(60000));
+    QVERIFY2(!Noisy(run.Err()), run.Err().c_str());
+    QVERIFY2(run.Err().find("does not exists") == std::string::npos, run.Err().c_str());
+}
+
 void tst_CommandLine::endingBySignalLeavesNoPreviewFile_data() {
     QTest::addColumn<int>("signal");
     QTest::addColumn<bool>("early");  // as soon as the preview file exists, before the parse
-    QTest::newRow("SIGTERM (kill)") << int(SIGTERM) << false;
-    QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT) << false;
-    QTest::newRow("SIGHUP (the terminal closed)") << int(SIGHUP) << false;
-    QTest::newRow("SIGTERM while the program starts") << int(SIGTERM) << true;
+    QTest::addColumn<bool>("group");  // to the whole process group
+    QTest::addColumn<bool>("runtimeFolder");  // XDG_RUNTIME_DIR set
+    QTest::newRow("SIGTERM (kill)") << int(SIGTERM) << false << false << true;
+    QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT) << false << true << true;
+    QTest::newRow("SIGHUP (the terminal closed)") << int(SIGHUP) << false << false << true;
+    QTest::newRow("SIGTERM while the program starts") << int(SIGTERM) << true << false << true;
+    QTest::newRow("SIGTERM to the process group") << int(SIGTERM) << false << true << true;
+    QTest::newRow("without XDG_RUNTIME_DIR (su, sudo)") << int(SIGTERM) << false << true << false;
 }
 
 void tst_CommandLine::endingBySignalLeavesNoPreviewFile() {
     QFETCH(int, signal);
     QFETCH(bool, early);
-    ProgramRun run({QStringLiteral("Maths.bas")}, WindowSystem::Offscreen);
+    QFETCH(bool, group);
+    QFETCH(bool, runtimeFolder);
+    ProgramRun run({QStringLiteral("Maths.bas")}, WindowSystem::Offscreen, runtimeFolder);
     const QString preview = run.PreviewFile();
     if (early) {
         QVERIFY(QTest::qWaitFor([&] { return QFile::exists(preview); }, 60000));
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(ReadBytes(preview), kMathsPage, 60000);
     }
-    run.Signal(signal);
+    if (group) {
+        run.SignalGroup(signal);
+    } else {
+        run.Signal(signal);
+    }
     QVERIFY(run.WaitForEnd(60000));
     QCOMPARE(run.EndedBy(), signal);
     QVERIFY(!run.DumpedCore());
-    QCOMPARE(run.TemporaryFolder(), QStringList());
+    // Nothing said on the way, not even by the browser engine about its helpers.
+    QVERIFY2(!Noisy(run.Err()), run.Err().c_str());
+    // Without XDG_RUNTIME_DIR, the private folder that Qt wants is made where Qt looks for it.
+    const passwd* user = ::getpwuid(::getuid());
+    QVERIFY(user != nullptr);
+    const QStringList left =
+        runtimeFolder
+            ? QStringList()
+            : QStringList{QStringLiteral("runtime-") + QString::fromLocal8Bit(user->pw_name)};
+    QCOMPARE(run.TemporaryFolder(), left);
 }
 
 QM_UI_TEST_MAIN(tst_CommandLine)

@@ -4,8 +4,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -118,6 +120,7 @@ class tst_FileListKeyboard : public QObject {
 
   private slots:
     void contextMenu();
+    void shiftF10OpensTheContextMenu();
     void dialogsCollectAsADrop_data();
     void dialogsCollectAsADrop();
     void dialogsAreShownForTheWindow();
@@ -140,6 +143,27 @@ void tst_FileListKeyboard::contextMenu() {
     }
     QCOMPARE(items, (QStringList{"Add Files... Ins", "Add Folder... Shift+Ins", "-", "Remove Del",
                                  "Clear"}));
+}
+
+// Shift+F10 opens the list's context menu, with its entries, as the Menu key does (whose menu
+// the window system's key handling makes, out of a test's reach).
+void tst_FileListKeyboard::shiftF10OpensTheContextMenu() {
+    Sources src;
+    Window win;
+    DropPaths(win.list()->viewport(), {src.mod, src.cls});
+    win.list()->setCurrentRow(1);
+    QStringList shown;
+    // The menu runs its own loop: it is read and closed from there.
+    QTimer::singleShot(0, [&shown] {
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        for (const QAction* a : menu->actions()) {
+            shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        }
+        menu->close();
+    });
+    win.press(win.list(), Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_COMPARE(shown, (QStringList{"Add Files...", "Add Folder...", "-", "Remove", "Clear"}));
 }
 
 void tst_FileListKeyboard::dialogsCollectAsADrop_data() {

@@ -22,6 +22,7 @@
 #include "tests/support/WindowFixtures.h"
 #include "tests/ui/UiTest.h"
 #include "ui/platform/ByteText.h"
+#include "ui/platform/PathText.h"
 #include "ui/platform/PreviewFile.h"
 #include "ui/windows/ProgramStart.h"
 #include "ui/windows/SourceBox.h"
@@ -51,14 +52,14 @@ QList<frmFileList*> ProjectWindows() {
     return found;
 }
 
-// What a file manager's drop of the paths puts into a fresh project window's list.
-std::vector<std::string> EntriesOfADrop(const QStringList& absolutePaths) {
+// What a file manager's drop of the paths (as bytes) puts into a fresh project window's list.
+std::vector<std::string> EntriesOfADrop(const std::vector<std::string>& absolutePaths) {
     RecordingPrompts prompts;
     MemorySettings settings;
     frmFileList window(prompts, settings, nullptr);
     QList<QUrl> urls;
-    for (const QString& p : absolutePaths) {
-        urls << QUrl::fromLocalFile(p);
+    for (const std::string& p : absolutePaths) {
+        urls << QUrl::fromEncoded("file://" + QByteArray::fromStdString(p).toPercentEncoding("/"));
     }
     qm::test::DropUrls(qm::test::Find<QListWidget>(&window, "lstFiles")->viewport(), urls);
     return window.Entries();
@@ -83,10 +84,14 @@ class tst_ProgramStart : public QObject, private qm::test::MainWindowFixture<Rec
     void severalFilesOrAFolderFillTheProjectWindow_data();
     void severalFilesOrAFolderFillTheProjectWindow();
     void thePreviewFileGoesWithTheWindow();
+    void namesPassAsTheirBytes();
+    void aSingleFolderIsTheRootOnlyWhenNoneIsSet();
 
   private:
     // Runs the start with `files` and waits until the pane has loaded what it loads.
     void Start(const QStringList& files);
+    void Start(const std::vector<std::string>& files);
+    QString RootPathOfTheProject() const;
     void VerifyMainWindowUntouched();
     QString In(const char* name) const { return QString::fromStdString(tree_->At(name)); }
 
@@ -122,6 +127,18 @@ void tst_ProgramStart::cleanup() {
 }
 
 void tst_ProgramStart::Start(const QStringList& files) {
+    std::vector<std::string> bytes;
+    for (const QString& f : files) {
+        bytes.push_back(ByteText::ToBytes(f));
+    }
+    Start(bytes);
+}
+
+QString tst_ProgramStart::RootPathOfTheProject() const {
+    return ProjectWindows().front()->findChild<QLineEdit*>(QStringLiteral("txtRootPath"))->text();
+}
+
+void tst_ProgramStart::Start(const std::vector<std::string>& files) {
     OpenWindow();
     QSignalSpy loaded(Find<QWebEngineView>("wbOutput"), &QWebEngineView::loadFinished);
     ProgramStart::Open(*window_, files);
@@ -138,7 +155,7 @@ void tst_ProgramStart::VerifyMainWindowUntouched() {
 }
 
 void tst_ProgramStart::noFileIsTheOrdinaryStart() {
-    Start({});
+    Start(QStringList{});
     VerifyMainWindowUntouched();
     QVERIFY(ProjectWindows().isEmpty());
     QVERIFY(prompts_->messages.empty());
@@ -203,25 +220,36 @@ void tst_ProgramStart::severalFilesOrAFolderFillTheProjectWindow_data() {
     QTest::addColumn<QStringList>("given");
     QTest::addColumn<QStringList>("dropped");
     QTest::addColumn<int>("entries");
+    QTest::addColumn<QString>("root");  // the Root Path box afterwards
+    const QString none;
     QTest::newRow("two files") << QStringList{In("Form1.frm"), In("Maths.bas")}
-                               << QStringList{In("Form1.frm"), In("Maths.bas")} << 2;
+                               << QStringList{In("Form1.frm"), In("Maths.bas")} << 2 << none;
     QTest::newRow("a folder, walked")
-        << QStringList{In("")} << QStringList{QString::fromStdString(tree_->Path())} << 3;
+        << QStringList{In("")} << QStringList{QString::fromStdString(tree_->Path())} << 3
+        << QString::fromStdString(tree_->Path());
     QTest::newRow("a relative folder")
-        << QStringList{QStringLiteral("sub")} << QStringList{In("sub")} << 1;
+        << QStringList{QStringLiteral("sub")} << QStringList{In("sub")} << 1 << In("sub");
     QTest::newRow("a folder and a file inside it")
         << QStringList{In("sub"), QStringLiteral("sub/Class1.cls")}
-        << QStringList{In("sub"), In("sub/Class1.cls")} << 2;
+        << QStringList{In("sub"), In("sub/Class1.cls")} << 2 << none;
+    QTest::newRow("two folders") << QStringList{In("sub"), In("")}
+                                 << QStringList{In("sub"), QString::fromStdString(tree_->Path())}
+                                 << 4 << none;
     QTest::newRow("kinds the filter leaves out, and a missing file")
         << QStringList{In("page.asp"), In("gone.bas"), QStringLiteral("Maths.bas")}
-        << QStringList{In("page.asp"), In("gone.bas"), In("Maths.bas")} << 1;
+        << QStringList{In("page.asp"), In("gone.bas"), In("Maths.bas")} << 1 << none;
 }
 
 void tst_ProgramStart::severalFilesOrAFolderFillTheProjectWindow() {
     QFETCH(QStringList, given);
     QFETCH(QStringList, dropped);
     QFETCH(int, entries);
-    const std::vector<std::string> fromADrop = EntriesOfADrop(dropped);
+    QFETCH(QString, root);
+    std::vector<std::string> droppedBytes;
+    for (const QString& d : dropped) {
+        droppedBytes.push_back(ByteText::ToBytes(d));
+    }
+    const std::vector<std::string> fromADrop = EntriesOfADrop(droppedBytes);
     QCOMPARE(fromADrop.size(), static_cast<std::size_t>(entries));
 
     Start(given);
@@ -229,8 +257,47 @@ void tst_ProgramStart::severalFilesOrAFolderFillTheProjectWindow() {
     QCOMPARE(project.size(), 1);
     QVERIFY(project.front()->isVisible());
     QCOMPARE(project.front()->Entries(), fromADrop);
+    // A drop sets no root; one folder named alone on the command line is the project's root.
+    QCOMPARE(RootPathOfTheProject(), root);
     VerifyMainWindowUntouched();
     QVERIFY(prompts_->messages.empty());
+}
+
+// A name that is not valid UTF-8 (an old share's Latin-1 name) names its file from the
+// command line as it does in a drop: the arguments pass as their bytes.
+void tst_ProgramStart::namesPassAsTheirBytes() {
+    const std::string file = tree_->Write("caf\xe9.bas", kMaths);
+    const std::string folder = tree_->At("d\xe9p");
+    tree_->Write("d\xe9p/Class\xe9.cls", "VERSION 1.0 CLASS\r\n");
+
+    Start(std::vector<std::string>{"caf\xe9.bas"});
+    QVERIFY(prompts_->messages.empty());
+    QCOMPARE(PathText::Get(Find<QLineEdit>("txtFileName")), file);
+    QVERIFY(
+        ReadBytes(QString::fromStdString(PreviewFile::Path())).find("<title>caf\xe9.bas</title>") !=
+        std::string::npos);
+    window_.reset();
+
+    Start(std::vector<std::string>{"d\xe9p"});
+    QVERIFY(prompts_->messages.empty());
+    const QList<frmFileList*> project = ProjectWindows();
+    QCOMPARE(project.size(), 1);
+    QCOMPARE(project.front()->Entries(), EntriesOfADrop({folder}));
+    QCOMPARE(project.front()->Entries(), std::vector<std::string>{folder + "/Class\xe9.cls"});
+    QCOMPARE(PathText::Get(project.front()->findChild<QLineEdit*>(QStringLiteral("txtRootPath"))),
+             folder);
+}
+
+// The root the user typed stays: the folder only fills an empty box.
+void tst_ProgramStart::aSingleFolderIsTheRootOnlyWhenNoneIsSet() {
+    OpenWindow();
+    ProgramStart::Open(*window_, {tree_->At("sub/")});
+    QCOMPARE(RootPathOfTheProject(), In("sub"));
+    auto* root = ProjectWindows().front()->findChild<QLineEdit*>(QStringLiteral("txtRootPath"));
+    root->setText(QStringLiteral("/typed"));
+    ProgramStart::Open(*window_, {tree_->Path()});
+    QCOMPARE(root->text(), QStringLiteral("/typed"));
+    QCOMPARE(ProjectWindows().size(), 1);
 }
 
 void tst_ProgramStart::thePreviewFileGoesWithTheWindow() {

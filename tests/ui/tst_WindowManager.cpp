@@ -15,7 +15,9 @@
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
 #include "ui/platform/Twips.h"
+#include "ui/windows/frmAbout.h"
 #include "ui/windows/frmFileList.h"
+#include "ui/windows/frmHeaderFooter.h"
 #include "ui/windows/frmHelp.h"
 #include "ui/windows/frmQuillmark.h"
 
@@ -45,6 +47,8 @@ class tst_WindowManager : public QObject {
     void cleanup();
     void designSizesAreOuterSizes_data();
     void designSizesAreOuterSizes();
+    void dialogsShowEveryControlWhole_data();
+    void dialogsShowEveryControlWhole();
     void openProjectBringsBackAMinimizedWindow();
 
   private:
@@ -105,6 +109,42 @@ void tst_WindowManager::designSizesAreOuterSizes() {
     // And it stays so: nothing fights the size afterwards.
     QTest::qWait(500);
     QCOMPARE(w->frameGeometry().size(), outer);
+}
+
+// The two dialogs of fixed size keep every control where the design puts it, and their
+// controls reach to within 150 twips of the design's size: a frame of a title bar (21 pixels
+// under openbox) taken out of that size would cut their buttons or their licence box. So
+// their design size is the area inside the frame, and every control is shown whole.
+void tst_WindowManager::dialogsShowEveryControlWhole_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QSize>("twips");
+    QTest::newRow("header and footer dialog") << "frmHeaderFooter" << QSize(6135, 3405);
+    QTest::newRow("about box") << "frmAbout" << QSize(7005, 3900);
+}
+
+void tst_WindowManager::dialogsShowEveryControlWhole() {
+    QFETCH(QString, window);
+    QFETCH(QSize, twips);
+    // Shown as their commands show them, without waiting in exec().
+    std::unique_ptr<QDialog> dialog;
+    if (window == QLatin1String("frmHeaderFooter")) {
+        dialog = std::make_unique<frmHeaderFooter>(*settings_, main_.get());
+    } else {
+        dialog = std::make_unique<frmAbout>(main_.get());
+    }
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QTRY_VERIFY(Frame(dialog.get()).height() > 0);
+    QTest::qWait(500);
+    QCOMPARE(dialog->size(), Twips::SizeToPixels(twips.width(), twips.height()));
+    int controls = 0;
+    for (const QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible()) {
+            ++controls;
+            QVERIFY2(dialog->rect().contains(child->geometry()), qPrintable(child->objectName()));
+        }
+    }
+    QVERIFY(controls > 0);
 }
 
 void tst_WindowManager::openProjectBringsBackAMinimizedWindow() {

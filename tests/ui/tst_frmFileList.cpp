@@ -1,5 +1,6 @@
 // The project window: its controls and layout, its stored size, drops, clicks, Clear and
 // Generate, and how the main window opens it.
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -125,6 +126,8 @@ class tst_frmFileList : public QObject {
     void dropsFillTheList();
     void dragEnterAcceptsOnlyFiles();
     void clickFillsAnEmptyRootBox();
+    void isAFrameToAScreenReader();
+    void doubleClickHandsTheFileToTheMainWindow_data();
     void doubleClickHandsTheFileToTheMainWindow();
     void doubleClickOnUnreadableFile();
     void clearThenGenerate();
@@ -525,7 +528,25 @@ void tst_frmFileList::clickFillsAnEmptyRootBox() {
     QVERIFY(prompts.messages.empty());
 }
 
+// Enter on a selected entry does what a double-click on it does.
+// A frame to a screen reader, as the main window is, not a client area.
+void tst_frmFileList::isAFrameToAScreenReader() {
+    RecordingPrompts prompts;
+    qm::test::MemorySettings settings;
+    frmFileList w(prompts, settings, nullptr);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&w)->role(), QAccessible::Window);
+    QCOMPARE(QAccessible::queryAccessibleInterface(Find<QListWidget>(&w, "lstFiles"))->role(),
+             QAccessible::List);
+}
+
+void tst_frmFileList::doubleClickHandsTheFileToTheMainWindow_data() {
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("double-click") << false;
+    QTest::newRow("Enter") << true;
+}
+
 void tst_frmFileList::doubleClickHandsTheFileToTheMainWindow() {
+    QFETCH(bool, byKeyboard);
     qm::test::TempFolder tmp;
     const std::string bas = tmp.Write("Src/Main.bas", kBas);
     const std::string frm = tmp.Write("Src/frmMain.frm", "VERSION 5.00\r\n");
@@ -543,8 +564,17 @@ void tst_frmFileList::doubleClickHandsTheFileToTheMainWindow() {
     DropPaths(list->viewport(), {frm, bas});
     auto* fileName = Find<QLineEdit>(&main, "txtFileName");
     auto* source = Find<SourceBox>(&main, "txtSource");
+    const auto open = [&](int row) {
+        if (byKeyboard) {
+            list->setFocus();
+            list->setCurrentRow(row);
+            QTest::keyClick(list, Qt::Key_Return);
+        } else {
+            DoubleClick(list, row);
+        }
+    };
 
-    DoubleClick(list, 1);
+    open(1);
 
     QCOMPARE(fileName->text(), Q(bas));
     const QString handed = source->Text();
@@ -559,7 +589,7 @@ void tst_frmFileList::doubleClickHandsTheFileToTheMainWindow() {
     // A main window closed by its close box is shown again with the file.
     main.close();
     QVERIFY(!main.isVisible());
-    DoubleClick(list, 0);
+    open(0);
     QCOMPARE(fileName->text(), Q(frm));
     QVERIFY(source->Text().startsWith(QStringLiteral("VERSION 5.00")));
     QVERIFY(main.isVisible());

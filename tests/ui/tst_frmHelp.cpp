@@ -1,6 +1,10 @@
 // The guidelines window: the window itself, its resize steps, Close and Esc, and the main
 // window's Guidelines command (F1), which keeps one guidelines window at most.
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -50,6 +54,7 @@ class tst_frmHelp : public QObject {
     void cleanup();
 
     void window();
+    void viewKeepsItsPaperUnderADarkPalette();
     void steps_data();
     void steps();
     void resize_data();
@@ -93,6 +98,39 @@ void tst_frmHelp::window() {
 
     // The design's outer size, before the desktop has put a frame around it.
     QCOMPARE(help.size(), Twips::SizeToPixels(frmHelp::kOuterWidth, frmHelp::kOuterHeight));
+
+    // A frame to a screen reader, as the main window is.
+    QCOMPARE(QAccessible::queryAccessibleInterface(&help)->role(), QAccessible::Window);
+}
+
+// Under a dark palette the view keeps the document's white paper and black ink, so the navy
+// and grey examples stay readable.
+void tst_frmHelp::viewKeepsItsPaperUnderADarkPalette() {
+    const QPalette before = QApplication::palette();
+    QPalette dark;
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+        dark.setColor(role, QColor(0x24, 0x24, 0x24));
+    }
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        dark.setColor(role, QColor(0xee, 0xee, 0xee));
+    }
+    QApplication::setPalette(dark);
+    {
+        frmHelp help;
+        help.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        auto* view = help.findChild<QTextBrowser*>(QStringLiteral("RichTextBox1"));
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            QCOMPARE(view->palette().color(group, QPalette::Base), QColor(Qt::white));
+            QCOMPARE(view->palette().color(group, QPalette::Text), QColor(Qt::black));
+        }
+        // What the view draws: white paper in its top right corner, where no text stands.
+        const QImage shot = view->viewport()->grab().toImage();
+        QCOMPARE(QColor(shot.pixel(shot.width() - 4, 4)), QColor(Qt::white));
+        // The window around it follows the desktop.
+        QCOMPARE(help.palette().color(QPalette::Window), QColor(0x24, 0x24, 0x24));
+    }
+    QApplication::setPalette(before);
 }
 
 void tst_frmHelp::steps_data() {

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "core/base/AppInfo.h"
+#include "report/page/FileReport.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/ScriptedFileDialogs.h"
@@ -26,6 +27,7 @@
 #include "ui/platform/ByteText.h"
 #include "ui/platform/Twips.h"
 #include "ui/windows/MainWindowLayout.h"
+#include "ui/windows/PreviewPage.h"
 #include "ui/windows/SourceBox.h"
 #include "ui/windows/frmAbout.h"
 #include "ui/windows/frmHeaderFooter.h"
@@ -94,6 +96,7 @@ class tst_frmQuillmark : public QObject, private qm::test::MainWindowFixture<Poi
     void failureThatEscapesParseIsShown();
     void endOfThePanesRendererIsToldAndParseShowsThePageAgain();
     void hiddenSourceOfAMillionLinesHoldsTheWholeFile();
+    void reportLargerThanThePreviewShowsIsShownAsAShortPage();
 
     void saveReport_data();
     void saveReport();
@@ -483,6 +486,48 @@ void tst_frmQuillmark::hiddenSourceOfAMillionLinesHoldsTheWholeFile() {
     QVERIFY(held.startsWith(QStringLiteral("x = 0\nx = 1\n")));
     QVERIFY(held.endsWith(QStringLiteral("x = 999999\n")));
     QCOMPARE(Source()->document()->blockCount(), 1000001);
+}
+
+// A report larger than the pane shows (a generated module of many documented procedures):
+// the pane shows a short page with the report's size, that Save Report saves it whole, and its
+// first lines as text, while Save Report writes the whole report.
+void tst_frmQuillmark::reportLargerThanThePreviewShowsIsShownAsAShortPage() {
+    std::string big =
+        "Attribute VB_Name = \"Big\"\r\n'@desc A <generated> module & more\r\n"
+        "Option Explicit\r\n\r\n";
+    const std::string words(40, 'w');
+    for (int i = 0; big.size() < 7 * 1024 * 1024; ++i) {
+        const std::string n = std::to_string(i);
+        big += "'@desc Step " + n + ": " + words + "\r\n'@param a The " + words +
+               "\r\n'@return The " + words + "\r\nPublic Function Step" + n +
+               "(a)\r\nEnd Function\r\n\r\n";
+    }
+    const QString path = dir_->filePath(QStringLiteral("Big.bas"));
+    QVERIFY(WriteBytes(path, big));
+    qm::test::RecordingPrompts quiet;
+    const std::string report = qm::CreateFileReport(ByteText::ToBytes(path), *settings_, quiet);
+    QVERIFY(report.size() > PreviewPage::kLimit);
+
+    OpenWindow();
+    window_->setFileNameText(path);
+    RunAndWaitForPage(Item("mnuEditParse"));
+    const std::string shown = ReadBytes(PreviewFile());
+    QCOMPARE(shown, PreviewPage::For(report, "Big.bas"));
+    QVERIFY(shown.size() < 16 * 1024);
+    const QString text = PageText(Pane());
+    QVERIFY2(
+        text.contains(QString::fromStdString(PreviewPage::GroupedDigits(report.size()) + " bytes")),
+        qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Save Report saves it whole")), qPrintable(text));
+    // The first lines of the report, as text: its markup is not read as markup.
+    QVERIFY2(text.contains(QStringLiteral("<html><head><title>Big.bas</title>")), qPrintable(text));
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Quillmark 2.0.5 - Big.bas"));
+    QVERIFY(prompts_->messages.empty());
+
+    const QString saved = dir_->filePath(QStringLiteral("saved.htm"));
+    dialogs_->saveAnswers.push_back(saved);
+    Item("mnuFileSaveReport")->trigger();
+    QVERIFY(ReadBytes(saved) == report);
 }
 
 void tst_frmQuillmark::saveReport_data() {

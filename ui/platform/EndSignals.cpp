@@ -54,6 +54,14 @@ void EndSignals::Take() {
     std::array<unsigned char, 16> bytes{};
     while (::read(gPipe[0], bytes.data(), bytes.size()) > 0) {
     }
+    // Ctrl+C in a terminal or a service manager's stop signals the whole process group, the
+    // browser engine's helper processes included, which end at once; the engine's own ending
+    // then reports each helper it can no longer reach. The program is ending by the signal
+    // and has nothing left to say, so what it would print from here on goes nowhere.
+    if (const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC); null >= 0) {
+        ::dup2(null, STDERR_FILENO);
+        ::close(null);
+    }
     // As Exit does: leave the event loop at once, without closing any window.
     QCoreApplication::exit(128 + static_cast<int>(gCaught));
 }

@@ -1,12 +1,19 @@
 #include "ui/platform/QuietStart.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QList>
 #include <QLoggingCategory>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+
+#include <cerrno>
 
 namespace {
 
@@ -67,6 +74,25 @@ QByteArray QuietStart::PlatformFor(const QByteArray& sessionType, const QByteArr
         return {};
     }
     return "xcb";
+}
+
+void QuietStart::ChooseRuntimeFolder() {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        return;
+    }
+    const uid_t uid = ::getuid();
+    const passwd* user = ::getpwuid(uid);
+    const QByteArray name = user != nullptr ? QByteArray(user->pw_name) : QByteArray::number(uid);
+    const QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/runtime-" + name;
+    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) {
+        return;
+    }
+    struct stat st {};
+    if (::lstat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid ||
+        (st.st_mode & 0777) != 0700) {
+        return;
+    }
+    qputenv("XDG_RUNTIME_DIR", folder);
 }
 
 void QuietStart::HideEngineReport() {

@@ -17,6 +17,11 @@ class QuietStart {
     // the session's X server) is then chosen at once. A platform the user names (QT_QPA_PLATFORM,
     // -platform) always stands.
     static void ChoosePlatform(const QStringList& arguments);
+    // Before the application object: a start without XDG_RUNTIME_DIR (su, sudo, ssh without a
+    // login session) gets the private folder Qt would fall back to, made as Qt wants it (the
+    // user's own, mode 0700), so that Qt has nothing to warn about. A folder that exists but is
+    // not private is left to Qt, which says so.
+    static void ChooseRuntimeFolder();
     // After the application object, before the first browser pane: without OpenGL from a
     // graphics card the browser draws without its GPU process (--disable-gpu).
     static void ChooseDrawing();

@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QShortcut>
 #include <QStyle>
 
 #include <filesystem>
@@ -39,9 +41,26 @@ FileListActions::FileListActions(QWidget* window, QListWidget* list, QComboBox* 
             &QAction::triggered, this, &FileListActions::Remove);
     connect(ListAction("mnuListClear", QStringLiteral("Clear"), {}), &QAction::triggered, this,
             [this] { clear_(); });
+    // Shift+F10 opens the context menu as the Menu key does, as on other desktops; a shortcut
+    // of its own, not an action, so that it is no entry of the menu.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), list_);
+    menuKey->setObjectName(QStringLiteral("shortcutListMenu"));
+    menuKey->setContext(Qt::WidgetShortcut);
+    connect(menuKey, &QShortcut::activated, this, &FileListActions::OpenMenu);
 
     FolderButton(rootPath, "actRootPathFolder", QStringLiteral("Root Path"));
     FolderButton(outputPath, "actOutputPathFolder", QStringLiteral("Output Path"));
+}
+
+void FileListActions::OpenMenu() {
+    // Below the current entry, as the Menu key places it; at the list's top without one.
+    QPoint at(0, 0);
+    if (const QListWidgetItem* item = list_->currentItem()) {
+        at = list_->visualItemRect(item).bottomLeft();
+    }
+    at = list_->viewport()->mapTo(list_, at);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, list_->mapToGlobal(at));
+    QApplication::sendEvent(list_, &event);
 }
 
 QList<FileFilter> FileListActions::FileFilters() {

@@ -17,8 +17,9 @@ class QLineEdit;
 class QListWidget;
 class QWidget;
 
-// The project window without a mouse: the list's context menu and keys (Add Files... on
-// Insert, Add Folder... on Shift+Insert, Remove on Delete, Clear), and a folder button inside
+// The project window without a mouse: the list's context menu (the Menu key or Shift+F10) and
+// keys (Add Files... on Insert, Add Folder... on Shift+Insert, Remove on Delete, Clear), and a
+// folder button inside
 // each path box (F4 in the box). Files and folders chosen in a dialog are collected exactly as
 // a drop of them would be; nothing of the window's layout moves.
 class FileListActions : public QObject {
@@ -39,6 +40,7 @@ class FileListActions : public QObject {
   private:
     QAction* ListAction(const char* name, const QString& text, const QKeySequence& key);
     void FolderButton(QLineEdit* box, const char* name, const QString& caption);
+    void OpenMenu();
     void AddFiles();
     void AddFolder();
     void Remove();

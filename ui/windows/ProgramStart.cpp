@@ -1,27 +1,32 @@
 #include "ui/windows/ProgramStart.h"
 
-#include <QFileInfo>
+#include <sys/stat.h>
 
-#include <string>
-#include <vector>
-
-#include "ui/platform/ByteText.h"
 #include "ui/platform/ProgramOptions.h"
 #include "ui/windows/frmQuillmark.h"
 
-void ProgramStart::Open(frmQuillmark& window, const QStringList& files) {
-    if (files.isEmpty()) {
+namespace {
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+void ProgramStart::Open(frmQuillmark& window, const std::vector<std::string>& files) {
+    if (files.empty()) {
         return;
     }
-    if (files.size() == 1 && !QFileInfo(files.front()).isDir()) {
+    if (files.size() == 1 && !IsFolder(files.front())) {
         window.OpenFileNamed(ProgramOptions::Absolute(files.front()));
         return;
     }
     // A file manager drops absolute paths, in the order the user gave them.
     std::vector<std::string> paths;
-    paths.reserve(static_cast<std::size_t>(files.size()));
-    for (const QString& file : files) {
-        paths.push_back(ByteText::ToBytes(ProgramOptions::Absolute(file)));
+    paths.reserve(files.size());
+    for (const std::string& file : files) {
+        paths.push_back(ProgramOptions::Absolute(file));
     }
-    window.OpenProjectWith(paths);
+    window.OpenProjectWith(paths, files.size() == 1 ? paths.front() : std::string());
 }

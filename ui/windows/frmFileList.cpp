@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +28,7 @@
 #include "core/fs/TextFile.h"
 #include "report/project/ProjectGenerator.h"
 #include "report/settings/Settings.h"
+#include "ui/platform/AccessibleWindow.h"
 #include "ui/platform/AppLook.h"
 #include "ui/platform/ByteText.h"
 #include "ui/platform/KeyboardAccess.h"
@@ -100,6 +102,7 @@ frmFileList::frmFileList(qm::Prompts& prompts, FileDialogs& dialogs, qm::Setting
     setObjectName(QStringLiteral("frmFileList"));
     setWindowTitle(QStringLiteral("Project"));
     setWindowIcon(AppLook::ProgramIcon());
+    AccessibleWindow::Register(this);
     CreateControls();
     new FileListActions(
         this, lstFiles, cboFileFilter, txtRootPath, txtOutputPath, dialogs,
@@ -271,6 +274,16 @@ void frmFileList::closeEvent(QCloseEvent* event) {
 }
 
 bool frmFileList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstFiles && event->type() == QEvent::KeyPress) {
+        // Enter on an entry does what a double-click on it does, for those without a mouse.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            SelectedItem() != nullptr) {
+            lstFiles_DblClick();
+            return true;
+        }
+    }
     if (watched == lstFiles || watched == lstFiles->viewport()) {
         switch (event->type()) {
             case QEvent::DragEnter:
@@ -325,6 +338,12 @@ void frmFileList::OLEDragDrop(const QMimeData* drop) {
         }
     }
     AddDropped(paths);
+}
+
+void frmFileList::OfferRootPath(const std::string& folder) {
+    if (txtRootPath->text().isEmpty()) {
+        PathText::Set(txtRootPath, folder);
+    }
 }
 
 void frmFileList::AddDropped(const std::vector<std::string>& paths) {

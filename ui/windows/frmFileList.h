@@ -46,6 +46,8 @@ class frmFileList : public QWidget {
     std::vector<std::string> Entries() const;
     // Collects the paths as a drop of them on the list does (files filtered, folders walked).
     void AddDropped(const std::vector<std::string>& paths);
+    // Puts the folder into the Root Path box when that box is empty.
+    void OfferRootPath(const std::string& folder);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -2,11 +2,13 @@
 
 #include <QFile>
 #include <QKeySequence>
+#include <QPalette>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QTextBrowser>
 
+#include "ui/platform/AccessibleWindow.h"
 #include "ui/platform/AppLook.h"
 #include "ui/platform/KeyboardAccess.h"
 #include "ui/platform/MakeControl.h"
@@ -65,8 +67,19 @@ frmHelp::frmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Help"));
     setWindowIcon(AppLook::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
+    AccessibleWindow::Register(this);
 
     RichTextBox1 = MakeControl<QTextBrowser>(this, "RichTextBox1", layout_.RichTextBox1);
+    // The document has its own colours, chosen on white: the view keeps its white paper and
+    // black ink whatever the desktop's palette (a dark theme would put the navy and grey
+    // examples on a dark ground).
+    QPalette paper = RichTextBox1->palette();
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        paper.setColor(group, QPalette::Base, Qt::white);
+        paper.setColor(group, QPalette::Text, Qt::black);
+    }
+    RichTextBox1->setPalette(paper);
     RichTextBox1->setOpenLinks(false);
     // Selectable by mouse and copied with Ctrl+C, but with no text caret: keys scroll the view.
     RichTextBox1->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -34,6 +34,7 @@
 #include "ui/platform/Pointer.h"
 #include "ui/platform/PreviewFile.h"
 #include "ui/platform/Twips.h"
+#include "ui/windows/PreviewPage.h"
 #include "ui/windows/SourceBox.h"
 #include "ui/windows/frmAbout.h"
 #include "ui/windows/frmFileList.h"
@@ -56,15 +57,6 @@ constexpr int kVisualBasicEntry = 2;
 // The hidden source copy keeps every byte as one character, whatever the file's encoding.
 QString SourceText(const std::string& bytes) {
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-// 47123456 as "47,123,456".
-std::string GroupedDigits(std::size_t n) {
-    std::string digits = std::to_string(n);
-    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
-        digits.insert(static_cast<std::size_t>(at), 1, ',');
-    }
-    return digits;
 }
 
 QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
@@ -235,7 +227,7 @@ void frmQuillmark::RendererEnded(int status, int exitCode) {
     } else if (status == QWebEnginePage::KilledTerminationStatus) {
         how = "was killed, perhaps for want of memory";
     }
-    const std::string text = "The report (" + GroupedDigits(cReport.size()) +
+    const std::string text = "The report (" + PreviewPage::GroupedDigits(cReport.size()) +
                              " bytes) could not be shown: the browser pane's page process " + how +
                              " (exit code " + std::to_string(exitCode) +
                              "). Save Report still saves the whole report; Parse shows it again.";
@@ -303,20 +295,23 @@ void frmQuillmark::setSourceText(const QString& text) {
     txtSource->SetText(text);
 }
 
-void frmQuillmark::OpenFileNamed(const QString& path) {
-    const QString loaded = txtFileName->text();
-    txtFileName->setText(path);
+void frmQuillmark::OpenFileNamed(const std::string& path) {
+    const std::string loaded = BoxPath();
+    PathText::Set(txtFileName, path);
     bool exists = false;
     Run([this, &exists] { exists = qm::FileSystemObject().FileExists(BoxPath()); });
     Parse();
     if (!exists) {
-        txtFileName->setText(loaded);
+        PathText::Set(txtFileName, loaded);
     }
 }
 
-void frmQuillmark::OpenProjectWith(const std::vector<std::string>& paths) {
+void frmQuillmark::OpenProjectWith(const std::vector<std::string>& paths, const std::string& root) {
     OpenProject();
     projectWindow_->AddDropped(paths);
+    if (!root.empty()) {
+        projectWindow_->OfferRootPath(root);
+    }
 }
 
 void frmQuillmark::OpenFile() {
@@ -359,7 +354,8 @@ void frmQuillmark::ParseFile(const std::string& cFileName) {
         cReport = qm::CreateFileReport(cFileName, pinned, prompts_);
         reportFile_ = cFileName;
         reportExtended_ = reading == qm::Reading::kExtended;
-        qm::WriteTextFile(cPreviewFile, cReport, prompts_);
+        qm::WriteTextFile(cPreviewFile, PreviewPage::For(cReport, fso.GetFileName(cFileName)),
+                          prompts_);
         Navigate();
         setWindowTitle(Caption() + QStringLiteral(" - ") +
                        ByteText::FromBytes(fso.GetFileName(cFileName)));

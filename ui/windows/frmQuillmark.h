@@ -48,9 +48,10 @@ class frmQuillmark : public QMainWindow {
     // A file named on the command line, opened as Open File opens the file chosen in its
     // dialog: the box shows it and it is parsed. A name that is no file gets Parse's message
     // and the box keeps what Load put there.
-    void OpenFileNamed(const QString& path);
-    // Opens the project window and hands it the paths as a drop on its list would.
-    void OpenProjectWith(const std::vector<std::string>& paths);
+    void OpenFileNamed(const std::string& path);
+    // Opens the project window and hands it the paths as a drop on its list would; a `root`
+    // goes into its Root Path box when that is empty.
+    void OpenProjectWith(const std::vector<std::string>& paths, const std::string& root = {});
 
   public slots:
     void OpenProject();

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// What the main window's pane shows for a report. A report of tens of megabytes (a generated
+// module, a source with a whole data set pasted in) takes the browser's page process gigabytes
+// and minutes to lay out, and the window shows nothing meanwhile; such a report is shown as a
+// short page of our own instead, while Save Report still saves the whole report.
+class PreviewPage {
+  public:
+    // The largest report the pane shows as it is: 16 MiB.
+    static constexpr std::size_t kLimit = std::size_t(16) << 20;
+    // The lines of a larger report shown as text, and the bytes they may take.
+    static constexpr std::size_t kShownLines = 40;
+    static constexpr std::size_t kShownBytes = 8 * 1024;
+
+    // The report itself when it has at most `limit` bytes; else the short page for the report
+    // of the file `name`: its size, that Save Report saves it whole, and its first lines as
+    // text.
+    static std::string For(const std::string& report, const std::string& name,
+                           std::size_t limit = kLimit);
+
+    // 47123456 as "47,123,456".
+    static std::string GroupedDigits(std::size_t n);
+};
