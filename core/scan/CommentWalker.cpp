@@ -97,6 +97,7 @@ void CommentWalker::GetFunctions(Sink& sink) {
         const UpwardPart& up = cache_.Up(d.line);
         const DownwardPart down = cache_.Down(d.line);
         TakeValues(up, down, values, built);
+        sink.Found({d, up.top, down.end});
         sink.Procedure(declaration, values);
         values.Clear();
     }

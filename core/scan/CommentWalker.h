@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/model/Methods.h"
+#include "core/scan/DeclarationFinder.h"
 #include "core/scan/LineStore.h"
 #include "core/scan/Reading.h"
 #include "core/scan/TagParser.h"
@@ -32,12 +33,24 @@ class CommentWalker {
     explicit CommentWalker(const LineStore& lines, Reading reading = Reading::kDefault)
         : lines_(lines), reading_(reading), cache_(lines) {}
 
+    // Where a declaration lies and where its comment text was gathered: the comment lines of
+    // [top, line - 1] as the upward walk cleans them, then those of [line + 1, end - 1] as the
+    // downward walk does.
+    struct Site {
+        Declaration declaration;
+        long top = 0;
+        long end = 0;
+    };
+
     // What is made of each declaration, in line order: its text and the values taken for it,
     // which are cleared after the call. Both may be used up by the call. In the extended
     // reading the values carry the description and See Also made (TagValues::Made).
     class Sink {
       public:
         virtual ~Sink() = default;
+        // Where the declaration handed to the next Procedure lies, for a sink that reads its
+        // lines too.
+        virtual void Found(const Site& /*site*/) {}
         virtual void Procedure(std::string& declaration, TagValues& values) = 0;
     };
 

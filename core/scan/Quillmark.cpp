@@ -87,23 +87,36 @@ std::string Quillmark::GetPrevComments(long iLineNo) {
     return result;
 }
 
-std::string Quillmark::GetNextComments(long iLineNo, bool bDeepSearch) {
+std::pair<long, long> Quillmark::NextCommentsRegion(long iLineNo, bool bDeepSearch) const {
     // Each line is judged where it lies, so the code lines a deep search passes over on its
-    // way to the first comment line cost no copy; only comment lines are appended, cleaned.
-    std::string result;
-    bool found = false;
+    // way to the first comment line cost no copy.
+    long first = 0;
     const long count = Count();
-    for (long i = std::max(iLineNo + 1, 1L); i <= count; ++i) {
-        const std::string_view line = LineView(i);
-        const LineKind kind = Classify(line, false);
+    long i = std::max(iLineNo + 1, 1L);
+    for (; i <= count; ++i) {
+        const LineKind kind = Classify(LineView(i), false);
         if (kind == LineKind::kComment) {
-            AppendCleaned(result, line, false);
-            result += ' ';
-            found = true;
+            if (first == 0) {
+                first = i;
+            }
         } else if (kind == LineKind::kCode) {
-            if (!bDeepSearch || found) {
+            if (!bDeepSearch || first != 0) {
                 break;
             }
+        }
+    }
+    return {first == 0 ? i : first, i};
+}
+
+std::string Quillmark::GetNextComments(long iLineNo, bool bDeepSearch) {
+    // Only comment lines are appended, cleaned.
+    std::string result;
+    const auto [first, end] = NextCommentsRegion(iLineNo, bDeepSearch);
+    for (long i = first; i < end; ++i) {
+        const std::string_view line = LineView(i);
+        if (Classify(line, false) == LineKind::kComment) {
+            AppendCleaned(result, line, false);
+            result += ' ';
         }
     }
     return result;

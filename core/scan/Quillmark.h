@@ -50,6 +50,10 @@ class Quillmark {
     // The comment lines directly below line iLineNo; with deep search, code lines before the
     // first comment line are passed over.
     std::string GetNextComments(long iLineNo, bool bDeepSearch);
+    // The lines GetNextComments gathers from: the first comment line it takes (or the line
+    // that ends the walk, when it takes none) and that line, Count + 1 when the walk reaches
+    // the last line.
+    std::pair<long, long> NextCommentsRegion(long iLineNo, bool bDeepSearch) const;
     // Parses the file's first comment block (from line 2 on) into one Method named cFileName.
     void getFileComments(std::string& cFileName, Methods& oFileMethods);
     // Replaces the stored lines with those of the file.
@@ -63,6 +67,7 @@ class Quillmark {
     std::string Line(long i) const { return std::string(LineView(i)); }
     // Line i without a copy; valid until the store is filled again.
     std::string_view LineView(long i) const { return lines_.LineView(i); }
+    // The stored lines, for the pieces that walk them (see CommentWalker, WalkCache).
     const LineStore& Lines() const { return lines_; }
 
   private:
