@@ -2,27 +2,28 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <map>
 #include <optional>
-#include <set>
+#include <tuple>
 #include <utility>
 
+#include "core/base/Ascii.h"
 #include "core/model/Methods.h"
 #include "core/scan/CommentLine.h"
 #include "core/scan/CommentWalker.h"
 #include "core/scan/DeclarationFinder.h"
+#include "core/scan/JoinedComments.h"
+#include "core/scan/LineStore.h"
 #include "core/scan/TagParser.h"
+#include "core/scan/WalkCache.h"
 
 namespace qm {
 
 namespace {
 
 using Kind = DocCheck::Kind;
+using Site = CommentWalker::Site;
 constexpr std::size_t npos = std::string_view::npos;
 
-// The phrases the scanner takes as declarations, in its order of testing.
-constexpr std::array<std::string_view, 4> kPhrases = {"public function", "private function",
-                                                      "public sub", "private sub"};
 // The tags the parser reads, in the order the messages list them.
 constexpr std::array<std::string_view, 8> kTags = {"desc",  "param", "return", "example",
                                                    "since", "usage", "author", "version"};
@@ -37,9 +38,11 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kAliases 
     {"examples", "example"},
     {"authors", "author"},
 }};
-// The words that may stand before the keyword of a procedure declaration.
+// The words that may stand before the keyword of a procedure declaration, and the scopes
+// among them.
 constexpr std::array<std::string_view, 7> kModifiers = {"public",  "private", "friend", "static",
                                                         "default", "declare", "ptrsafe"};
+constexpr std::array<std::string_view, 3> kScopes = {"public", "private", "friend"};
 constexpr std::array<std::string_view, 4> kParameterWords = {"optional", "byval", "byref",
                                                              "paramarray"};
 
@@ -49,18 +52,6 @@ std::string Cat(const Parts&... parts) {
     std::string s;
     (s.append(parts), ...);
     return s;
-}
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        c = Lower(c);
-    }
-    return out;
 }
 
 bool IsBlank(char c) {
@@ -75,26 +66,17 @@ bool IsWordChar(char c) {
     return IsLetter(c) || (c >= '0' && c <= '9') || c == '_';
 }
 
-bool IsTag(std::string_view word) {
-    return std::find(kTags.begin(), kTags.end(), word) != kTags.end();
-}
-
-// Whether the line holds the lower-case phrase at pos, ignoring the case of ASCII letters.
-bool PhraseAt(std::string_view line, std::size_t pos, std::string_view phrase) {
-    if (line.size() - pos < phrase.size()) {
+// Whether the word is the lower-case one, ignoring the case of ASCII letters.
+bool SameWord(std::string_view word, std::string_view lower) {
+    if (word.size() != lower.size()) {
         return false;
     }
-    for (std::size_t i = 0; i < phrase.size(); ++i) {
-        if (Lower(line[pos + i]) != phrase[i]) {
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (ToLowerAscii(word[i]) != lower[i]) {
             return false;
         }
     }
     return true;
-}
-
-// Whether the word is the lower-case one, ignoring the case of ASCII letters.
-bool SameWord(std::string_view word, std::string_view lower) {
-    return word.size() == lower.size() && PhraseAt(word, 0, lower);
 }
 
 template <std::size_t N>
@@ -103,69 +85,25 @@ bool IsOneOf(std::string_view word, const std::array<std::string_view, N>& lower
                        [&](std::string_view w) { return SameWord(word, w); });
 }
 
-// Where the scanner finds the declaration phrase of the line, or npos: the first phrase of its
-// order that occurs anywhere, at its first occurrence. One pass looks at the bytes that may
-// start a phrase (p or P).
-std::size_t PhrasePosition(std::string_view line) {
-    std::array<std::size_t, kPhrases.size()> found{};
-    found.fill(npos);
-    for (std::size_t p = 0; p < line.size(); ++p) {
-        if ((line[p] | 0x20) != 'p') {
-            continue;
-        }
-        for (std::size_t k = 0; k < kPhrases.size(); ++k) {
-            if (found[k] == npos && PhraseAt(line, p, kPhrases[k])) {
-                if (k == 0) {
-                    return p;  // nothing comes before the first phrase
-                }
-                found[k] = p;
-            }
-        }
-    }
-    for (const std::size_t pos : found) {
-        if (pos != npos) {
-            return pos;
-        }
-    }
-    return npos;
-}
-
-// How the comment walks see a line: the upward walk also cleans double quotes away.
-enum class LineType : unsigned char { Blank, Comment, Code };
-
-LineType TypeOf(std::string_view line, bool up) {
-    for (const char c : line) {
-        if (c == ' ' || c == '\n' || c == '\t' || (up && c == '"')) {
-            continue;
-        }
-        return c == '\'' ? LineType::Comment : LineType::Code;
-    }
-    return LineType::Blank;
-}
-
 // The line as the walk in that direction hands it to the tag parser.
 std::string Cleaned(std::string_view line, bool up) {
-    std::string s(line);
-    if (up) {
-        Quillmark::RemoveSpecialChars(s);
-        return s;
-    }
-    const auto trim = [](std::string& t) {
-        const std::size_t b = t.find_first_not_of(' ');
-        t.erase(0, b == std::string::npos ? t.size() : b);
-        t.erase(t.find_last_not_of(' ') + 1);
-    };
-    trim(s);
-    std::replace(s.begin(), s.end(), '\n', ' ');
-    std::replace(s.begin(), s.end(), '\t', ' ');
-    trim(s);
+    std::string s;
+    AppendCleaned(s, line, up);
     return s;
 }
 
-bool HasTag(const Method& m) {
-    return !m.Description().empty() || !m.Example().empty() || !m.ReturnValue().empty() ||
-           !m.Since().empty() || !m.Usage().empty() || !m.Author().empty() ||
-           !m.Version().empty() || (m.Parameters() && m.Parameters()->Count() > 0);
+// The source line without the blanks around it and the line break it starts with.
+std::string_view Trimmed(std::string_view line) {
+    const std::size_t b = line.find_first_not_of(" \t\n");
+    if (b == npos) {
+        return {};
+    }
+    return line.substr(b, line.find_last_not_of(" \t") - b + 1);
+}
+
+// The line as the source holds it, without the line break it starts with.
+std::string_view Bytes(std::string_view line) {
+    return !line.empty() && line.front() == '\n' ? line.substr(1) : line;
 }
 
 // A parameter name as compared: without array brackets and type character, in lower case
@@ -177,7 +115,7 @@ std::string ComparableName(std::string_view name) {
     while (!name.empty() && std::string_view("$%&!#@").find(name.back()) != npos) {
         name.remove_suffix(1);
     }
-    return Lower(name);
+    return ToLowerAscii(name);
 }
 
 bool Contains(const std::vector<std::string>& names, std::string_view name) {
@@ -214,34 +152,14 @@ class WordCursor {
         }
         return text_.substr(start, at_ - start);
     }
+    // Where the text after the word last given starts.
+    std::size_t At() const { return at_; }
 
   private:
     static bool IsSeparator(char c) { return IsBlank(c) || c == '\n' || c == '\r'; }
     std::string_view text_;
     std::size_t at_ = 0;
 };
-
-// The name a procedure declaration written in the language's own form declares: modifiers,
-// then Function, Sub or Property Get/Let/Set, then the name. Nothing for any other line.
-std::optional<std::string> DeclaredName(std::string_view line) {
-    WordCursor words(line.substr(0, line.find('\n', 1)));
-    std::string_view word = words.Next();
-    while (!word.empty() && IsOneOf(word, kModifiers)) {
-        word = words.Next();
-    }
-    if (SameWord(word, "property")) {
-        if (!IsOneOf(words.Next(), std::array<std::string_view, 3>{"get", "let", "set"})) {
-            return std::nullopt;
-        }
-    } else if (!SameWord(word, "function") && !SameWord(word, "sub")) {
-        return std::nullopt;
-    }
-    const std::string_view name = IdentifierOf(words.Next());
-    if (name.empty() || !(IsLetter(name.front()) || name.front() == '[' || name.front() == '_')) {
-        return std::nullopt;
-    }
-    return std::string(name);
-}
 
 // The declaration as one line: the continuation marks and line breaks become blanks.
 std::string Joined(std::string_view declaration) {
@@ -258,6 +176,59 @@ std::string Joined(std::string_view declaration) {
     return s;
 }
 
+// A procedure declaration as the language writes it: modifiers, then Function, Sub, Event or
+// Property Get/Let/Set, then the name. This is what a reader of the source takes for one,
+// whether or not the pages take it.
+struct DeclaredForm {
+    std::vector<std::string_view> head;  // the modifiers and keywords, as written
+    std::string name;
+    std::size_t rest = 0;   // where the text from the name on starts
+    bool scoped = false;    // Public, Private or Friend among the modifiers
+    bool bodyless = false;  // Declare and Event: no body below the line
+};
+
+std::optional<DeclaredForm> FormOf(std::string_view text) {
+    DeclaredForm form;
+    WordCursor words(text);
+    std::string_view word = words.Next();
+    while (!word.empty() && IsOneOf(word, kModifiers)) {
+        form.scoped = form.scoped || IsOneOf(word, kScopes);
+        form.bodyless = form.bodyless || SameWord(word, "declare");
+        form.head.push_back(word);
+        word = words.Next();
+    }
+    form.head.push_back(word);
+    if (SameWord(word, "property")) {
+        const std::string_view kind = words.Next();
+        if (!IsOneOf(kind, std::array<std::string_view, 3>{"get", "let", "set"})) {
+            return std::nullopt;
+        }
+        form.head.push_back(kind);
+    } else if (SameWord(word, "event")) {
+        form.bodyless = true;
+    } else if (!SameWord(word, "function") && !SameWord(word, "sub")) {
+        return std::nullopt;
+    }
+    const std::size_t at = words.At();
+    const std::string_view next = words.Next();
+    const std::string_view name = IdentifierOf(next);
+    if (name.empty() || !(IsLetter(name.front()) || name.front() == '[' || name.front() == '_')) {
+        return std::nullopt;
+    }
+    form.name = std::string(name);
+    form.rest = text.find_first_not_of(" \t", at);
+    return form;
+}
+
+std::string HeadText(const DeclaredForm& form) {
+    std::string text;
+    for (std::string_view w : form.head) {
+        text += text.empty() ? "" : " ";
+        text += w;
+    }
+    return text;
+}
+
 // The name of one parameter of a parameter list, without its keywords, type and default.
 std::string_view ParameterNameOf(std::string_view item) {
     WordCursor words(item);
@@ -268,16 +239,57 @@ std::string_view ParameterNameOf(std::string_view item) {
     return IdentifierOf(word);
 }
 
+// Whether the declaration finder takes a line with this text, where it begins.
+bool FinderTakes(const std::string& text) {
+    LineStore store;
+    store.Fill(std::string(text + "\r\n"));
+    const std::vector<Declaration> found = FindDeclarations(store);
+    return !found.empty() && found.front().pos == 0;
+}
+
+// Whether the extended reading takes a declaration of this form: a head of its table at the
+// start of the line, its words apart by blanks or tabs only.
+bool ExtendedTakes(const DeclaredForm& form) {
+    std::size_t i = 0;
+    const auto is = [&](std::string_view w) {
+        return i < form.head.size() && SameWord(form.head[i], w);
+    };
+    const auto take = [&](std::string_view w) {
+        if (is(w)) {
+            ++i;
+            return true;
+        }
+        return false;
+    };
+    if (i < form.head.size() && IsOneOf(form.head[i], kScopes)) {
+        ++i;
+    }
+    if (take("declare")) {
+        take("ptrsafe");
+        return (take("function") || take("sub")) && i == form.head.size();
+    }
+    if (take("event")) {
+        return i == form.head.size();
+    }
+    take("default");
+    take("static");
+    if (take("property")) {
+        ++i;  // Get, Let or Set, as FormOf found
+        return i == form.head.size();
+    }
+    return (take("function") || take("sub")) && i == form.head.size();
+}
+
 // Where the text of a comment line shows the form of a tag: an apostrophe, blanks, an at
 // sign and a letter. `word` is the letters after the at sign, `token` everything up to the
-// first blank (what the parser compares with its tags).
+// first blank (what the parser compares with its tags), `rest` what follows the word.
 struct TagShape {
     bool found = false;
     bool blanks = false;  // blanks between the apostrophe and the at sign
     std::size_t at = 0;   // the at sign
     std::string_view word;
     std::string_view token;
-    std::string_view rest;  // after the word
+    std::string_view rest;
 };
 
 TagShape ShapeOf(std::string_view text) {
@@ -311,7 +323,7 @@ TagShape ShapeOf(std::string_view text) {
 
 // The tag meant by a word written in the form of a tag, or nothing.
 std::string_view MeantTag(std::string_view word) {
-    const std::string lower = Lower(word);
+    const std::string lower = ToLowerAscii(word);
     for (const std::string_view tag : kTags) {
         if (lower == tag) {
             return tag;
@@ -335,172 +347,308 @@ std::string TagList() {
     return list;
 }
 
-// The source line without the blanks around it.
-std::string_view Trimmed(std::string_view line) {
-    const std::size_t b = line.find_first_not_of(" \t\n");
-    if (b == npos) {
-        return {};
+// The entries the tag parser reads from one comment line alone, as a walk cleans it: each
+// marker's tag, where it is, and for @param the parameter name as its Parameter keeps it.
+struct LineMarker {
+    Tag tag;
+    std::size_t pos;
+    std::string name;
+};
+
+std::vector<LineMarker> MarkersOf(std::string_view line, bool up) {
+    JoinedComments joined;
+    joined.Append(line, up);
+    std::vector<LineMarker> markers;
+    for (std::size_t i = 0; i < joined.Markers().size(); ++i) {
+        const JoinedComments::Marker& m = joined.Markers()[i];
+        LineMarker& marker = markers.emplace_back(LineMarker{m.tag, m.pos, {}});
+        if (m.tag == kParamTag) {
+            AppendParameterText(marker.name, SplitParameter(joined.EntryText(i)).first);
+        }
     }
-    return line.substr(b, line.find_last_not_of(" \t") - b + 1);
+    return markers;
 }
 
-// The message for a comment line whose tag the parser does not read, or nothing. `cleaned`
-// is the line as the parser gets it, `raw` the line as written, for the line to write.
-std::optional<std::string> MalformedTag(std::string_view cleaned, std::string_view raw) {
+// The text of an annotation '@Description("TEXT") as written: after the parenthesis up to the
+// last closing one, blanks trimmed, one enclosing double quote taken off each end, doubled
+// quotes made single.
+std::string AnnotationText(std::string_view rest) {
+    rest.remove_prefix(1);  // the parenthesis
+    const std::size_t close = rest.rfind(')');
+    if (close != npos) {
+        rest = rest.substr(0, close);
+    }
+    const std::size_t b = rest.find_first_not_of(" \t");
+    rest = b == npos ? std::string_view() : rest.substr(b, rest.find_last_not_of(" \t") - b + 1);
+    if (!rest.empty() && rest.front() == '"') {
+        rest.remove_prefix(1);
+    }
+    if (!rest.empty() && rest.back() == '"') {
+        rest.remove_suffix(1);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        text += rest[i];
+        if (rest[i] == '"' && i + 1 < rest.size() && rest[i + 1] == '"') {
+            ++i;
+        }
+    }
+    return text;
+}
+
+// Whether the tag parser, reading the line as a walk cleans it, fills the tag's field from
+// it: the line's first entry is that tag, and a @param entry names its parameter.
+bool FillsTag(std::string_view line, Tag tag) {
+    const std::vector<LineMarker> markers = MarkersOf(line, false);
+    return !markers.empty() && markers.front().pos == 0 && markers.front().tag == tag &&
+           (tag != kParamTag || !markers.front().name.empty());
+}
+
+// What a comment line whose tag the parser does not read is told: the message and, for a
+// mechanical rewrite, the fix.
+struct TagAdvice {
+    std::string message;
+    std::optional<DocCheck::Fix> fix;
+};
+
+// The rewrite of `raw` that turns its bytes [start, start + removed) into `inserted`.
+DocCheck::Fix MakeFix(std::string_view raw, std::size_t start, std::size_t removed,
+                      std::string inserted) {
+    DocCheck::Fix fix;
+    fix.line = Cat(raw.substr(0, start), inserted, raw.substr(start + removed));
+    fix.start = start;
+    fix.removed = removed;
+    fix.inserted = std::move(inserted);
+    return fix;
+}
+
+// The advice for a comment line that looks like a tag and is not read as one, or nothing.
+// `cleaned` is the line as the parser gets it, `raw` the stored line.
+std::optional<TagAdvice> MalformedTag(std::string_view cleaned, std::string_view raw) {
     const TagShape shape = ShapeOf(cleaned);
     if (!shape.found) {
         return std::nullopt;
     }
-    const bool exact = shape.token.size() == shape.word.size() + 1;
-    if (!shape.blanks && exact && IsTag(shape.word)) {
-        if (shape.word == "param" && Trimmed(shape.rest).empty()) {
-            return "'@param without a parameter name; write: '@param NAME DESCRIPTION";
+    // The line as written, when its tag is written as the parser sees it: the advice quotes
+    // it and the fix rewrites it.
+    const std::string_view bytes = Bytes(raw);
+    const std::size_t indent = bytes.find_first_not_of(" \t");
+    const std::string_view rawText = Trimmed(bytes);
+    const TagShape written = ShapeOf(rawText);
+    const bool asWritten = written.found && written.word == shape.word;
+    const TagShape& source = asWritten ? written : shape;
+    const std::string_view text = asWritten ? rawText : cleaned;
+    const std::string token(text.substr(0, source.at + source.token.size()));
+
+    if ((SameWord(source.word, "description") || SameWord(source.word, "moduledescription")) &&
+        !source.rest.empty() && source.rest.front() == '(') {
+        const std::string said = Cat(text.substr(0, source.at + 1 + source.word.size()),
+                                     "(...) is an annotation "
+                                     "that the pages read only "
+                                     "with --extended");
+        const std::string description = AnnotationText(source.rest);
+        const std::string line = "'@desc " + description;
+        if (description.empty() || !FillsTag(line, kDescTag)) {
+            return TagAdvice{said, std::nullopt};
         }
-        return std::nullopt;
+        return TagAdvice{Cat(said, "; write: ", line), std::nullopt};
     }
+
     const std::string_view meant = MeantTag(shape.word);
-    // The line as written, when its tag is written as the parser sees it.
-    const TagShape written = ShapeOf(Trimmed(raw));
-    const TagShape& source = written.found && written.word == shape.word ? written : shape;
-    const std::string_view text = &source == &written ? Trimmed(raw) : cleaned;
-    const std::string as_written(text.substr(0, source.at + source.token.size()));
     if (meant.empty()) {
         if (shape.blanks) {
-            return std::nullopt;  // not one of the tags however it is written
+            return std::nullopt;  // not one of the tags however it is written: ' @ home
         }
-        return as_written + " is not a tag; the pages read only " + TagList();
+        return TagAdvice{Cat(token, " is not a tag; the pages read only ", TagList()),
+                         std::nullopt};
     }
-    // The tag, a blank unless one follows already, and the rest of the line.
-    std::string line = "'@";
-    line += meant;
-    if (!source.rest.empty() && !IsBlank(source.rest.front())) {
-        line += ' ';
+    const Tag tag = TagOf(Cat("'@", meant, " "));
+    const bool colon = !source.rest.empty() && source.rest.front() == ':';
+    std::string_view after = source.rest.substr(colon ? 1 : 0);
+    std::string inserted = Cat("'@", meant);
+    if (!after.empty() && !IsBlank(after.front())) {
+        inserted += ' ';
     }
-    line += source.rest;
+    const std::string line = Cat(inserted, after);
+    std::string why;
     if (shape.blanks) {
-        return as_written + " is not read as a tag (blank after the apostrophe); write: " + line;
+        why = " is not read as a tag (blank after the apostrophe)";
+    } else if (ToLowerAscii(shape.word) == meant && shape.word != meant) {
+        why = " is not read as a tag (tags are lower case)";
+    } else if (shape.word == meant && colon) {
+        why = " is not read as a tag (a colon after the tag)";
+    } else {
+        why = " is not a tag";
     }
-    if (exact && Lower(shape.word) == meant) {
-        return as_written + " is not read as a tag (tags are lower case); write: " + line;
+    if (!FillsTag(line, tag)) {
+        // '@Parameters on a line of its own, over a list of the parameters: no single line
+        // to write reads as the list did.
+        return TagAdvice{Cat(token, why,
+                             "; the pages read one '@param NAME DESCRIPTION per "
+                             "parameter"),
+                         std::nullopt};
     }
-    return as_written + " is not a tag; write: " + line;
+    TagAdvice advice{Cat(token, why, "; write: ", line), std::nullopt};
+    if (asWritten) {
+        const std::size_t start = indent;
+        const std::size_t removed = source.at + 1 + source.word.size() + (colon ? 1 : 0);
+        advice.fix = MakeFix(bytes, start, removed, inserted);
+    }
+    return advice;
 }
 
-// Whether the line, as written, starts with a tag that the parser reads, with a name after
-// '@param: most tag lines, known without cleaning them. False says nothing.
-bool ReadAsTag(std::string_view line, bool up) {
-    std::size_t b = 0;
-    while (b < line.size() && (IsBlank(line[b]) || line[b] == '\n' || (up && line[b] == '"'))) {
-        ++b;
-    }
-    const TagShape shape = ShapeOf(line.substr(b));
-    if (!shape.found || shape.blanks || shape.token.size() != shape.word.size() + 1 ||
-        !IsTag(shape.word)) {
-        return false;
-    }
-    return shape.word != "param" || shape.rest.find_first_not_of(" \t\"") != npos;
+// Whether a comment line holds prose: a letter, a digit or a byte of another alphabet after
+// its apostrophes. A line of dashes or stars only decorates.
+bool HoldsProse(std::string_view cleaned) {
+    return std::any_of(cleaned.begin(), cleaned.end(), [](char c) {
+        return IsLetter(c) || (c >= '0' && c <= '9') || static_cast<unsigned char>(c) >= 0x80;
+    });
 }
 
-// What the checks need of a procedure the scanner documents: whether any tag gave it a text,
-// and the names of its @param entries as its Parameters would keep them. Taken as the walk
-// finds each declaration, without making its Method.
-struct ProcedureFacts {
-    bool tagged = false;
-    std::vector<std::string> parameters;
-};
+// A comment line's text after its apostrophes and the blanks after them.
+std::string_view CommentText(std::string_view cleaned) {
+    const std::size_t b = cleaned.find_first_not_of("' \t");
+    return b == npos ? std::string_view() : cleaned.substr(b);
+}
 
-class FactsOfProcedures : public CommentWalker::Sink {
-  public:
-    explicit FactsOfProcedures(std::vector<ProcedureFacts>& facts) : facts_(facts) {}
-    void Procedure(std::string&, TagValues& values) override {
-        ProcedureFacts& f = facts_.emplace_back();
-        for (int t = 0; t < kSingleTags; ++t) {
-            f.tagged = f.tagged || !values.Field(static_cast<Tag>(t)).empty();
+// Why a declaration line that the pages take is no procedure, or nothing when it is one: the
+// phrase at `pos` inside a comment or a string, or not the start of a declaration.
+enum class Falsity { None, Comment, String, NoDeclaration };
+
+Falsity FalsityOf(std::string_view line, std::size_t pos) {
+    bool inString = false;
+    std::size_t before = 0;  // bytes other than blanks before the phrase, outside strings
+    for (std::size_t i = 0; i < pos; ++i) {
+        const char c = line[i];
+        if (c == '"') {
+            inString = !inString;
+        } else if (!inString && c == '\'') {
+            return Falsity::Comment;
+        } else if (!inString && !IsBlank(c) && c != '\n') {
+            ++before;
         }
-        for (std::string_view text : values.ParameterTexts()) {
-            std::string& name = f.parameters.emplace_back();
-            AppendParameterText(name, SplitParameter(text).first);
-        }
-        f.tagged = f.tagged || !f.parameters.empty();
     }
+    if (inString) {
+        return Falsity::String;
+    }
+    const std::string_view prefix = Trimmed(line.substr(0, pos));
+    if (SameWord(prefix.substr(0, 3), "rem") && (prefix.size() == 3 || IsBlank(prefix[3]))) {
+        return Falsity::Comment;
+    }
+    // ASP writes a procedure right after the script delimiter.
+    if (before > 0 && prefix != "<%") {
+        return Falsity::NoDeclaration;
+    }
+    const std::optional<DeclaredForm> form = FormOf(line.substr(pos));
+    return form ? Falsity::None : Falsity::NoDeclaration;
+}
 
-  private:
-    std::vector<ProcedureFacts>& facts_;
-};
+bool HasTag(const Method& m) {
+    return !m.Description().empty() || !m.Example().empty() || !m.ReturnValue().empty() ||
+           !m.Since().empty() || !m.Usage().empty() || !m.Author().empty() ||
+           !m.Version().empty() || (m.Parameters() && m.Parameters()->Count() > 0);
+}
 
-// The checks of one file over the lines of its scanner.
-class FileChecker {
+// The checks of one file, made as the scanner's walk hands over each declaration with the
+// lines of its block.
+class FileChecker : public CommentWalker::Sink {
   public:
-    explicit FileChecker(Quillmark& scanner) : q_(scanner), n_(scanner.Count()) {}
+    FileChecker(Quillmark& scanner, const DocCheck::Options& options)
+        : q_(scanner), lines_(scanner.Lines()), n_(scanner.Count()), options_(options) {}
 
     DocCheck::Result Run();
 
+    void Found(const Site& site) override { site_ = site; }
+    void Procedure(std::string& declaration, TagValues& values) override;
+
   private:
-    void ClassifyLines();
-    void CheckProcedure(long k, std::size_t pos, const ProcedureFacts& procedure);
+    // Where a line is gathered: above a declaration, below one, in the file's block.
+    enum Taken : unsigned char { kUp = 1, kDown = 2, kFile = 4 };
+
+    void FindAtSigns();
+    const std::vector<LineMarker>& Markers(long j, bool up);
+    bool HoldsMarker(long j) const;
+    void Mark(long from, long to, bool up);
     void CheckParameterEntries(long from, long to, bool up,
                                const std::vector<std::string>& declared,
-                               const std::string& procedure);
-    std::vector<std::string> ParameterNamesOfLine(long j, bool up);
-    void Mark(long from, long to, bool up);
+                               const std::string& procedure, std::vector<std::string>& seen);
+    long LeadLine(long top, long k);
+    void NoteFileBlock(long from, long to, const std::string& procedure);
+    void CheckFileBlock();
+    void CheckLineOne();
     void CheckTagLines();
-    void CheckFileDescription();
-    void CheckHiddenProcedures(const std::vector<char>& isDeclaration);
-    void Add(Kind kind, long line, std::string message);
-    std::string DeclarationText(long k, std::size_t pos) const;
-    LineType Type(long j, bool up) const {
-        return static_cast<LineType>((up ? up_ : down_)[static_cast<std::size_t>(j)]);
-    }
+    void CheckHiddenProcedures();
+    void Add(Kind kind, long line, std::string message, std::optional<DocCheck::Fix> fix = {});
 
     Quillmark& q_;
+    const LineStore& lines_;
     long n_;
-    // Per line (index = line number): how each walk sees it; where the run of non-code lines
-    // that ends at it begins (upward); the first code line at or below it (downward).
-    std::vector<unsigned char> up_;
-    std::vector<unsigned char> down_;
-    std::vector<long> upTop_;
-    std::vector<long> downEnd_;
-    // How many gathered regions cover each line, as differences from the line before.
-    std::vector<long> upCover_;
-    std::vector<long> downCover_;
-    std::vector<long> parameterLines_;  // the lines with "'@param", in order
+    const DocCheck::Options& options_;
+    Site site_;
     DocCheck::Result result_;
+
+    std::vector<long> cover_[2];        // gathered regions per direction, as differences
+    std::vector<unsigned char> taken_;  // Taken bits per line, once every block is known
+    std::vector<char> isDeclaration_;
+    // The lines that hold an at sign, in order, whether each holds a marker "'@", and the
+    // markers the parser reads from each, per direction, once asked for.
+    std::vector<long> atSigns_;
+    std::vector<char> holdsMarker_;
+    std::vector<std::optional<std::vector<LineMarker>>> markers_[2];
+
+    // The file's block: its comment lines lie in [fileFrom_, fileEnd_).
+    long fileFrom_ = 0;
+    long fileEnd_ = 0;
+    std::string fileDescription_;
+    std::string fileProcedure_;  // the first procedure whose block the file's shares
+
+    // The search for the prose above a declaration, kept for the declarations whose upward
+    // walks share their top (see LeadLine).
+    long leadTop_ = 0;
+    long leadNext_ = 0;
+    long leadStart_ = 0;
+    bool leadInParagraph_ = false;
+    bool leadDone_ = false;
 };
 
-void FileChecker::ClassifyLines() {
-    const auto size = static_cast<std::size_t>(n_ + 2);
-    up_.assign(size, static_cast<unsigned char>(LineType::Code));
-    down_.assign(size, static_cast<unsigned char>(LineType::Code));
-    upTop_.assign(size, 1);
-    downEnd_.assign(size, n_ + 1);
-    upCover_.assign(size, 0);
-    downCover_.assign(size, 0);
+void FileChecker::FindAtSigns() {
     for (long j = 1; j <= n_; ++j) {
-        const std::string_view line = q_.LineView(j);
-        const auto at = static_cast<std::size_t>(j);
-        up_[at] = static_cast<unsigned char>(TypeOf(line, true));
-        down_[at] = static_cast<unsigned char>(TypeOf(line, false));
-        upTop_[at] = Type(j, true) == LineType::Code ? j + 1 : upTop_[at - 1];
-        if (line.find("'@param") != npos) {
-            parameterLines_.push_back(j);
+        const std::string_view line = lines_.LineView(j);
+        if (line.find('@') != npos) {
+            atSigns_.push_back(j);
+            holdsMarker_.push_back(line.find("'@") != npos ? 1 : 0);
         }
     }
-    for (long j = n_; j >= 1; --j) {
-        const auto at = static_cast<std::size_t>(j);
-        downEnd_[at] = Type(j, false) == LineType::Code ? j : downEnd_[at + 1];
+    markers_[0].resize(atSigns_.size());
+    markers_[1].resize(atSigns_.size());
+}
+
+const std::vector<LineMarker>& FileChecker::Markers(long j, bool up) {
+    const auto at = static_cast<std::size_t>(std::lower_bound(atSigns_.begin(), atSigns_.end(), j) -
+                                             atSigns_.begin());
+    std::optional<std::vector<LineMarker>>& cached = markers_[up ? 1 : 0][at];
+    if (!cached) {
+        cached = MarkersOf(lines_.LineView(j), up);
     }
+    return *cached;
+}
+
+bool FileChecker::HoldsMarker(long j) const {
+    const auto it = std::lower_bound(atSigns_.begin(), atSigns_.end(), j);
+    return it != atSigns_.end() && *it == j &&
+           holdsMarker_[static_cast<std::size_t>(it - atSigns_.begin())] != 0;
 }
 
 void FileChecker::Mark(long from, long to, bool up) {
     if (from > to) {
         return;
     }
-    std::vector<long>& cover = up ? upCover_ : downCover_;
+    std::vector<long>& cover = cover_[up ? 1 : 0];
     ++cover[static_cast<std::size_t>(from)];
     --cover[static_cast<std::size_t>(to + 1)];
 }
 
-void FileChecker::Add(Kind kind, long line, std::string message) {
+void FileChecker::Add(Kind kind, long line, std::string message, std::optional<DocCheck::Fix> fix) {
     // A message is one line: a lone CR stays inside a source line, and the parser turns
     // apostrophes into CR LF (in a parameter name, say); each break becomes one blank.
     std::string oneLine;
@@ -512,159 +660,327 @@ void FileChecker::Add(Kind kind, long line, std::string message) {
         }
         oneLine += c == '\r' || c == '\n' ? ' ' : c;
     }
-    result_.findings.push_back({kind, line, std::move(oneLine)});
-}
-
-std::string FileChecker::DeclarationText(long k, std::size_t pos) const {
-    // As the scanner builds it: the continuation lines appended as stored.
-    std::string text(q_.LineView(k).substr(pos));
-    for (long last = k; last < n_;) {
-        const std::string_view line = q_.LineView(last);
-        if (line.empty() || line.back() != '_') {
-            break;
-        }
-        ++last;
-        text += q_.LineView(last);
-    }
-    return text;
-}
-
-std::vector<std::string> FileChecker::ParameterNamesOfLine(long j, bool up) {
-    // The tag parser itself, on this one line as the walk hands it over.
-    std::string text = Cleaned(q_.LineView(j), up) + ' ';
-    std::string name;
-    Methods parsed;
-    q_.ParseMethodComments(text, name, parsed);
-    std::vector<std::string> names;
-    const auto& parameters = parsed.Item(1).Parameters();
-    if (parameters) {
-        for (const Parameter& p : *parameters) {
-            names.push_back(p.ParameterName());
-        }
-    }
-    return names;
+    result_.findings.push_back({kind, line, std::move(oneLine), std::move(fix)});
 }
 
 void FileChecker::CheckParameterEntries(long from, long to, bool up,
                                         const std::vector<std::string>& declared,
-                                        const std::string& procedure) {
-    auto it = std::lower_bound(parameterLines_.begin(), parameterLines_.end(), from);
-    for (; it != parameterLines_.end() && *it <= to; ++it) {
-        if (Type(*it, up) != LineType::Comment) {
+                                        const std::string& procedure,
+                                        std::vector<std::string>& seen) {
+    auto it = std::lower_bound(atSigns_.begin(), atSigns_.end(), from);
+    for (; it != atSigns_.end() && *it <= to; ++it) {
+        const long j = *it;
+        if (!HoldsMarker(j) || Classify(lines_.LineView(j), up) != LineKind::kComment) {
             continue;
         }
-        for (const std::string& name : ParameterNamesOfLine(*it, up)) {
+        for (const LineMarker& m : Markers(j, up)) {
             // An entry without a name is reported with the line's other tag mistakes.
-            if (!name.empty() && !Contains(declared, name)) {
-                Add(Kind::ParameterMismatch, *it,
-                    Cat("'@param ", name, " names no parameter of ", procedure));
+            if (m.tag != kParamTag || m.name.empty()) {
+                continue;
+            }
+            if (!Contains(declared, m.name)) {
+                Add(Kind::ParameterMismatch, j,
+                    Cat("'@param ", m.name, " names no parameter of ", procedure));
+            }
+            if (Contains(seen, m.name)) {
+                Add(Kind::DuplicateParam, j,
+                    Cat("'@param ", m.name, " of ", procedure,
+                        " is written twice: the page lists the parameter twice"));
+            } else {
+                seen.push_back(m.name);
             }
         }
     }
 }
 
-void FileChecker::CheckProcedure(long k, std::size_t pos, const ProcedureFacts& procedure) {
-    const std::string declaration = DeclarationText(k, pos);
-    const std::string name = DocCheck::ProcedureName(declaration);
-    ++result_.procedures;
-    const long upFrom = k > 1 ? upTop_[static_cast<std::size_t>(k - 1)] : k;
-    const long downTo = k < n_ ? downEnd_[static_cast<std::size_t>(k + 1)] - 1 : k;
-    Mark(upFrom, k - 1, true);
-    Mark(k + 1, downTo, false);
-    if (!procedure.tagged) {
-        Add(Kind::UndocumentedProcedure, k, "undocumented procedure " + name);
+long FileChecker::LeadLine(long top, long k) {
+    // The comment lines above a declaration, top to bottom, up to the first that holds a
+    // marker, fall into paragraphs: a blank line, a line of decoration or a declaration ends
+    // one. The last paragraph is what a reader takes for the description. Declarations whose
+    // upward walks share their top share the lines above, so the search goes on from where
+    // the one before stopped: every line is looked at once.
+    if (top != leadTop_) {
+        leadTop_ = top;
+        leadNext_ = top;
+        leadStart_ = 0;
+        leadInParagraph_ = false;
+        leadDone_ = false;
+    }
+    for (; !leadDone_ && leadNext_ < k; ++leadNext_) {
+        const long j = leadNext_;
+        const std::string_view line = lines_.LineView(j);
+        const LineKind kind = Classify(line, true);
+        if (kind != LineKind::kComment) {
+            leadInParagraph_ = false;
+            continue;
+        }
+        const std::string cleaned = Cleaned(line, true);
+        // A tag, even one the parser does not read (' @desc), ends the prose.
+        if (HoldsMarker(j) || ShapeOf(cleaned).found) {
+            leadDone_ = true;
+            break;
+        }
+        const std::string_view text = CommentText(cleaned);
+        if (isDeclaration_[static_cast<std::size_t>(j)] != 0 || !HoldsProse(text) || FormOf(text)) {
+            leadInParagraph_ = false;
+            continue;
+        }
+        if (!leadInParagraph_) {
+            leadStart_ = j;
+            leadInParagraph_ = true;
+        }
+    }
+    return leadStart_;
+}
+
+void FileChecker::NoteFileBlock(long from, long to, const std::string& procedure) {
+    // The first procedure whose block holds a comment line of the file's block.
+    if (!fileProcedure_.empty() || fileDescription_.empty()) {
         return;
     }
-    ++result_.documented;
+    for (long j = std::max(from, fileFrom_); j <= std::min(to, fileEnd_ - 1); ++j) {
+        if (Classify(lines_.LineView(j), false) == LineKind::kComment) {
+            fileProcedure_ = procedure;
+            return;
+        }
+    }
+}
+
+void FileChecker::Procedure(std::string& declaration, TagValues& values) {
+    const long k = site_.declaration.line;
+    ++result_.procedures;
+    if (options_.keepDeclarations) {
+        result_.declarations.push_back(declaration);
+    }
+    isDeclaration_[static_cast<std::size_t>(k)] = 1;
+    const long upFrom = site_.top;
+    const long downTo = site_.end - 1;
+    Mark(upFrom, k - 1, true);
+    Mark(k + 1, downTo, false);
+
+    bool tagged = !values.ParameterTexts().empty();
+    for (int t = 0; t < kSingleTags; ++t) {
+        tagged = tagged || !values.Field(static_cast<Tag>(t)).empty();
+    }
+    if (tagged) {
+        ++result_.documented;
+    }
+    const std::string name = DocCheck::ProcedureName(declaration);
+    NoteFileBlock(upFrom, k - 1, name);
+    NoteFileBlock(k + 1, downTo, name);
+
+    const std::string_view line = lines_.LineView(k);
+    const Falsity falsity = FalsityOf(line, site_.declaration.pos);
+    if (falsity != Falsity::None) {
+        const std::string shown(Trimmed(declaration.substr(0, declaration.find('\n'))));
+        const char* what = falsity == Falsity::Comment  ? "the pages list this comment"
+                           : falsity == Falsity::String ? "the pages list this string"
+                                                        : "the pages list this line";
+        Add(Kind::FalseDeclaration, k,
+            Cat(what, " as a procedure",
+                falsity == Falsity::NoDeclaration ? ", but it declares none: " : ": ", shown));
+        return;
+    }
+    if (!tagged) {
+        Add(Kind::UndocumentedProcedure, k, "undocumented procedure " + name);
+    }
+    if (values.Field(kDescTag).empty()) {
+        if (const long lead = LeadLine(upFrom, k); lead != 0) {
+            Add(Kind::UntaggedComment, lead,
+                Cat("the comment above ", name,
+                    " is not read: its page shows no description; begin it with '@desc, "
+                    "or use --extended"));
+        }
+    }
+    if (!tagged) {
+        return;
+    }
     const std::vector<std::string> declared = DocCheck::DeclarationParameters(declaration);
-    const std::vector<std::string>& documented = procedure.parameters;
+    std::vector<std::string> documented;
+    for (std::string_view text : values.ParameterTexts()) {
+        AppendParameterText(documented.emplace_back(), SplitParameter(text).first);
+    }
     for (const std::string& parameter : declared) {
         if (!Contains(documented, parameter)) {
             Add(Kind::ParameterMismatch, k,
                 Cat("parameter ", parameter, " of ", name, " has no '@param entry"));
         }
     }
-    CheckParameterEntries(upFrom, k - 1, true, declared, name);
-    CheckParameterEntries(k + 1, downTo, false, declared, name);
+    std::vector<std::string> seen;
+    CheckParameterEntries(upFrom, k - 1, true, declared, name, seen);
+    CheckParameterEntries(k + 1, downTo, false, declared, name, seen);
 }
 
-void FileChecker::CheckFileDescription() {
-    // The file's block: the first comment lines from line 2 on, as the page reads them.
-    for (long f = 2; f <= n_; ++f) {
-        if (Type(f, false) == LineType::Comment) {
-            Mark(f, downEnd_[static_cast<std::size_t>(f)] - 1, false);
-            break;
-        }
-    }
-    std::string name;
-    Methods file;
-    q_.getFileComments(name, file);
-    if (file.Item(1).Description().empty()) {
+void FileChecker::CheckFileBlock() {
+    if (fileDescription_.empty()) {
         Add(Kind::MissingFileDescription, 1, "file without a description");
+    } else if (!fileProcedure_.empty()) {
+        Add(Kind::FileDescriptionFromProcedure, fileFrom_,
+            Cat("the file's description is that of procedure ", fileProcedure_,
+                ": the page reads its comment block for the file too; give the file a block of "
+                "its own, ended by a line of code such as Option Explicit"));
+    }
+}
+
+void FileChecker::CheckLineOne() {
+    // The upward walk of a declaration near the top may read line 1; the file's block never
+    // does.
+    if (n_ < 1 || (taken_[1] & kUp) != 0 || !HoldsMarker(1) ||
+        Classify(lines_.LineView(1), false) != LineKind::kComment) {
+        return;
+    }
+    const std::string cleaned = Cleaned(lines_.LineView(1), false);
+    for (const LineMarker& m : Markers(1, false)) {
+        if (m.tag != kOtherTag) {
+            const std::size_t end = cleaned.find(' ', m.pos);
+            Add(Kind::TagOnLineOne, 1,
+                Cat(std::string_view(cleaned).substr(m.pos, end - m.pos),
+                    " on line 1 is not read: the file's comment block is read from line 2 on"));
+            return;
+        }
     }
 }
 
 void FileChecker::CheckTagLines() {
-    long upCovered = 0;
-    long downCovered = 0;
-    for (long j = 1; j <= n_; ++j) {
-        upCovered += upCover_[static_cast<std::size_t>(j)];
-        downCovered += downCover_[static_cast<std::size_t>(j)];
-        const bool up = upCovered > 0 && Type(j, true) == LineType::Comment;
-        const bool down = downCovered > 0 && Type(j, false) == LineType::Comment;
-        const std::string_view line = q_.LineView(j);
-        if ((!up && !down) || line.find('@') == npos) {
+    for (const long j : atSigns_) {
+        const unsigned char taken = taken_[static_cast<std::size_t>(j)];
+        const std::string_view line = lines_.LineView(j);
+        const bool up = (taken & kUp) != 0 && Classify(line, true) == LineKind::kComment;
+        const bool down =
+            (taken & (kDown | kFile)) != 0 && Classify(line, false) == LineKind::kComment;
+        if (!up && !down) {
             continue;
         }
-        if (ReadAsTag(line, up)) {
+        // What the parser reads of the line: its first entry, when the line starts with one.
+        const std::vector<LineMarker>& markers = Markers(j, up);
+        if (!markers.empty() && markers.front().pos == 0 && markers.front().tag != kOtherTag) {
+            if (markers.front().tag == kParamTag && markers.front().name.empty()) {
+                Add(Kind::MalformedTag, j,
+                    "'@param without a parameter name; write: '@param NAME DESCRIPTION");
+            }
             continue;
         }
-        if (auto message = MalformedTag(Cleaned(line, up), line)) {
-            Add(Kind::MalformedTag, j, std::move(*message));
+        if (auto advice = MalformedTag(Cleaned(line, up), line)) {
+            Add(Kind::MalformedTag, j, std::move(advice->message), std::move(advice->fix));
         }
     }
 }
 
-void FileChecker::CheckHiddenProcedures(const std::vector<char>& isDeclaration) {
+void FileChecker::CheckHiddenProcedures() {
     for (long j = 1; j <= n_; ++j) {
-        if (isDeclaration[static_cast<std::size_t>(j)] != 0) {
+        if (isDeclaration_[static_cast<std::size_t>(j)] != 0) {
             continue;
         }
-        const std::optional<std::string> name = DeclaredName(q_.LineView(j));
-        if (!name) {
+        const std::string_view line = lines_.LineView(j);
+        if (j > 1) {
+            const std::string_view before = lines_.LineView(j - 1);
+            if (!before.empty() && before.back() == '_') {
+                continue;  // a continuation line: its statement starts above
+            }
+        }
+        // The statement whole, its continuation lines joined, as a reader sees it.
+        const std::size_t indent = line.find_first_not_of(" \t\n");
+        if (indent == npos) {
             continue;
         }
-        // Documented as the scanner would document it, were it one of its declarations.
-        std::string comments = q_.GetFunctionComments(j);
-        std::string declaration(Trimmed(q_.LineView(j)));
+        const bool continued = line.back() == '_';
+        std::string statement(Trimmed(line));
+        long last = j;
+        if (continued) {
+            statement = DeclarationText(lines_, Declaration{j, indent});
+            last += static_cast<long>(std::count(statement.begin(), statement.end(), '\n'));
+            statement = Joined(statement);
+        }
+        const std::optional<DeclaredForm> form = FormOf(statement);
+        if (!form) {
+            continue;
+        }
+        // Documented as the walks would document it, were it a declaration of the pages, by
+        // the comment lines that no declaration of the pages takes. A Declare or an Event has
+        // no body: the comment lines below it are what follows it.
+        WalkCache walks(lines_);
+        const long top = walks.Up(j).top;
+        const long end = form->bodyless ? last + 1 : walks.Down(last).end;
+        JoinedComments block;
+        const auto gather = [&](long from, long to, bool up) {
+            for (long i = from; i <= to; ++i) {
+                const std::string_view l = lines_.LineView(i);
+                if ((taken_[static_cast<std::size_t>(i)] & (kUp | kDown)) == 0 &&
+                    Classify(l, up) == LineKind::kComment) {
+                    block.Append(l, up);
+                }
+            }
+        };
+        gather(top, j - 1, true);
+        gather(last + 1, end - 1, false);
+        std::string comments = block.Text();
+        std::string declaration = statement;
         Methods parsed;
-        q_.ParseMethodComments(comments, declaration, parsed);
-        if (HasTag(parsed.Item(1))) {
-            Add(Kind::HiddenProcedure, j,
-                "documented procedure " + *name +
-                    " is not on the pages: they show only Public or Private Function and Sub");
+        ParseTags(comments, declaration, parsed);
+        if (!HasTag(parsed.Item(1))) {
+            continue;
         }
+        // What would show it.
+        const std::string head = HeadText(*form);
+        const std::string normal = Cat(head, " ", std::string_view(statement).substr(form->rest));
+        std::vector<std::string> remedies;
+        bool spaced = false;
+        if (!form->scoped && FinderTakes("Public " + normal)) {
+            remedies.emplace_back("write Public or Private before it");
+        } else if (FinderTakes(normal)) {
+            spaced = true;
+            remedies.emplace_back(continued ? "write it on one line"
+                                            : "write one blank between the words");
+        }
+        if (!continued && ExtendedTakes(*form)) {
+            remedies.emplace_back("use --extended");
+        }
+        std::string message = Cat("documented procedure ", form->name,
+                                  " is not on the pages: they show only Public or Private "
+                                  "Function and Sub, not ",
+                                  head);
+        if (spaced) {
+            message += continued ? " split over lines" : " written with a tab or more blanks";
+        }
+        for (std::size_t r = 0; r < remedies.size(); ++r) {
+            message += r == 0 ? "; " : ", or ";
+            message += remedies[r];
+        }
+        Add(Kind::HiddenProcedure, j, std::move(message));
     }
 }
 
 DocCheck::Result FileChecker::Run() {
-    ClassifyLines();
-    std::vector<ProcedureFacts> procedures;
-    FactsOfProcedures facts(procedures);
-    q_.GetFunctions(facts);
-    std::vector<char> isDeclaration(static_cast<std::size_t>(n_ + 2), 0);
-    auto procedure = procedures.begin();
-    for (long k = 1; k <= n_ && procedure != procedures.end(); ++k) {
-        const std::size_t pos = PhrasePosition(q_.LineView(k));
-        if (pos != npos) {
-            isDeclaration[static_cast<std::size_t>(k)] = 1;
-            CheckProcedure(k, pos, *procedure);
-            ++procedure;
-        }
+    const auto size = static_cast<std::size_t>(n_ + 2);
+    cover_[0].assign(size, 0);
+    cover_[1].assign(size, 0);
+    taken_.assign(size, 0);
+    isDeclaration_.assign(size, 0);
+    FindAtSigns();
+
+    // The file's block, as the page reads it.
+    std::tie(fileFrom_, fileEnd_) = q_.NextCommentsRegion(1, true);
+    {
+        std::string name;
+        Methods file;
+        q_.getFileComments(name, file);
+        fileDescription_ = file.Item(1).Description();
     }
-    CheckFileDescription();
+    q_.GetFunctions(*this);
+
+    long up = 0;
+    long down = 0;
+    for (long j = 1; j <= n_; ++j) {
+        const auto at = static_cast<std::size_t>(j);
+        up += cover_[1][at];
+        down += cover_[0][at];
+        taken_[at] = static_cast<unsigned char>((up > 0 ? kUp : 0) | (down > 0 ? kDown : 0) |
+                                                (j >= fileFrom_ && j < fileEnd_ ? kFile : 0));
+    }
+    CheckFileBlock();
+    CheckLineOne();
     CheckTagLines();
-    CheckHiddenProcedures(isDeclaration);
+    CheckHiddenProcedures();
 
     std::vector<DocCheck::Finding>& f = result_.findings;
     std::stable_sort(f.begin(), f.end(), [](const auto& a, const auto& b) {
@@ -676,106 +992,12 @@ DocCheck::Result FileChecker::Run() {
 
 }  // namespace
 
-namespace {
-
-// Whether the extended reading reads the tag that a malformed-tag line starts with: a spaced
-// marker, a name in other case or an alias, an annotation; not a @param without a name.
-bool ReadInExtendedReading(std::string_view line) {
-    const std::string_view text = LeadLineText(line);
-    if (text.empty() || text[0] != '@') {
-        return false;
-    }
-    if (AnnotationText(text, "@description(") || AnnotationText(text, "@moduledescription(")) {
-        return true;
-    }
-    const std::size_t end = std::min(text.find_first_of(" \t"), text.size());
-    const Tag tag = ExtendedTagOfName(text.substr(0, end));
-    if (tag == kOtherTag) {
-        return false;
-    }
-    return tag != kParamTag || text.find_first_not_of(" \t\"", end) != npos;
+DocCheck::Result DocCheck::Run(Quillmark& scanner, const Options& options) {
+    return FileChecker(scanner, options).Run();
 }
-
-// The procedures of the extended reading, in line order: whether each is documented.
-class ExtendedFacts : public CommentWalker::Sink {
-  public:
-    void Procedure(std::string&, TagValues& values) override {
-        bool documented = !values.MadeDescription().empty() || !values.SeeAlso().empty() ||
-                          !values.ParameterTexts().empty();
-        for (int t = 0; t < kSingleTags; ++t) {
-            documented = documented || !values.Field(static_cast<Tag>(t)).empty();
-        }
-        documented_.push_back(documented);
-    }
-    std::vector<bool> documented_;
-};
-
-// The checks read with the extended reading, as far as they go: the coverage counts every
-// declaration it reads and what it documents; a procedure it documents is not undocumented,
-// one it reads is not hidden, a tag form it reads is not malformed, and the file's
-// description is the one it gives. The parameter checks still follow the default reading.
-void AdjustToExtendedReading(Quillmark& scanner, DocCheck::Result& result) {
-    const std::vector<Declaration> declarations = scanner.Declarations();
-    ExtendedFacts facts;
-    scanner.GetFunctions(facts);
-    std::map<long, bool> documentedAt;
-    for (std::size_t i = 0; i < declarations.size() && i < facts.documented_.size(); ++i) {
-        documentedAt[declarations[i].line] = facts.documented_[i];
-    }
-    std::string name;
-    Methods file;
-    scanner.getFileComments(name, file);
-    const bool fileDescribed = !file.Item(1).Description().empty();
-
-    std::vector<DocCheck::Finding> kept;
-    std::set<long> undocumented;
-    for (DocCheck::Finding& f : result.findings) {
-        const auto at = documentedAt.find(f.line);
-        const bool declaration = at != documentedAt.end();
-        if ((f.kind == Kind::HiddenProcedure && declaration) ||
-            (f.kind == Kind::UndocumentedProcedure && declaration && at->second) ||
-            (f.kind == Kind::MalformedTag && ReadInExtendedReading(scanner.LineView(f.line))) ||
-            f.kind == Kind::MissingFileDescription) {
-            continue;
-        }
-        if (f.kind == Kind::UndocumentedProcedure) {
-            undocumented.insert(f.line);
-        }
-        kept.push_back(std::move(f));
-    }
-    result.procedures = static_cast<long>(declarations.size());
-    result.documented = 0;
-    for (std::size_t i = 0; i < declarations.size() && i < facts.documented_.size(); ++i) {
-        const Declaration& d = declarations[i];
-        if (facts.documented_[i]) {
-            ++result.documented;
-        } else if (undocumented.count(d.line) == 0) {
-            std::string text;
-            DeclarationText(scanner.Lines(), d, text);
-            kept.push_back({Kind::UndocumentedProcedure, d.line,
-                            "undocumented procedure " + DocCheck::ProcedureName(text)});
-        }
-    }
-    if (!fileDescribed) {
-        kept.push_back({Kind::MissingFileDescription, 1, "file without a description"});
-    }
-    std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
-        return a.line != b.line ? a.line < b.line : a.kind < b.kind;
-    });
-    result.findings = std::move(kept);
-}
-
-}  // namespace
 
 DocCheck::Result DocCheck::Run(Quillmark& scanner) {
-    if (scanner.GetReading() == Reading::kDefault) {
-        return FileChecker(scanner).Run();
-    }
-    scanner.SetReading(Reading::kDefault);
-    Result result = FileChecker(scanner).Run();
-    scanner.SetReading(Reading::kExtended);
-    AdjustToExtendedReading(scanner, result);
-    return result;
+    return Run(scanner, Options{});
 }
 
 const char* DocCheck::KindName(Kind kind) {
@@ -790,6 +1012,16 @@ const char* DocCheck::KindName(Kind kind) {
             return "missing-file-description";
         case Kind::HiddenProcedure:
             return "hidden-procedure";
+        case Kind::FalseDeclaration:
+            return "false-declaration";
+        case Kind::TagOnLineOne:
+            return "tag-on-line-one";
+        case Kind::FileDescriptionFromProcedure:
+            return "file-description-from-procedure";
+        case Kind::DuplicateParam:
+            return "duplicate-param";
+        case Kind::UntaggedComment:
+            return "untagged-comment";
     }
     return "";
 }
@@ -806,8 +1038,9 @@ const char* DocCheck::KindHelp(Kind kind) {
                    "one '@param NAME DESCRIPTION per parameter, with the name as declared.";
         case Kind::MalformedTag:
             return "A comment line that looks like a tag but is not read as one: a blank "
-                   "between the apostrophe and the at sign, a tag not in lower case, a tag "
-                   "the pages do not know, or '@param without a name. The message gives the "
+                   "between the apostrophe and the at sign, a tag not in lower case, a colon "
+                   "after the tag, a tag the pages do not know, an annotation such as "
+                   "'@Description(\"Text\"), or '@param without a name. The message gives the "
                    "line to write.";
         case Kind::MissingFileDescription:
             return "The page of the file starts without a description. Write a '@desc line "
@@ -815,8 +1048,29 @@ const char* DocCheck::KindHelp(Kind kind) {
         case Kind::HiddenProcedure:
             return "A documented procedure that the pages do not show: only declarations "
                    "written Public Function, Private Function, Public Sub or Private Sub are "
-                   "taken. Add Public or Private, or keep its comments for readers of the "
-                   "source only.";
+                   "taken. The message names the form and what would show it: Public or "
+                   "Private before a Sub or Function without one, or --extended, which reads "
+                   "Friend, Static, Property, Declare and Event declarations too.";
+        case Kind::FalseDeclaration:
+            return "A line that the pages list as a procedure although it declares none: a "
+                   "comment, a string or a variable that holds Public or Private Function or "
+                   "Sub. Reword the comment or the string, or use --extended, which takes "
+                   "only declarations.";
+        case Kind::TagOnLineOne:
+            return "A tag on the first line of the file, which the pages never read: the "
+                   "file's comment block is read from the second line on. Move the block "
+                   "below the first line.";
+        case Kind::FileDescriptionFromProcedure:
+            return "The file's description is taken from a procedure's comment block, as "
+                   "no code line ends the file's block before it. End the file's block with a "
+                   "line of code, such as Option Explicit.";
+        case Kind::DuplicateParam:
+            return "The same parameter has two '@param entries, and the page lists it twice. "
+                   "Keep one.";
+        case Kind::UntaggedComment:
+            return "A comment directly above a procedure that is not read: without '@desc the "
+                   "page shows no description. Begin it with '@desc, or use --extended, "
+                   "which reads such a comment as the description.";
     }
     return "";
 }
@@ -856,8 +1110,8 @@ std::vector<std::string> DocCheck::DeclarationParameters(std::string_view declar
 }
 
 std::string DocCheck::ProcedureName(std::string_view declaration) {
-    if (auto name = DeclaredName(declaration)) {
-        return *name;
+    if (auto form = FormOf(declaration.substr(0, declaration.find('\n', 1)))) {
+        return form->name;
     }
     return std::string(Trimmed(declaration.substr(0, declaration.find('\n'))));
 }

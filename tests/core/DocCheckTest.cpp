@@ -11,30 +11,27 @@
 
 #include "core/model/Methods.h"
 #include "core/scan/Quillmark.h"
+#include "core/scan/TagParser.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/CheckCases.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
 
-namespace qm {
+namespace qm::test {
 
 // Printed by failing expectations.
-void PrintTo(const DocCheck::Finding& f, std::ostream* os) {
+void PrintTo(const ExpectedFinding& f, std::ostream* os) {
     *os << "{" << DocCheck::KindName(f.kind) << ", " << f.line << ", \"" << f.message << "\"}";
 }
 
-}  // namespace qm
+std::ostream& operator<<(std::ostream& os, const CheckCase& c) {
+    return os << c.name;
+}
 
-namespace qm::test {
 namespace {
 
+using namespace check_kinds;
 using Kind = DocCheck::Kind;
-using Finding = DocCheck::Finding;
-
-constexpr Kind kUndocumented = Kind::UndocumentedProcedure;
-constexpr Kind kParameter = Kind::ParameterMismatch;
-constexpr Kind kTag = Kind::MalformedTag;
-constexpr Kind kFile = Kind::MissingFileDescription;
-constexpr Kind kHidden = Kind::HiddenProcedure;
 
 std::string Joined(const std::vector<std::string>& lines, const std::string& br) {
     std::string text;
@@ -51,214 +48,67 @@ DocCheck::Result CheckText(const std::string& text) {
     return DocCheck::Run(scanner);
 }
 
-// Lines 1 to 4 of most cases: a module with its description, so that the case's own lines
-// start at line 5.
-const std::vector<std::string> kModule = {"Attribute VB_Name = \"modDemo\"", "'@desc Demo.",
-                                          "Option Explicit", ""};
-
 const std::string kHiddenText =
-    " is not on the pages: they show only Public or Private Function and Sub";
-const std::string kTagList =
-    "'@desc, '@param, '@return, '@example, '@since, '@usage, '@author and '@version";
+    " is not on the pages: they show only Public or Private Function and Sub, not ";
 
-struct Case {
-    std::string name;
-    std::vector<std::string> lines;  // below kModule unless `whole`
-    std::vector<Finding> findings;
-    long procedures;
-    long documented;
-    bool whole = false;  // the lines are the whole file
-};
-
-std::ostream& operator<<(std::ostream& os, const Case& c) {
-    return os << c.name;
-}
-
-class DocCheckCases : public ::testing::TestWithParam<Case> {};
+class DocCheckCases : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(DocCheckCases, FindsWhatThePagesMiss) {
-    const Case& c = GetParam();
-    std::vector<std::string> lines = c.whole ? std::vector<std::string>{} : kModule;
-    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
-    const DocCheck::Result r = CheckText(Joined(lines, "\r\n"));
-    EXPECT_EQ(r.findings, c.findings);
+    const CheckCase& c = GetParam();
+    const DocCheck::Result r = CheckText(CheckSource(c, c.lines));
+    EXPECT_EQ(Expected(r), c.findings);
     EXPECT_EQ(r.procedures, c.procedures);
     EXPECT_EQ(r.documented, c.documented);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DocCheckCases,
-    ::testing::Values(
-        // Procedures.
-        Case{"documented procedure",
-             {"'@desc Adds.", "'@param a First", "'@param b Second", "Public Function Add(a, b)",
-              "End Function"},
-             {},
-             1,
-             1},
-        Case{"undocumented procedure",
-             {"Private Sub Tidy()", "End Sub"},
-             {{kUndocumented, 5, "undocumented procedure Tidy"}},
-             1,
-             0},
-        Case{"a tag without text documents nothing",
-             {"'@desc", "Public Sub Tidy()"},
-             {{kUndocumented, 6, "undocumented procedure Tidy"}},
-             1,
-             0},
-        Case{"any one tag documents, above or below",
-             {"'@since 1.0", "Private Sub A()", "End Sub", "Public Function B()",
-              "    '@return One", "    B = 1", "End Function"},
-             {},
-             2,
-             2},
-        Case{"one character of text documents, and a lone @param does too",
-             {"'@usage x", "Private Sub A()", "End Sub", "'@param", "Private Sub B()"},
-             {{kTag, 8, "'@param without a parameter name; write: '@param NAME DESCRIPTION"}},
-             2,
-             2},
-        Case{"a keyword phrase in a comment line is a procedure of the page",
-             {"' Public Sub Old is gone"},
-             {{kUndocumented, 5, "undocumented procedure Old"}},
-             1,
-             0},
-        // Parameters.
-        Case{"parameter without @param",
-             {"'@desc X.", "'@param a First", "Public Sub S(ByVal a As Long, ByRef b() As String)"},
-             {{kParameter, 7, "parameter b of S has no '@param entry"}},
-             1,
-             1},
-        Case{"@param naming no parameter",
-             {"'@desc X.", "'@param zz Nothing", "Public Sub S()"},
-             {{kParameter, 6, "'@param zz names no parameter of S"}},
-             1,
-             1},
-        Case{"continued declaration, every parameter documented",
-             {"'@desc X.", "'@param a A", "'@param b B", "'@param c C",
-              "Public Function F(a As Long, _", "    Optional b As Long = 5, _",
-              "    ParamArray c() As Variant) As Long", "End Function"},
-             {},
-             1,
-             1},
-        Case{"continued declaration, the last parameter undocumented",
-             {"'@desc X.", "'@param a A", "Public Function F(a As Long, _", "    b As Long)"},
-             {{kParameter, 7, "parameter b of F has no '@param entry"}},
-             1,
-             1},
-        Case{"Optional x As Long = 5 documented as x",
-             {"'@desc X.", "'@param x The x", "Public Sub S(Optional x As Long = 5)"},
-             {},
-             1,
-             1},
-        Case{"names compared without case and type character",
-             {"'@desc X.", "'@param NAME The name", "'@param items() The list",
-              "Public Sub S(Name$, Items() As Variant)"},
-             {},
-             1,
-             1},
-        Case{"@param below the declaration",
-             {"Public Function F(a)", "    '@desc Below.", "    '@param a The a", "End Function"},
-             {},
-             1,
-             1},
-        Case{"a parameter name with an apostrophe, which the parser makes a line break",
-             {"'@desc X.", "'@param x' Quoted", "Public Sub S(x)"},
-             {{kParameter, 6, "'@param x  names no parameter of S"},
-              {kParameter, 7, "parameter x of S has no '@param entry"}},
-             1,
-             1},
-        Case{
-            "a block between two procedures documents both",
-            {"Public Sub A(x)", "'@param x The x", "Public Sub B(y)", "'@param y The y", "End Sub"},
-            {{kParameter, 6, "'@param x names no parameter of B"}},
-            2,
-            2},
-        // Comment lines that look like tags.
-        Case{"blank after the apostrophe",
-             {"' @desc Adds.", "Public Sub S()"},
-             {{kTag, 5,
-               "' @desc is not read as a tag (blank after the apostrophe); write: "
-               "'@desc Adds."},
-              {kUndocumented, 6, "undocumented procedure S"}},
-             1,
-             0},
-        Case{"tags in capitals",
-             {"'@Desc Adds.", "'@PARAM a First", "Public Sub S(a)"},
-             {{kTag, 5, "'@Desc is not read as a tag (tags are lower case); write: '@desc Adds."},
-              {kTag, 6,
-               "'@PARAM is not read as a tag (tags are lower case); write: '@param a First"},
-              {kUndocumented, 7, "undocumented procedure S"}},
-             1,
-             0},
-        Case{"unknown tags",
-             {"'@description Adds.", "'@see Other", "Public Sub S()"},
-             {{kTag, 5, "'@description is not a tag; write: '@desc Adds."},
-              {kTag, 6, "'@see is not a tag; the pages read only " + kTagList},
-              {kUndocumented, 7, "undocumented procedure S"}},
-             1,
-             0},
-        Case{"@param without a name",
-             {"'@desc X.", "'@param", "Public Sub S()"},
-             {{kTag, 6, "'@param without a parameter name; write: '@param NAME DESCRIPTION"}},
-             1,
-             1},
-        Case{"correct tags, however indented, are no finding",
-             {"\t'@desc\tAdds.", "  '''@return The sum", "'@param a  First", "'  @ home",
-              "' mail me @ home", "' @todo later", "Public Function Add(a)"},
-             {},
-             1,
-             1},
-        Case{"look-alikes outside every block are not reported",
-             {"'@desc X.", "Public Sub S()", "    x = 1", "    ' @desc in the body",
-              "    '@Desc in the body", "End Sub"},
-             {},
-             1,
-             1},
-        // The file's description.
-        Case{"file without a description",
-             {"Attribute VB_Name = \"m\"", "'@author Jo", "Option Explicit"},
-             {{kFile, 1, "file without a description"}},
-             0,
-             0,
-             true},
-        Case{"empty file", {}, {{kFile, 1, "file without a description"}}, 0, 0, true},
-        // Declarations the pages do not show.
-        Case{"Sub Main() without a scope, documented above",
-             {"'@desc Entry.", "Sub Main()", "End Sub"},
-             {{kHidden, 6, "documented procedure Main" + kHiddenText}},
-             0,
-             0},
-        Case{"Function Total(x) in a page, documented below",
-             {"<%", "  Function Total(x)", "    '@return The sum", "  End Function", "%>"},
-             {{kHidden, 6, "documented procedure Total" + kHiddenText}},
-             0,
-             0},
-        Case{"Friend, Property, Static and two blanks",
-             {"'@desc A.", "Friend Sub A()", "End Sub", "'@desc B.", "Public Property Get B()",
-              "End Property", "'@desc C.", "Public Static Sub C()", "End Sub", "'@desc D.",
-              "Public  Sub D()", "End Sub"},
-             {{kHidden, 6, "documented procedure A" + kHiddenText},
-              {kHidden, 9, "documented procedure B" + kHiddenText},
-              {kHidden, 12, "documented procedure C" + kHiddenText},
-              {kHidden, 15, "documented procedure D" + kHiddenText}},
-             0,
-             0},
-        Case{"plain code without tags around it is not flagged",
-             {"Sub Main()", "    Call Sub1", "    Exit Sub", "End Sub", "", "Friend Sub F()",
-              "End Sub", "' Sub Main is the entry"},
-             {},
-             0,
-             0}),
-    CaseName{});
+// Every line the check tells to write is read by the tag parser into the field it was
+// written for, with the text it shows; and a fix makes the line that was told.
+TEST_P(DocCheckCases, EveryLineToWriteIsReadAsItSays) {
+    const CheckCase& c = GetParam();
+    const DocCheck::Result r = CheckText(CheckSource(c, c.lines));
+    for (const DocCheck::Finding& f : r.findings) {
+        const std::size_t at = f.message.find("; write: ");
+        if (at == std::string::npos) {
+            EXPECT_FALSE(f.fix) << f.message;
+            continue;
+        }
+        SCOPED_TRACE(f.message);
+        const std::string line = f.message.substr(at + 9);
+        const std::size_t blank = line.find(' ');
+        const std::string tag = line.substr(0, blank);
+        const std::string text = blank == std::string::npos ? "" : line.substr(blank + 1);
+        std::string comments = line + " ";
+        std::string name;
+        Methods parsed;
+        ParseTags(comments, name, parsed);
+        const Method& m = parsed.Item(1);
+        if (tag == "'@param") {
+            ASSERT_EQ(m.Parameters()->Count(), 1);
+            EXPECT_EQ(m.Parameters()->Item(1).ParameterName(), text.substr(0, text.find(' ')));
+            EXPECT_FALSE(m.Parameters()->Item(1).ParameterName().empty());
+        } else {
+            const std::string got = tag == "'@desc"      ? m.Description()
+                                    : tag == "'@return"  ? m.ReturnValue()
+                                    : tag == "'@version" ? m.Version()
+                                                         : "(" + tag + " not in this test)";
+            EXPECT_EQ(got, text);
+        }
+        if (f.fix) {
+            EXPECT_EQ(f.fix->line.substr(f.fix->start), line);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DocCheckCases, ::testing::ValuesIn(CheckCases()), CaseName{});
 
 // A line of the file's block is given back as written: the downward walk keeps its quotes.
 TEST(DocCheck, FileBlockKeepsTheLineAsWritten) {
     const DocCheck::Result r = CheckText(
         Joined({"Attribute VB_Name = \"m\"", "'@Author \"Jo\"", "Option Explicit"}, "\r\n"));
-    const std::vector<Finding> expected = {
+    const std::vector<ExpectedFinding> expected = {
         {kFile, 1, "file without a description"},
         {kTag, 2, "'@Author is not read as a tag (tags are lower case); write: '@author \"Jo\""}};
-    EXPECT_EQ(r.findings, expected);
+    EXPECT_EQ(Expected(r), expected);
 }
 
 // The line numbers are those of the line store whatever breaks the lines: CR LF, LF alone or
@@ -273,13 +123,15 @@ TEST(DocCheck, LineNumbersAreTheLineStoresForEveryLineBreak) {
                                             "",
                                             "'@desc T.",
                                             "Sub T()"};
-    const std::vector<Finding> expected = {
+    const std::vector<ExpectedFinding> expected = {
         {kFile, 1, "file without a description"},
         {kTag, 4,
          "' @desc is not read as a tag (blank after the apostrophe); write: '@desc "
          "Adds. two"},
         {kUndocumented, 5, "undocumented procedure S"},
-        {kHidden, 9, "documented procedure T" + kHiddenText}};
+        {kHidden, 9,
+         "documented procedure T" + kHiddenText +
+             "Sub; write Public or Private before it, or use --extended"}};
     std::string mixed;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         mixed += lines[i] + (i % 2 == 0 ? "\r\n" : "\n");
@@ -291,7 +143,7 @@ TEST(DocCheck, LineNumbersAreTheLineStoresForEveryLineBreak) {
         {"no break after the last line", Joined(lines, "\n") + "Private Sub Late()"}};
     for (const auto& [name, text] : texts) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(CheckText(text).findings, expected);
+        EXPECT_EQ(Expected(CheckText(text)), expected);
     }
 }
 
@@ -364,7 +216,7 @@ TEST(DocCheck, ProceduresAreTheScannersOnOddSources) {
         EXPECT_EQ(r.procedures, methods.Count());
         EXPECT_EQ(r.documented, documented);
         // Each finding is one line of output, whatever the source holds.
-        for (const Finding& f : r.findings) {
+        for (const DocCheck::Finding& f : r.findings) {
             EXPECT_EQ(f.message.find_first_of("\r\n"), std::string::npos) << f.message;
             EXPECT_GE(f.line, 1);
         }

@@ -1,0 +1,378 @@
+#pragma once
+
+// The table of small sources and what the check finds in each: the cases of the check's own
+// tests and of the command's --fix test, which mends a copy of each source.
+
+#include <string>
+#include <vector>
+
+#include "core/check/DocCheck.h"
+
+namespace qm::test {
+
+struct ExpectedFinding {
+    DocCheck::Kind kind;
+    long line;
+    std::string message;
+    bool operator==(const ExpectedFinding&) const = default;
+};
+
+struct CheckCase {
+    std::string name;
+    std::vector<std::string> lines;  // below CheckModule() unless `whole`
+    std::vector<ExpectedFinding> findings;
+    long procedures;
+    long documented;
+    bool whole = false;  // the lines are the whole file
+    // The lines after --fix, for a case with a mechanical rewrite; empty when none.
+    std::vector<std::string> fixed = {};
+};
+
+// Lines 1 to 4 of most cases: a module with its description, so that a case's own lines
+// start at line 5.
+inline const std::vector<std::string>& CheckModule() {
+    static const std::vector<std::string> module = {"Attribute VB_Name = \"modDemo\"",
+                                                    "'@desc Demo.", "Option Explicit", ""};
+    return module;
+}
+
+// The lines of the case's file, each ended by `br`.
+inline std::string CheckSource(const CheckCase& c, const std::vector<std::string>& lines,
+                               const std::string& br = "\r\n") {
+    std::string text;
+    if (!c.whole) {
+        for (const std::string& line : CheckModule()) {
+            text += line + br;
+        }
+    }
+    for (const std::string& line : lines) {
+        text += line + br;
+    }
+    return text;
+}
+
+inline std::vector<ExpectedFinding> Expected(const DocCheck::Result& r) {
+    std::vector<ExpectedFinding> found;
+    for (const DocCheck::Finding& f : r.findings) {
+        found.push_back({f.kind, f.line, f.message});
+    }
+    return found;
+}
+
+namespace check_kinds {
+constexpr DocCheck::Kind kUndocumented = DocCheck::Kind::UndocumentedProcedure;
+constexpr DocCheck::Kind kParameter = DocCheck::Kind::ParameterMismatch;
+constexpr DocCheck::Kind kTag = DocCheck::Kind::MalformedTag;
+constexpr DocCheck::Kind kFile = DocCheck::Kind::MissingFileDescription;
+constexpr DocCheck::Kind kHidden = DocCheck::Kind::HiddenProcedure;
+constexpr DocCheck::Kind kFalse = DocCheck::Kind::FalseDeclaration;
+constexpr DocCheck::Kind kLineOne = DocCheck::Kind::TagOnLineOne;
+constexpr DocCheck::Kind kFromProcedure = DocCheck::Kind::FileDescriptionFromProcedure;
+constexpr DocCheck::Kind kDuplicate = DocCheck::Kind::DuplicateParam;
+constexpr DocCheck::Kind kUntagged = DocCheck::Kind::UntaggedComment;
+}  // namespace check_kinds
+
+inline std::vector<CheckCase> CheckCases() {
+    using namespace check_kinds;
+    const std::string hidden =
+        " is not on the pages: they show only Public or Private Function and Sub, not ";
+    const std::string tagList =
+        "'@desc, '@param, '@return, '@example, '@since, '@usage, '@author and '@version";
+    const std::string untagged =
+        " is not read: its page shows no description; begin it with '@desc, or use --extended";
+    const std::string fromProcedure =
+        ": the page reads its comment block for the file too; give the file a block of its "
+        "own, ended by a line of code such as Option Explicit";
+    return {
+        // Procedures.
+        {"documented procedure",
+         {"'@desc Adds.", "'@param a First", "'@param b Second", "Public Function Add(a, b)",
+          "End Function"},
+         {},
+         1,
+         1},
+        {"undocumented procedure",
+         {"Private Sub Tidy()", "End Sub"},
+         {{kUndocumented, 5, "undocumented procedure Tidy"}},
+         1,
+         0},
+        {"a tag without text documents nothing",
+         {"'@desc", "Public Sub Tidy()"},
+         {{kUndocumented, 6, "undocumented procedure Tidy"}},
+         1,
+         0},
+        {"any one tag documents, above or below",
+         {"'@since 1.0", "Private Sub A()", "End Sub", "Public Function B()", "    '@return One",
+          "    B = 1", "End Function"},
+         {},
+         2,
+         2},
+        {"one character of text documents, and a lone @param does too",
+         {"'@usage x", "Private Sub A()", "End Sub", "'@param", "Private Sub B()"},
+         {{kTag, 8, "'@param without a parameter name; write: '@param NAME DESCRIPTION"}},
+         2,
+         2},
+        // Lines the pages list as procedures that declare none: counted, as the pages show
+        // them, and told for what they are.
+        {"a keyword phrase in a comment line",
+         {"' Public Sub Old is gone"},
+         {{kFalse, 5, "the pages list this comment as a procedure: Public Sub Old is gone"}},
+         1,
+         0},
+        {"a variable and a string that hold a phrase",
+         {"Public Subtotal As Long", "'@desc S.", "Private Sub S()",
+          "    MsgBox \"call public sub X\"", "End Sub"},
+         {{kFalse, 5,
+           "the pages list this line as a procedure, but it declares none: Public Subtotal As "
+           "Long"},
+          {kFalse, 8, "the pages list this string as a procedure: public sub X\""}},
+         3,
+         2},
+        // Parameters.
+        {"parameter without @param",
+         {"'@desc X.", "'@param a First", "Public Sub S(ByVal a As Long, ByRef b() As String)"},
+         {{kParameter, 7, "parameter b of S has no '@param entry"}},
+         1,
+         1},
+        {"@param naming no parameter",
+         {"'@desc X.", "'@param zz Nothing", "Public Sub S()"},
+         {{kParameter, 6, "'@param zz names no parameter of S"}},
+         1,
+         1},
+        {"continued declaration, every parameter documented",
+         {"'@desc X.", "'@param a A", "'@param b B", "'@param c C",
+          "Public Function F(a As Long, _", "    Optional b As Long = 5, _",
+          "    ParamArray c() As Variant) As Long", "End Function"},
+         {},
+         1,
+         1},
+        {"continued declaration, the last parameter undocumented",
+         {"'@desc X.", "'@param a A", "Public Function F(a As Long, _", "    b As Long)"},
+         {{kParameter, 7, "parameter b of F has no '@param entry"}},
+         1,
+         1},
+        {"Optional x As Long = 5 documented as x",
+         {"'@desc X.", "'@param x The x", "Public Sub S(Optional x As Long = 5)"},
+         {},
+         1,
+         1},
+        {"names compared without case and type character",
+         {"'@desc X.", "'@param NAME The name", "'@param items() The list",
+          "Public Sub S(Name$, Items() As Variant)"},
+         {},
+         1,
+         1},
+        {"@param below the declaration",
+         {"Public Function F(a)", "    '@desc Below.", "    '@param a The a", "End Function"},
+         {},
+         1,
+         1},
+        {"a parameter name with an apostrophe, which the parser makes a line break",
+         {"'@desc X.", "'@param x' Quoted", "Public Sub S(x)"},
+         {{kParameter, 6, "'@param x  names no parameter of S"},
+          {kParameter, 7, "parameter x of S has no '@param entry"}},
+         1,
+         1},
+        {"a block between two procedures documents both",
+         {"Public Sub A(x)", "'@param x The x", "Public Sub B(y)", "'@param y The y", "End Sub"},
+         {{kParameter, 6, "'@param x names no parameter of B"}},
+         2,
+         2},
+        {"the same parameter documented twice",
+         {"'@desc X.", "'@param a First", "Public Sub S(a)", "    '@param A Again"},
+         {{kDuplicate, 8, "'@param A of S is written twice: the page lists the parameter twice"}},
+         1,
+         1},
+        // Comment lines that look like tags: the line to write, and a fix where the rewrite
+        // is mechanical.
+        {"blank after the apostrophe",
+         {"' @desc Adds.", "Public Sub S()", "    ' @return Nothing"},
+         {{kTag, 5,
+           "' @desc is not read as a tag (blank after the apostrophe); write: '@desc Adds."},
+          {kUndocumented, 6, "undocumented procedure S"},
+          {kTag, 7,
+           "' @return is not read as a tag (blank after the apostrophe); write: '@return "
+           "Nothing"}},
+         1,
+         0,
+         false,
+         {"'@desc Adds.", "Public Sub S()", "    '@return Nothing"}},
+        {"tags in capitals",
+         {"'@Desc Adds.", "'@PARAM a First", "Public Sub S(a)"},
+         {{kTag, 5, "'@Desc is not read as a tag (tags are lower case); write: '@desc Adds."},
+          {kTag, 6, "'@PARAM is not read as a tag (tags are lower case); write: '@param a First"},
+          {kUndocumented, 7, "undocumented procedure S"}},
+         1,
+         0,
+         false,
+         {"'@desc Adds.", "'@param a First", "Public Sub S(a)"}},
+        {"a colon after the tag",
+         {"'@desc: Adds.", "'@Version:1.2", "Public Sub S()"},
+         {{kTag, 5, "'@desc: is not read as a tag (a colon after the tag); write: '@desc Adds."},
+          {kTag, 6,
+           "'@Version:1.2 is not read as a tag (tags are lower case); write: '@version 1.2"},
+          {kUndocumented, 7, "undocumented procedure S"}},
+         1,
+         0,
+         false,
+         {"'@desc Adds.", "'@version 1.2", "Public Sub S()"}},
+        {"longer spellings and unknown tags",
+         {"'@description Adds.", "'@Returns The sum", "'@see Other", "Public Function F()"},
+         {{kTag, 5, "'@description is not a tag; write: '@desc Adds."},
+          {kTag, 6, "'@Returns is not a tag; write: '@return The sum"},
+          {kTag, 7, "'@see is not a tag; the pages read only " + tagList},
+          {kUndocumented, 8, "undocumented procedure F"}},
+         1,
+         0,
+         false,
+         {"'@desc Adds.", "'@return The sum", "'@see Other", "Public Function F()"}},
+        {"a heading of parameters is no @param",
+         {"'@desc X.", "'@Parameters", "'   a - the a", "'@Parameters b The b",
+          "Public Sub S(a, b)"},
+         {{kTag, 6,
+           "'@Parameters is not a tag; the pages read one '@param NAME DESCRIPTION per "
+           "parameter"},
+          {kTag, 8, "'@Parameters is not a tag; write: '@param b The b"},
+          {kParameter, 9, "parameter a of S has no '@param entry"},
+          {kParameter, 9, "parameter b of S has no '@param entry"}},
+         1,
+         1,
+         false,
+         {"'@desc X.", "'@Parameters", "'   a - the a", "'@param b The b", "Public Sub S(a, b)"}},
+        {"the annotation of add-ins",
+         {"'@Description(\"Gets the Int32 \"\"Type\"\".\")", "Public Function F()"},
+         {{kTag, 5,
+           "'@Description(...) is an annotation that the pages read only with --extended; "
+           "write: '@desc Gets the Int32 \"Type\"."},
+          {kUndocumented, 6, "undocumented procedure F"}},
+         1,
+         0},
+        {"@param without a name",
+         {"'@desc X.", "'@param", "Public Sub S()"},
+         {{kTag, 6, "'@param without a parameter name; write: '@param NAME DESCRIPTION"}},
+         1,
+         1},
+        {"correct tags, however indented, are no finding",
+         {"\t'@desc\tAdds.", "  '''@return The sum", "'@param a  First", "'  @ home",
+          "' mail me @ home", "' @todo later", "Public Function Add(a)"},
+         {},
+         1,
+         1},
+        {"look-alikes outside every block are not reported",
+         {"'@desc X.", "Public Sub S()", "    x = 1", "    ' @desc in the body",
+          "    '@Desc in the body", "End Sub"},
+         {},
+         1,
+         1},
+        // The file's description.
+        {"file without a description",
+         {"Attribute VB_Name = \"m\"", "'@author Jo", "Option Explicit"},
+         {{kFile, 1, "file without a description"}},
+         0,
+         0,
+         true},
+        {"empty file", {}, {{kFile, 1, "file without a description"}}, 0, 0, true},
+        {"the annotation of a module",
+         {"Attribute VB_Name = \"m\"", "'@ModuleDescription(\"Money helpers.\")",
+          "Option Explicit"},
+         {{kFile, 1, "file without a description"},
+          {kTag, 2,
+           "'@ModuleDescription(...) is an annotation that the pages read only with "
+           "--extended; write: '@desc Money helpers."}},
+         0,
+         0,
+         true},
+        {"a tag on line 1, and a file block that is a procedure's",
+         {"'@desc Money helpers.", "Option Explicit", "'@desc S.", "Public Sub S()"},
+         {{kLineOne, 1,
+           "'@desc on line 1 is not read: the file's comment block is read from line 2 on"},
+          {kFromProcedure, 3, "the file's description is that of procedure S" + fromProcedure}},
+         1,
+         1,
+         true},
+        {"a file block that runs on into the first procedure's",
+         {"Attribute VB_Name = \"m\"", "'@desc Money helpers.", "", "'@desc Adds.",
+          "Public Function Add()", "End Function"},
+         {{kFromProcedure, 2, "the file's description is that of procedure Add" + fromProcedure}},
+         1,
+         1,
+         true},
+        // Declarations the pages do not show.
+        {"Sub Main() without a scope, documented above",
+         {"'@desc Entry.", "Sub Main()", "End Sub"},
+         {{kHidden, 6,
+           "documented procedure Main" + hidden +
+               "Sub; write Public or Private before it, or use --extended"}},
+         0,
+         0},
+        {"Function Total(x) in a page, documented below",
+         {"<%", "  Function Total(x)", "    '@return The sum", "  End Function", "%>"},
+         {{kHidden, 6,
+           "documented procedure Total" + hidden +
+               "Function; write Public or Private before it, or use --extended"}},
+         0,
+         0},
+        {"Friend, Property, Static and two blanks",
+         {"'@desc A.", "Friend Sub A()", "End Sub", "'@desc B.", "Public Property Get B()",
+          "End Property", "'@desc C.", "Public Static Sub C()", "End Sub", "'@desc D.",
+          "Public  Sub D()", "End Sub"},
+         {{kHidden, 6, "documented procedure A" + hidden + "Friend Sub; use --extended"},
+          {kHidden, 9, "documented procedure B" + hidden + "Public Property Get; use --extended"},
+          {kHidden, 12, "documented procedure C" + hidden + "Public Static Sub; use --extended"},
+          {kHidden, 15,
+           "documented procedure D" + hidden +
+               "Public Sub written with a tab or more blanks; write one blank between the "
+               "words, or use --extended"}},
+         0,
+         0},
+        {"a declaration split over lines",
+         {"'@desc Adds.", "Public _", "Function Add(a)", "End Function"},
+         {{kHidden, 6,
+           "documented procedure Add" + hidden +
+               "Public Function split over lines; write it on one line"}},
+         0,
+         0},
+        {"a documented Declare",
+         {"'@desc Ticks since start.",
+          "Private Declare Function GetTickCount Lib \"kernel32\" () As Long"},
+         {{kHidden, 6,
+           "documented procedure GetTickCount" + hidden +
+               "Private Declare Function; use --extended"}},
+         0,
+         0},
+        {"the block below a Declare is the next procedure's",
+         {"Private Declare Function GetTickCount Lib \"kernel32\" () As Long", "", "'@desc Ticks.",
+          "Public Function Ticks()", "End Function"},
+         {},
+         1,
+         1},
+        {"plain code without tags around it is not flagged",
+         {"Sub Main()", "    Call Sub1", "    Exit Sub", "End Sub", "", "Friend Sub F()", "End Sub",
+          "' Sub Main is the entry"},
+         {},
+         0,
+         0},
+        // Prose above a procedure, which the pages do not read.
+        {"a plain comment above a procedure",
+         {"' Adds two numbers.", "' Both may be negative.", "Public Function Add()",
+          "End Function"},
+         {{kUntagged, 5, "the comment above Add" + untagged},
+          {kUndocumented, 7, "undocumented procedure Add"}},
+         1,
+         0},
+        {"a licence above the description, tags below it",
+         {"' Copyright 2020 Jo.", "' All rights reserved.", "'", "' Adds two numbers.",
+          "'@param a First", "Public Function Add(a)"},
+         {{kUntagged, 8, "the comment above Add" + untagged}},
+         1,
+         1},
+        {"decoration, a commented-out declaration and a @desc below are no prose",
+         {"'-----------", "'Public Function Old()", "'=====", "Public Function Add()",
+          "    '@desc Adds."},
+         {{kFalse, 6, "the pages list this comment as a procedure: Public Function Old()"}},
+         2,
+         1},
+    };
+}
+
+}  // namespace qm::test
