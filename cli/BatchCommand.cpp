@@ -124,24 +124,6 @@ int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
     return prompts.Failed() ? kFailed : kOk;
 }
 
-// A PATH naming a file that its filter does not take is said so, with the filter that would
-// take it; a folder's files of other kinds are passed over without a word, as in the window.
-void TellRefusedFile(const CommandLine::Item& item, Console& console) {
-    struct stat st {};
-    if (::stat(item.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        FileCollection::Admits(item.filterText, item.path)) {
-        return;
-    }
-    const bool vb = item.filterText == kVisualBasicFilter;
-    const char* const other = vb ? kAspFilter : kVisualBasicFilter;
-    std::string line = item.path + (vb ? ": not a Visual Basic file (--filter vb)"
-                                       : ": not an ASP file (--filter asp)");
-    if (FileCollection::Admits(other, item.path)) {
-        line += vb ? "; use --filter asp" : "; use --filter vb";
-    }
-    console.Line(line);
-}
-
 // The last line of a run that a signal stopped: what it wrote, and what it did not reach.
 std::string InterruptedLine(const GenerateResult& result, std::size_t entries) {
     const auto count = [](int n) { return static_cast<std::size_t>(n); };
@@ -256,6 +238,22 @@ int RunProject(const CommandLine& cl, Console& console) {
 }
 
 }  // namespace
+
+void TellRefusedFile(const CommandLine::Item& item, Console& console) {
+    struct stat st {};
+    if (::stat(item.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        FileCollection::Admits(item.filterText, item.path)) {
+        return;
+    }
+    const bool vb = item.filterText == kVisualBasicFilter;
+    const char* const other = vb ? kAspFilter : kVisualBasicFilter;
+    std::string line = item.path + (vb ? ": not a Visual Basic file (--filter vb)"
+                                       : ": not an ASP file (--filter asp)");
+    if (FileCollection::Admits(other, item.path)) {
+        line += vb ? "; use --filter asp" : "; use --filter vb";
+    }
+    console.Line(line);
+}
 
 int BatchCommand::Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
                       bool errIsTerminal) {

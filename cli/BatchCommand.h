@@ -4,7 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/CommandLine.h"
+#include "cli/Console.h"
+
 namespace qm::cli {
+
+// A PATH naming a file that its filter does not take is said so, with the filter that would
+// take it; a folder's files of other kinds are passed over without a word, as in the window.
+void TellRefusedFile(const CommandLine::Item& item, Console& console);
 
 // quillmark-cli: the report code without any window.
 class BatchCommand {

@@ -3,15 +3,18 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <thread>
 
+#include "cli/BatchCommand.h"
 #include "cli/CheckReport.h"
 #include "cli/CliPrompts.h"
 #include "cli/ErrorWords.h"
@@ -19,8 +22,12 @@
 #include "cli/SarifWriter.h"
 #include "core/base/Processors.h"
 #include "core/check/DocCheck.h"
+#include "core/fs/AtomicWrite.h"
+#include "core/fs/FileCollection.h"
+#include "core/fs/FileStamp.h"
 #include "core/fs/FileSystem.h"
 #include "core/fs/FsError.h"
+#include "core/fs/TextFile.h"
 #include "core/scan/Quillmark.h"
 #include "report/settings/SettingsStore.h"
 
@@ -64,20 +71,101 @@ class ReadPrompts : public Prompts {
     std::string error_;
 };
 
-// One file, read and checked on a worker.
+// Prompts that keep nothing: a second read, whose failure says only that the file changed.
+class SilentPrompts : public Prompts {
+  public:
+    void ShowMessage(const std::string& /*text*/, MessageIcon /*icon*/) override {}
+    bool AskRetry(const std::string& /*description*/) override { return false; }
+};
+
+// One file, read and checked on a worker, and fixed with --fix.
 struct Checked {
     ReadPrompts prompts;
     std::string error;
     DocCheck::Result result;
+    std::vector<std::string> notes;  // what --fix did not do, one message each
+    long linesFixed = 0;
+    bool failed = false;  // a fix that was due and not made
 };
 
-void CheckOne(const std::string& path, Reading reading, Checked& checked) {
+// The text with the rewrites of the findings made, every other byte as it was: each rewrite
+// replaces bytes of one line, which lie where the scanner's line store put them.
+std::string Fixed(const std::string& text, const LineStore& lines,
+                  const std::vector<DocCheck::Finding>& findings, long& count) {
+    std::string fixed;
+    fixed.reserve(text.size() + 64);
+    std::size_t from = 0;
+    for (const DocCheck::Finding& f : findings) {
+        if (!f.fix) {
+            continue;
+        }
+        const std::size_t lineStart = lines.StartOf(f.line) + (f.line > 1 ? 1 : 0);
+        const std::size_t at = lineStart + f.fix->start;
+        fixed.append(text, from, at - from);
+        fixed += f.fix->inserted;
+        from = at + f.fix->removed;
+        ++count;
+    }
+    fixed.append(text, from, std::string::npos);
+    return fixed;
+}
+
+bool HasFix(const DocCheck::Result& result) {
+    return std::any_of(result.findings.begin(), result.findings.end(),
+                       [](const DocCheck::Finding& f) { return f.fix.has_value(); });
+}
+
+// Writes the fixed text over the file, whole, as pages are written; only when the file is
+// still the one that was read. Then the findings are those of the fixed text.
+void FixOne(const std::string& path, const std::string& text, const FileStamp& stamp,
+            const Quillmark& scanner, Checked& checked) {
+    SilentPrompts quiet;
+    FileStamp now;
+    const std::string again = ReadTextFile(path, quiet, &now);
+    const bool same = now.exists && now.device == stamp.device && now.inode == stamp.inode &&
+                      now.size == stamp.size && now.modified == stamp.modified &&
+                      now.changed == stamp.changed;
+    if (!same || again != text) {
+        checked.notes.push_back(path + ": changed since it was read; not fixed");
+        checked.failed = true;
+        return;
+    }
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        checked.notes.push_back(path + ": not fixed: a link is not replaced by a file");
+        checked.failed = true;
+        return;
+    }
+    long count = 0;
+    std::string fixed = Fixed(text, scanner.Lines(), checked.result.findings, count);
+    try {
+        AtomicWrite::Replace(path, fixed);
+    } catch (const std::exception& e) {
+        checked.notes.push_back(path + ": not fixed: " + ErrorText(e));
+        checked.failed = true;
+        return;
+    }
+    checked.linesFixed = count;
+    Quillmark rescan(checked.prompts, scanner.GetReading());
+    rescan.ReadTextIntoCollection(std::move(fixed));
+    checked.result = DocCheck::Run(rescan);
+}
+
+void CheckOne(const std::string& path, Reading reading, bool fix, Checked& checked) {
     try {
         Quillmark scanner(checked.prompts, reading);
-        scanner.ReadFileIntoCollection(path);
+        FileStamp stamp;
+        std::string text = ReadTextFile(path, checked.prompts, &stamp);
         checked.error = checked.prompts.Error();
-        if (checked.error.empty()) {
-            checked.result = DocCheck::Run(scanner);
+        if (!checked.error.empty()) {
+            return;
+        }
+        // The text is kept for a fix only: the line store holds the lines.
+        std::string kept = fix ? text : std::string();
+        scanner.ReadTextIntoCollection(std::move(text));
+        checked.result = DocCheck::Run(scanner);
+        if (fix && HasFix(checked.result)) {
+            FixOne(path, kept, stamp, scanner, checked);
         }
     } catch (const std::exception& e) {
         checked.error = ErrorText(e);
@@ -85,9 +173,11 @@ void CheckOne(const std::string& path, Reading reading, Checked& checked) {
     }
 }
 
-// The PATHs collected as project collects them; a file collected twice is checked once.
+// The PATHs collected as project collects them, a named file that the filter skips told as
+// project tells it; a file collected twice is checked once.
 std::vector<std::string> Collect(const CommandLine& cl, Console& console, int& itemsFailed) {
-    CollectedPaths collected = CollectPaths(cl.items, console);
+    CollectedPaths collected = CollectPaths(
+        cl.items, console, [&](const CommandLine::Item& item) { TellRefusedFile(item, console); });
     itemsFailed = collected.itemsFailed;
     std::set<std::string> seen;
     std::vector<std::string> unique;
@@ -121,50 +211,96 @@ std::string Shown(const std::string& path, const std::string& workingFolder) {
     return path;
 }
 
-// The files are checked on every processor we may use; their messages and findings are
-// taken in the order of the list.
-CheckReport CheckFiles(const std::vector<std::string>& entries, Reading reading, Console& console) {
-    std::vector<Checked> checked(entries.size());
-    std::atomic<std::size_t> next{0};
+// The files are checked on every processor we may use, a bounded number of them ahead of the
+// writer; their messages and findings are written in the order of the list, each file as soon
+// as it and those before it are done, and then let go.
+void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool fix,
+                CheckWriter& writer, CheckTotals& totals, Console& console, bool& ok,
+                long& filesFixed, long& linesFixed) {
+    const std::size_t threads = std::max<std::size_t>(1, UsableProcessors());
+    const std::size_t ahead = std::max<std::size_t>(64, 8 * threads);
+    std::vector<std::unique_ptr<Checked>> checked(entries.size());
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t next = 0;
+    std::size_t written = 0;
     const auto work = [&] {
-        for (std::size_t i = next++; i < entries.size(); i = next++) {
-            CheckOne(entries[i], reading, checked[i]);
+        for (;;) {
+            std::size_t i = 0;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock,
+                             [&] { return next >= entries.size() || next < written + ahead; });
+                if (next >= entries.size()) {
+                    return;
+                }
+                i = next++;
+            }
+            auto one = std::make_unique<Checked>();
+            CheckOne(entries[i], reading, fix, *one);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                checked[i] = std::move(one);
+            }
+            changed.notify_all();
         }
     };
-    const std::size_t threads = std::min<std::size_t>(UsableProcessors(), entries.size());
     std::vector<std::thread> workers;
-    for (std::size_t t = 1; t < threads; ++t) {
+    for (std::size_t t = 0; t < std::min(threads, entries.size()); ++t) {
         workers.emplace_back(work);
-    }
-    work();
-    for (std::thread& w : workers) {
-        w.join();
     }
 
     std::error_code ec;
     const std::string cwd = std::filesystem::current_path(ec).string();
     CliPrompts prompts(console);
-    CheckReport report;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        for (const ReadPrompts::Message& m : checked[i].prompts.Messages()) {
+        std::unique_ptr<Checked> one;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return checked[i] != nullptr; });
+            one = std::move(checked[i]);
+        }
+        for (const ReadPrompts::Message& m : one->prompts.Messages()) {
             prompts.ShowMessage(m.text, m.icon);
         }
-        report.Add({entries[i],
-                    Shown(entries[i], ec ? std::string() : cwd),
-                    std::move(checked[i].error),
-                    {}},
-                   checked[i].result);
+        for (const std::string& note : one->notes) {
+            console.Line(note);
+        }
+        ok = ok && !one->failed;
+        if (one->linesFixed > 0) {
+            ++filesFixed;
+            linesFixed += one->linesFixed;
+        }
+        const CheckedFile file{entries[i], Shown(entries[i], ec ? std::string() : cwd),
+                               std::move(one->error), std::move(one->result)};
+        totals.Add(file);
+        writer.File(file);
+        one.reset();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            written = i + 1;
+        }
+        changed.notify_all();
     }
-    return report;
+    for (std::thread& w : workers) {
+        w.join();
+    }
 }
 
-bool WriteOut(const std::string& text, std::FILE* out, Console& console) {
-    if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
-        console.Line(std::string("cannot write the findings to standard output: ") +
-                     std::strerror(errno));
-        return false;
+// What is said when no file is collected: the message of Generate, then the filters in force
+// and the other one.
+std::string NothingCollected(const CommandLine& cl) {
+    bool vb = false;
+    bool asp = false;
+    for (const CommandLine::Item& item : cl.items) {
+        (item.filterText == kAspFilter ? asp : vb) = true;
     }
-    return true;
+    const std::string text = "Please choose some files. The PATHs hold ";
+    if (vb && asp) {
+        return text + "no Visual Basic file (--filter vb) and no ASP file (--filter asp).";
+    }
+    return text + (vb ? "no Visual Basic file (--filter vb); --filter asp takes ASP files."
+                      : "no ASP file (--filter asp); --filter vb takes Visual Basic files.");
 }
 
 // The percentage as a whole number of millionths, or -1 when it is no decimal number from 0
@@ -215,34 +351,52 @@ std::string CheckCommand::OptionError(const std::string& name, const std::string
     return message;
 }
 
-bool CheckCommand::Reaches(long documented, long procedures, const std::string& minimum) {
-    // documented / procedures * 100 >= minimum, in whole numbers.
-    const std::int64_t needed = Millionths(minimum);
-    return static_cast<std::int64_t>(documented) * 100000000 >=
-           needed * static_cast<std::int64_t>(procedures);
+bool CheckCommand::Reaches(long hundredths, const std::string& minimum) {
+    // The coverage shown, in hundredths of a percent, against the minimum in millionths.
+    return static_cast<std::int64_t>(hundredths) * 10000 >= Millionths(minimum);
 }
 
 int CheckCommand::Run(const CommandLine& cl, std::FILE* out, Console& console) {
     int itemsFailed = 0;
     const std::vector<std::string> entries = Collect(cl, console, itemsFailed);
+    if (entries.empty()) {
+        console.Line(NothingCollected(cl));
+        return kFailed;
+    }
     // Read as the pages would be: --extended or --no-extended, else the stored setting.
     SettingsStore store;
     const Reading reading =
         cl.extended ? (*cl.extended ? Reading::kExtended : Reading::kDefault) : store.ReadingMode();
-    const CheckReport report = CheckFiles(entries, reading, console);
 
-    std::string text;
+    std::unique_ptr<CheckWriter> writer;
     if (cl.format == "json") {
-        text = report.Json();
+        writer = CheckWriter::Json(out);
     } else if (cl.format == "sarif") {
-        text = SarifWriter::Write(report, BaseFolder(cl.items.front().path));
+        writer = SarifWriter::Make(out, BaseFolder(cl.items.front().path));
     } else {
-        text = report.Text();
+        writer = CheckWriter::Text(out);
     }
-    bool ok = WriteOut(text, out, console) && itemsFailed == 0 && report.AllRead();
-    console.Line(report.Summary());
-    if (cl.minCoverage && !Reaches(report.Documented(), report.Procedures(), *cl.minCoverage)) {
-        console.Line("coverage " + report.CoverageText() + "% is below --min-coverage " +
+    CheckTotals totals;
+    bool ok = itemsFailed == 0;
+    long filesFixed = 0;
+    long linesFixed = 0;
+    writer->Begin();
+    CheckFiles(entries, reading, cl.fix, *writer, totals, console, ok, filesFixed, linesFixed);
+    writer->End(totals);
+    if (!writer->Ok()) {
+        console.Line(std::string("cannot write the findings to standard output: ") +
+                     std::strerror(writer->Error()));
+        ok = false;
+    }
+    ok = ok && totals.AllRead();
+    if (cl.fix) {
+        console.Line("fixed " + std::to_string(linesFixed) +
+                     (linesFixed == 1 ? " line in " : " lines in ") + std::to_string(filesFixed) +
+                     (filesFixed == 1 ? " file" : " files"));
+    }
+    console.Line(totals.Summary());
+    if (cl.minCoverage && !Reaches(totals.CoverageHundredths(), *cl.minCoverage)) {
+        console.Line("coverage " + totals.CoverageText() + "% is below --min-coverage " +
                      *cl.minCoverage);
         ok = false;
     }

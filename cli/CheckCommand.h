@@ -12,9 +12,9 @@ namespace qm::cli {
 // read it, and reports what the pages will miss, as text, JSON or SARIF.
 class CheckCommand {
   public:
-    // Findings go to `out`, messages and the summary line to the console. Returns 0; 1 when a
-    // PATH or a file could not be read, the findings could not be written, or the coverage is
-    // below --min-coverage.
+    // Findings go to `out`, messages and the summary line to the console. Returns 0; 1 when no
+    // file was collected, a PATH or a file could not be read, the findings could not be
+    // written, a fix of --fix could not be made, or the coverage is below --min-coverage.
     static int Run(const CommandLine& cl, std::FILE* out, Console& console);
 
     // Takes the value of --format or --min-coverage into the command line; false when the
@@ -23,9 +23,10 @@ class CheckCommand {
     // The message for a wrong value of the option: what it takes.
     static std::string OptionError(const std::string& name, const std::string& value);
 
-    // Whether `documented` of `procedures` reach the percentage `minimum` (a decimal number
-    // from 0 to 100 with at most six decimals, as TakeOption admits it), compared exactly.
-    static bool Reaches(long documented, long procedures, const std::string& minimum);
+    // Whether the coverage as shown, `hundredths` of a percent (rounded down), reaches the
+    // percentage `minimum` (a decimal number from 0 to 100 with at most six decimals, as
+    // TakeOption admits it): the figure a user reads is the one the gate compares.
+    static bool Reaches(long hundredths, const std::string& minimum);
 };
 
 }  // namespace qm::cli

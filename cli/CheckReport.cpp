@@ -1,11 +1,9 @@
 #include "cli/CheckReport.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QByteArray>
 #include <QString>
 
-#include <utility>
+#include <cerrno>
 
 #include "core/base/AppInfo.h"
 
@@ -13,40 +11,61 @@ namespace qm::cli {
 
 namespace {
 
-QString Q(const std::string& bytes) {
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+constexpr std::size_t kFlushSize = 1 << 16;
+
+char HexDigit(unsigned v) {
+    return static_cast<char>(v < 10 ? '0' + v : 'a' + v - 10);
 }
 
-}  // namespace
-
-void CheckReport::Add(File file, const DocCheck::Result& result) {
-    if (file.error.empty()) {
-        ++filesRead_;
-        procedures_ += result.procedures;
-        documented_ += result.documented;
-        file.findings = result.findings;
+void AppendEscaped(std::string& out, std::string_view utf8) {
+    for (const char c : utf8) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    const auto u = static_cast<unsigned char>(c);
+                    out += "\\u00";
+                    out += HexDigit(u >> 4);
+                    out += HexDigit(u & 0xF);
+                } else {
+                    out += c;
+                }
+        }
     }
-    files_.push_back(std::move(file));
 }
 
-long CheckReport::CoverageTenths() const {
-    return procedures_ == 0 ? 1000 : documented_ * 1000 / procedures_;
+// Indentation as Qt's indented JSON writes it: four blanks a level.
+std::string_view Indent(int level) {
+    static const std::string blanks(64, ' ');
+    return std::string_view(blanks).substr(0, static_cast<std::size_t>(4 * level));
 }
 
-std::string CheckReport::CoverageText() const {
-    const long tenths = CoverageTenths();
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
-}
-
-std::string CheckReport::Summary() const {
-    return "files: " + std::to_string(filesRead_) + ", procedures: " + std::to_string(procedures_) +
-           ", documented: " + std::to_string(documented_) + ", coverage: " + CoverageText() + "%";
-}
-
-std::string CheckReport::Text() const {
-    std::string text;
-    for (const File& file : files_) {
-        for (const DocCheck::Finding& f : file.findings) {
+class TextWriter : public CheckWriter {
+  public:
+    explicit TextWriter(std::FILE* out) : CheckWriter(out) {}
+    void File(const CheckedFile& file) override {
+        std::string& text = Buffer();
+        for (const DocCheck::Finding& f : file.result.findings) {
             text += file.shown;
             text += ':';
             text += std::to_string(f.line);
@@ -56,40 +75,167 @@ std::string CheckReport::Text() const {
             text += DocCheck::KindName(f.kind);
             text += "]\n";
         }
+        Flush();
+    }
+    void End(const CheckTotals& /*totals*/) override { Flush(true); }
+};
+
+// The layout of Qt's indented JSON, written as the files come.
+class JsonWriter : public CheckWriter {
+  public:
+    explicit JsonWriter(std::FILE* out) : CheckWriter(out) {}
+    void Begin() override { Buffer() += "{\n    \"files\": ["; }
+    void File(const CheckedFile& file) override {
+        std::string& j = Buffer();
+        j += first_ ? "\n" : ",\n";
+        first_ = false;
+        j += Indent(2);
+        j += "{\n";
+        if (!file.error.empty()) {
+            Key(j, 3, "error");
+            AppendJsonString(j, file.error);
+            j += ",\n";
+        }
+        Key(j, 3, "findings");
+        j += "[";
+        bool firstFinding = true;
+        for (const DocCheck::Finding& f : file.result.findings) {
+            j += firstFinding ? "\n" : ",\n";
+            firstFinding = false;
+            j += Indent(4);
+            j += "{\n";
+            Key(j, 5, "kind");
+            AppendJsonString(j, DocCheck::KindName(f.kind));
+            j += ",\n";
+            Key(j, 5, "line");
+            j += std::to_string(f.line);
+            j += ",\n";
+            Key(j, 5, "message");
+            AppendJsonString(j, f.message);
+            if (f.fix) {
+                j += ",\n";
+                Key(j, 5, "replacement");
+                AppendJsonString(j, f.fix->line);
+            }
+            j += "\n";
+            j += Indent(4);
+            j += "}";
+        }
+        j += "\n";
+        j += Indent(3);
+        j += "],\n";
+        Key(j, 3, "path");
+        AppendJsonString(j, file.shown);
+        j += "\n";
+        j += Indent(2);
+        j += "}";
+        Flush();
+    }
+    void End(const CheckTotals& totals) override {
+        std::string& j = Buffer();
+        j += "\n    ],\n    \"summary\": {\n";
+        Key(j, 2, "coverage");
+        j += totals.CoverageNumber() + ",\n";
+        Key(j, 2, "documented");
+        j += std::to_string(totals.Documented()) + ",\n";
+        Key(j, 2, "files");
+        j += std::to_string(totals.FilesRead()) + ",\n";
+        Key(j, 2, "procedures");
+        j += std::to_string(totals.Procedures()) + "\n";
+        j += "    },\n    \"tool\": \"quillmark-cli\",\n";
+        Key(j, 1, "version");
+        AppendJsonString(j, app::VersionText());
+        j += "\n}\n";
+        Flush(true);
+    }
+
+  private:
+    static void Key(std::string& j, int level, std::string_view key) {
+        j += Indent(level);
+        j += '"';
+        j += key;
+        j += "\": ";
+    }
+    bool first_ = true;
+};
+
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    bool ascii = true;
+    for (const char c : text) {
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    }
+    if (ascii) {
+        AppendEscaped(out, text);
+    } else {
+        const QByteArray utf8 =
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUtf8();
+        AppendEscaped(out,
+                      std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    }
+    out += '"';
+}
+
+void CheckTotals::Add(const CheckedFile& file) {
+    ++files_;
+    if (file.error.empty()) {
+        ++filesRead_;
+        procedures_ += file.result.procedures;
+        documented_ += file.result.documented;
+    }
+}
+
+long CheckTotals::CoverageHundredths() const {
+    return procedures_ == 0 ? 10000 : documented_ * 10000 / procedures_;
+}
+
+std::string CheckTotals::CoverageText() const {
+    const long h = CoverageHundredths();
+    const long fraction = h % 100;
+    return std::to_string(h / 100) + (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
+}
+
+std::string CheckTotals::CoverageNumber() const {
+    const long h = CoverageHundredths();
+    if (h % 100 == 0) {
+        return std::to_string(h / 100);
+    }
+    std::string text = CoverageText();
+    if (text.back() == '0') {
+        text.pop_back();
     }
     return text;
 }
 
-std::string CheckReport::Json() const {
-    QJsonArray files;
-    for (const File& file : files_) {
-        QJsonObject entry;
-        entry["path"] = Q(file.shown);
-        if (!file.error.empty()) {
-            entry["error"] = Q(file.error);
-        }
-        QJsonArray findings;
-        for (const DocCheck::Finding& f : file.findings) {
-            QJsonObject finding;
-            finding["line"] = static_cast<qint64>(f.line);
-            finding["kind"] = DocCheck::KindName(f.kind);
-            finding["message"] = Q(f.message);
-            findings.append(finding);
-        }
-        entry["findings"] = findings;
-        files.append(entry);
+std::string CheckTotals::Summary() const {
+    return "files: " + std::to_string(filesRead_) + ", procedures: " + std::to_string(procedures_) +
+           ", documented: " + std::to_string(documented_) + ", coverage: " + CoverageText() + "%";
+}
+
+void CheckWriter::Flush(bool always) {
+    if (!always && buffer_.size() < kFlushSize) {
+        return;
     }
-    QJsonObject summary;
-    summary["files"] = static_cast<qint64>(filesRead_);
-    summary["procedures"] = static_cast<qint64>(procedures_);
-    summary["documented"] = static_cast<qint64>(documented_);
-    summary["coverage"] = static_cast<double>(CoverageTenths()) / 10.0;
-    QJsonObject root;
-    root["tool"] = "quillmark-cli";
-    root["version"] = Q(app::VersionText());
-    root["files"] = files;
-    root["summary"] = summary;
-    return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
+    if (ok_ && !buffer_.empty() &&
+        std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size()) {
+        ok_ = false;
+        error_ = errno;
+    }
+    if (ok_ && always && std::fflush(out_) != 0) {
+        ok_ = false;
+        error_ = errno;
+    }
+    buffer_.clear();
+}
+
+std::unique_ptr<CheckWriter> CheckWriter::Text(std::FILE* out) {
+    return std::make_unique<TextWriter>(out);
+}
+
+std::unique_ptr<CheckWriter> CheckWriter::Json(std::FILE* out) {
+    return std::make_unique<JsonWriter>(out);
 }
 
 }  // namespace qm::cli

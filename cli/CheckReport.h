@@ -1,50 +1,86 @@
 #pragma once
 
+#include <cstdio>
+#include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "core/check/DocCheck.h"
 
 namespace qm::cli {
 
-// The findings of one check run, file by file in the order the files were collected, and what
-// the text and JSON forms make of them.
-class CheckReport {
+// One file of a check run, as its findings are written.
+struct CheckedFile {
+    std::string path;   // absolute, as collected
+    std::string shown;  // as the output names it: below the working folder relative to it
+    std::string error;  // why the file could not be read; empty when it was read
+    DocCheck::Result result;
+};
+
+// What a check run adds up: the files read, the procedures and the documented ones.
+class CheckTotals {
   public:
-    struct File {
-        std::string path;   // absolute, as collected
-        std::string shown;  // as the output names it: below the working folder relative to it
-        std::string error;  // why the file could not be read; empty when it was read
-        std::vector<DocCheck::Finding> findings;
-    };
+    void Add(const CheckedFile& file);
 
-    void Add(File file, const DocCheck::Result& result);
-
-    const std::vector<File>& Files() const { return files_; }
+    long Files() const { return files_; }
     long FilesRead() const { return filesRead_; }
     long Procedures() const { return procedures_; }
     long Documented() const { return documented_; }
-    bool AllRead() const { return filesRead_ == static_cast<long>(files_.size()); }
+    bool AllRead() const { return filesRead_ == files_; }
 
-    // The share of documented procedures in tenths of a percent, rounded down, so that the
-    // figure shown is always reached by --min-coverage of the same figure; 1000 when there
-    // is no procedure at all.
-    long CoverageTenths() const;
-    // "66.6".
+    // The share of documented procedures in hundredths of a percent, rounded down: the figure
+    // shown, and the one --min-coverage is compared with. 10000 when there is no procedure.
+    long CoverageHundredths() const;
+    // "66.66".
     std::string CoverageText() const;
-    // "files: 3, procedures: 9, documented: 6, coverage: 66.6%".
+    // The coverage as a JSON number: 66.66, 66.6, 50.
+    std::string CoverageNumber() const;
+    // "files: 3, procedures: 9, documented: 6, coverage: 66.66%".
     std::string Summary() const;
 
-    // One line per finding: "PATH:LINE: warning: MESSAGE [kind]".
-    std::string Text() const;
-    // One JSON document: the files with their findings (or their read error) and the summary.
-    std::string Json() const;
-
   private:
-    std::vector<File> files_;
+    long files_ = 0;
     long filesRead_ = 0;
     long procedures_ = 0;
     long documented_ = 0;
 };
+
+// Writes the findings of a run as they are found, file by file in the order the files were
+// collected, so that nothing but the file at hand is held.
+class CheckWriter {
+  public:
+    virtual ~CheckWriter() = default;
+    virtual void Begin() {}
+    virtual void File(const CheckedFile& file) = 0;
+    // After the last file, with the totals of all of them.
+    virtual void End(const CheckTotals& /*totals*/) {}
+
+    // Whether everything written so far reached the stream.
+    bool Ok() const { return ok_; }
+    // The error that stopped the writes, for the message.
+    int Error() const { return error_; }
+
+    // One line per finding: "PATH:LINE: warning: MESSAGE [kind]".
+    static std::unique_ptr<CheckWriter> Text(std::FILE* out);
+    // One JSON document: the files with their findings (or their read error), then the
+    // summary, the tool and its version.
+    static std::unique_ptr<CheckWriter> Json(std::FILE* out);
+
+  protected:
+    explicit CheckWriter(std::FILE* out) : out_(out) {}
+    // The text is collected and handed to the stream in large pieces.
+    std::string& Buffer() { return buffer_; }
+    void Flush(bool always = false);
+
+  private:
+    std::FILE* out_;
+    std::string buffer_;
+    bool ok_ = true;
+    int error_ = 0;
+};
+
+// A text as a JSON string, quotes included, escaped as Qt's JSON writer escapes it: the bytes
+// read as UTF-8 (a byte that is none becomes U+FFFD).
+void AppendJsonString(std::string& out, std::string_view text);
 
 }  // namespace qm::cli

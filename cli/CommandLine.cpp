@@ -226,6 +226,7 @@ constexpr Option kOptions[] = {
     {"--filter", nullptr, Bit(Command::Project) | Bit(Command::Check), TakeFilter},
     {"--format", nullptr, Bit(Command::Check), TakeCheckOption},
     {"--min-coverage", nullptr, Bit(Command::Check), TakeCheckOption},
+    {"--fix", nullptr, Bit(Command::Check), TakeFlag<&CommandLine::fix>},
     {"--relative-links", nullptr, Bit(Command::Project), TakeFlag<&CommandLine::relativeLinks>},
     {"--extended", nullptr, kPageCommands | Bit(Command::Check), TakeReading<true>},
     {"--no-extended", nullptr, kPageCommands | Bit(Command::Check), TakeReading<false>},
@@ -342,7 +343,8 @@ std::string CommandLine::Usage() {
            "                     [--relative-links] [--header-file F] [--footer-file F]\n"
            "                     [--extended | --no-extended]\n"
            "       quillmark-cli check [--filter vb|asp] [--format text|json|sarif]\n"
-           "                     [--min-coverage P] [--extended | --no-extended] PATH...\n"
+           "                     [--min-coverage P] [--fix] [--extended | --no-extended]\n"
+           "                     PATH...\n"
            "       quillmark-cli -h | --help | -v | --version\n";
 }
 
@@ -376,7 +378,8 @@ const char* const kHelpOptions =
     "  -o, --output PAGE|DIR  report: the file for the page; project: the output\n"
     "                         folder, created with its parents when missing\n"
     "  --root DIR             project: the root folder, which must exist\n"
-    "  --filter vb|asp        project: the kind of files taken from the PATHs after it:\n"
+    "  --filter vb|asp        project, check: the kind of files taken from the PATHs\n"
+    "                         after it:\n"
     "                         vb = Visual Basic (*.frm, *.bas, *.cls, *.ctl), the\n"
     "                         default; asp = ASP (*.asp, *.inc). PATHs before the first\n"
     "                         --filter use that first one. Give it again to take other\n"
@@ -398,7 +401,15 @@ const char* const kHelpOptions =
     "                         PATH:LINE: warning: MESSAGE [kind] (the default); one\n"
     "                         JSON document; or a SARIF 2.1.0 log whose file names are\n"
     "                         relative to the first PATH (uriBaseId SRCROOT)\n"
-    "  --min-coverage P       check: exit status 1 when the coverage is below P percent\n"
+    "  --min-coverage P       check: exit status 1 when the coverage is below P percent.\n"
+    "                         The coverage compared is the one shown, in percent rounded\n"
+    "                         down to two decimals: 47.26% passes 47.26 and fails 47.261\n"
+    "  --fix                  check: make the mechanical rewrites in place (a blank after\n"
+    "                         the apostrophe, a tag's letter case, a longer spelling, a\n"
+    "                         colon after the tag); each changed file is written whole, as\n"
+    "                         pages are, with every other byte as it was, and a file that\n"
+    "                         changed since it was read is left alone. Reports what is\n"
+    "                         left, and on standard error the lines and files fixed\n"
     "  -h, --help             this text\n"
     "  -v, --version          the version\n"
     "\n";
@@ -447,18 +458,29 @@ const char* const kHelpOutcome =
     "                            the message gives the line to write\n"
     "  missing-file-description  the file's page has no description\n"
     "  hidden-procedure          a documented procedure the pages do not show, such as\n"
-    "                            Sub Main() or Friend Sub without Public or Private\n"
+    "                            Sub Main(), Friend Sub or Property Get; the message\n"
+    "                            names the form and what would show it\n"
+    "  false-declaration         a line the pages list as a procedure that declares\n"
+    "                            none: a comment, a string, Public Subtotal As Long\n"
+    "  tag-on-line-one           a tag on line 1, which the pages never read\n"
+    "  file-description-from-procedure\n"
+    "                            the file's description is a procedure's block, as no\n"
+    "                            line of code ends the file's block before it\n"
+    "  duplicate-param           a second '@param for the same parameter\n"
+    "  untagged-comment          a comment above a procedure without '@desc: its page\n"
+    "                            shows no description\n"
     "Examples:\n"
     "  $ quillmark-cli check src\n"
     "  src/modDemo.bas:9: warning: undocumented procedure Tidy [undocumented-procedure]\n"
-    "  quillmark-cli: files: 1, procedures: 2, documented: 1, coverage: 50.0%\n"
+    "  quillmark-cli: files: 1, procedures: 2, documented: 1, coverage: 50.00%\n"
     "  $ quillmark-cli check --format json src > findings.json\n"
     "  $ quillmark-cli check --format sarif --min-coverage 90 src > findings.sarif\n"
     "\n"
     "Exit status: 0 when every file was read and every page and the index were\n"
     "written, 1 when anything failed, 2 for a usage error. For check: 0 when every\n"
-    "file was read, whatever it found; 1 when a PATH or a file could not be read or\n"
-    "the coverage is below --min-coverage.\n"
+    "file was read, whatever it found; 1 when no file was collected, a PATH or a file\n"
+    "could not be read, a fix could not be made or the coverage is below\n"
+    "--min-coverage.\n"
     "\n"
     "In CI, the check as the gate, then the documentation into a folder to publish:\n"
     "  quillmark-cli check --min-coverage 100 src\n"

@@ -25,6 +25,7 @@ struct CommandLine {
     bool relativeLinks = false;              // project: --relative-links
     std::string format = "text";             // check: --format
     std::optional<std::string> minCoverage;  // check: --min-coverage
+    bool fix = false;                        // check: --fix
     std::optional<std::string> headerFile;
     std::optional<std::string> footerFile;
     std::optional<bool> extended;  // --extended / --no-extended: the reading for this run

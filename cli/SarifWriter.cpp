@@ -1,12 +1,10 @@
 #include "cli/SarifWriter.h"
 
 #include <QByteArray>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QString>
 
 #include <cstddef>
+#include <string_view>
+#include <vector>
 
 #include "core/base/AppInfo.h"
 
@@ -16,92 +14,303 @@ namespace {
 
 constexpr const char* kBaseId = "SRCROOT";
 
-QString Q(const std::string& bytes) {
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-QJsonObject Text(const QString& text) {
-    QJsonObject o;
-    o["text"] = text;
-    return o;
-}
-
 // A relative path as a URI reference: every segment percent-encoded, the slashes kept.
 std::string RelativeUri(const std::string& relative) {
     const QByteArray encoded = QByteArray::fromStdString(relative).toPercentEncoding("/");
     return encoded.toStdString();
 }
 
-QJsonArray Rules() {
-    QJsonArray rules;
-    for (const DocCheck::Kind kind : DocCheck::kKinds) {
-        QJsonObject rule;
-        rule["id"] = DocCheck::KindName(kind);
-        const QString help = DocCheck::KindHelp(kind);
-        rule["shortDescription"] = Text(help.left(help.indexOf('.') + 1));
-        rule["fullDescription"] = Text(help);
-        rule["help"] = Text(help);
-        QJsonObject configuration;
-        configuration["level"] = "warning";
-        rule["defaultConfiguration"] = configuration;
-        rules.append(rule);
-    }
-    return rules;
-}
+// A JSON document written piece by piece, indented by four blanks a level.
+class JsonOut {
+  public:
+    explicit JsonOut(std::string& out) : out_(out) {}
 
-QJsonObject Location(const CheckReport::File& file, long line, const std::string& base) {
-    QJsonObject artifact;
-    const std::string prefix = base == "/" ? base : base + "/";
-    if (file.path.compare(0, prefix.size(), prefix) == 0) {
-        artifact["uri"] = Q(RelativeUri(file.path.substr(prefix.size())));
-        artifact["uriBaseId"] = kBaseId;
-    } else {
-        artifact["uri"] = Q(SarifWriter::FileUri(file.path));
+    void Open(char bracket) {
+        out_ += bracket;
+        first_.push_back(true);
     }
-    QJsonObject region;
-    region["startLine"] = static_cast<qint64>(line);
-    QJsonObject physical;
-    physical["artifactLocation"] = artifact;
-    physical["region"] = region;
-    QJsonObject location;
-    location["physicalLocation"] = physical;
-    return location;
-}
-
-QJsonArray Results(const CheckReport& report, const std::string& base) {
-    QJsonArray results;
-    for (const CheckReport::File& file : report.Files()) {
-        for (const DocCheck::Finding& f : file.findings) {
-            QJsonObject result;
-            result["ruleId"] = DocCheck::KindName(f.kind);
-            result["ruleIndex"] = static_cast<int>(f.kind);
-            result["level"] = "warning";
-            result["message"] = Text(Q(f.message));
-            result["locations"] = QJsonArray{Location(file, f.line, base)};
-            results.append(result);
+    void Close(char bracket) {
+        const bool empty = first_.back();
+        first_.pop_back();
+        if (!empty) {
+            out_ += '\n';
+            Indent();
         }
+        out_ += bracket;
     }
-    return results;
-}
+    // Starts the next member of the object (or element of the array) being written.
+    void Key(std::string_view key) {
+        Next();
+        AppendJsonString(out_, key);
+        out_ += ": ";
+    }
+    void Next() {
+        out_ += first_.back() ? "\n" : ",\n";
+        first_.back() = false;
+        Indent();
+    }
+    void String(std::string_view text) { AppendJsonString(out_, text); }
+    void Raw(std::string_view text) { out_ += text; }
+    void Number(long long n) { out_ += std::to_string(n); }
+    // {"text": TEXT} as the member `key`.
+    void Text(std::string_view key, std::string_view text) {
+        Key(key);
+        Open('{');
+        Key("text");
+        String(text);
+        Close('}');
+    }
 
-// Whether the run read every file; the files it could not read, as notifications.
-QJsonObject Invocation(const CheckReport& report) {
-    QJsonArray notifications;
-    for (const CheckReport::File& file : report.Files()) {
+  private:
+    void Indent() { out_.append(4 * first_.size(), ' '); }
+
+    std::string& out_;
+    std::vector<bool> first_;
+};
+
+class Writer : public CheckWriter {
+  public:
+    Writer(std::FILE* out, const std::string& base) : CheckWriter(out), base_(base) {}
+
+    void Begin() override {
+        std::string& out = Buffer();
+        JsonOut j(out);
+        j.Open('{');
+        j.Key("$schema");
+        j.String("https://json.schemastore.org/sarif-2.1.0.json");
+        j.Key("version");
+        j.String("2.1.0");
+        j.Key("runs");
+        j.Open('[');
+        j.Next();
+        j.Open('{');
+        Tool(j);
+        j.Key("originalUriBaseIds");
+        j.Open('{');
+        j.Key(kBaseId);
+        j.Open('{');
+        std::string baseUri = SarifWriter::FileUri(base_);
+        if (baseUri.empty() || baseUri.back() != '/') {
+            baseUri += '/';
+        }
+        j.Key("uri");
+        j.String(baseUri);
+        j.Close('}');
+        j.Close('}');
+        j.Key("results");
+        j.Open('[');
+        // The results follow one by one, each as an element of this array, at this depth.
+        depth_ = 4;
+    }
+
+    void File(const CheckedFile& file) override {
         if (!file.error.empty()) {
-            QJsonObject notification;
-            notification["level"] = "error";
-            notification["message"] = Text(Q(file.shown + ": " + file.error));
-            notifications.append(notification);
+            notifications_.push_back(file.shown + ": " + file.error);
+        }
+        std::string& out = Buffer();
+        for (const DocCheck::Finding& f : file.result.findings) {
+            Result(out, file, f);
+        }
+        Flush();
+    }
+
+    void End(const CheckTotals& totals) override {
+        std::string& out = Buffer();
+        out += anyResult_ ? "\n" + Pad(3) + "]" : "]";
+        // Back inside the run object, after its results.
+        out += ",\n" + Pad(3) + "\"invocations\": ";
+        Invocations(out, totals);
+        out += ",\n" + Pad(3) + "\"properties\": ";
+        Properties(out, totals);
+        out += "\n" + Pad(2) + "}\n" + Pad(1) + "]\n}\n";
+        Flush(true);
+    }
+
+  private:
+    static void Tool(JsonOut& j) {
+        j.Key("tool");
+        j.Open('{');
+        j.Key("driver");
+        j.Open('{');
+        j.Key("name");
+        j.String("quillmark-cli");
+        j.Key("version");
+        j.String(app::VersionText());
+        j.Key("semanticVersion");
+        j.String(app::VersionText());
+        j.Key("rules");
+        j.Open('[');
+        for (const DocCheck::Kind kind : DocCheck::kKinds) {
+            j.Next();
+            j.Open('{');
+            j.Key("id");
+            j.String(DocCheck::KindName(kind));
+            const std::string_view help = DocCheck::KindHelp(kind);
+            j.Text("shortDescription", help.substr(0, help.find('.') + 1));
+            j.Text("fullDescription", help);
+            j.Text("help", help);
+            j.Key("defaultConfiguration");
+            j.Open('{');
+            j.Key("level");
+            j.String("warning");
+            j.Close('}');
+            j.Close('}');
+        }
+        j.Close(']');
+        j.Close('}');
+        j.Close('}');
+    }
+
+    // The artifactLocation of a file: below the base folder relative to SRCROOT.
+    void Artifact(JsonOut& j, const CheckedFile& file) const {
+        j.Key("artifactLocation");
+        j.Open('{');
+        const std::string prefix = base_ == "/" ? base_ : base_ + "/";
+        if (file.path.compare(0, prefix.size(), prefix) == 0) {
+            j.Key("uri");
+            j.String(RelativeUri(file.path.substr(prefix.size())));
+            j.Key("uriBaseId");
+            j.String(kBaseId);
+        } else {
+            j.Key("uri");
+            j.String(SarifWriter::FileUri(file.path));
+        }
+        j.Close('}');
+    }
+
+    void Result(std::string& out, const CheckedFile& file, const DocCheck::Finding& f) {
+        out += anyResult_ ? ",\n" : "\n";
+        anyResult_ = true;
+        out += Pad(depth_);
+        // Written on its own, then indented to the depth of the results array.
+        std::string element;
+        JsonOut j(element);
+        j.Open('{');
+        j.Key("ruleId");
+        j.String(DocCheck::KindName(f.kind));
+        j.Key("ruleIndex");
+        j.Number(static_cast<long long>(f.kind));
+        j.Key("level");
+        j.String("warning");
+        j.Text("message", f.message);
+        j.Key("locations");
+        j.Open('[');
+        j.Next();
+        j.Open('{');
+        j.Key("physicalLocation");
+        j.Open('{');
+        Artifact(j, file);
+        j.Key("region");
+        j.Open('{');
+        j.Key("startLine");
+        j.Number(f.line);
+        j.Close('}');
+        j.Close('}');
+        j.Close('}');
+        j.Close(']');
+        if (f.fix) {
+            // The bytes the rewrite replaces lie at the start of the line, in the indentation,
+            // the apostrophe and the tag: ASCII, so each byte is one column of any kind.
+            j.Key("fixes");
+            j.Open('[');
+            j.Next();
+            j.Open('{');
+            j.Text("description", "write: " + f.fix->line.substr(f.fix->start));
+            j.Key("artifactChanges");
+            j.Open('[');
+            j.Next();
+            j.Open('{');
+            Artifact(j, file);
+            j.Key("replacements");
+            j.Open('[');
+            j.Next();
+            j.Open('{');
+            j.Key("deletedRegion");
+            j.Open('{');
+            j.Key("startLine");
+            j.Number(f.line);
+            j.Key("startColumn");
+            j.Number(static_cast<long long>(f.fix->start + 1));
+            j.Key("endLine");
+            j.Number(f.line);
+            j.Key("endColumn");
+            j.Number(static_cast<long long>(f.fix->start + f.fix->removed + 1));
+            j.Close('}');
+            j.Text("insertedContent", f.fix->inserted);
+            j.Close('}');
+            j.Close(']');
+            j.Close('}');
+            j.Close(']');
+            j.Close('}');
+            j.Close(']');
+        }
+        j.Close('}');
+        Indented(out, element, depth_);
+    }
+
+    // Whether the run read every file; the files it could not read, as notifications.
+    void Invocations(std::string& out, const CheckTotals& totals) const {
+        std::string element;
+        JsonOut j(element);
+        j.Open('[');
+        j.Next();
+        j.Open('{');
+        j.Key("executionSuccessful");
+        j.Raw(totals.AllRead() ? "true" : "false");
+        if (!notifications_.empty()) {
+            j.Key("toolExecutionNotifications");
+            j.Open('[');
+            for (const std::string& text : notifications_) {
+                j.Next();
+                j.Open('{');
+                j.Key("level");
+                j.String("error");
+                j.Text("message", text);
+                j.Close('}');
+            }
+            j.Close(']');
+        }
+        j.Close('}');
+        j.Close(']');
+        Indented(out, element, 3);
+    }
+
+    static void Properties(std::string& out, const CheckTotals& totals) {
+        std::string element;
+        JsonOut j(element);
+        j.Open('{');
+        j.Key("files");
+        j.Number(totals.FilesRead());
+        j.Key("procedures");
+        j.Number(totals.Procedures());
+        j.Key("documented");
+        j.Number(totals.Documented());
+        j.Key("coverage");
+        j.Raw(totals.CoverageNumber());
+        j.Close('}');
+        Indented(out, element, 3);
+    }
+
+    static std::string Pad(int depth) {
+        return std::string(4 * static_cast<std::size_t>(depth), ' ');
+    }
+
+    // The element written on its own, each of its lines after the first indented by `depth`.
+    static void Indented(std::string& out, const std::string& element, int depth) {
+        const std::string pad = Pad(depth);
+        for (const char c : element) {
+            out += c;
+            if (c == '\n') {
+                out += pad;
+            }
         }
     }
-    QJsonObject invocation;
-    invocation["executionSuccessful"] = report.AllRead();
-    if (!notifications.isEmpty()) {
-        invocation["toolExecutionNotifications"] = notifications;
-    }
-    return invocation;
-}
+
+    std::string base_;
+    int depth_ = 0;
+    bool anyResult_ = false;
+    std::vector<std::string> notifications_;
+};
 
 }  // namespace
 
@@ -109,42 +318,8 @@ std::string SarifWriter::FileUri(const std::string& absolutePath) {
     return "file://" + RelativeUri(absolutePath);
 }
 
-std::string SarifWriter::Write(const CheckReport& report, const std::string& baseFolder) {
-    QJsonObject driver;
-    driver["name"] = "quillmark-cli";
-    driver["version"] = Q(app::VersionText());
-    driver["semanticVersion"] = Q(app::VersionText());
-    driver["rules"] = Rules();
-    QJsonObject tool;
-    tool["driver"] = driver;
-
-    QJsonObject base;
-    std::string baseUri = FileUri(baseFolder);
-    if (baseUri.empty() || baseUri.back() != '/') {
-        baseUri += '/';
-    }
-    base["uri"] = Q(baseUri);
-    QJsonObject bases;
-    bases[kBaseId] = base;
-
-    QJsonObject properties;
-    properties["files"] = static_cast<qint64>(report.FilesRead());
-    properties["procedures"] = static_cast<qint64>(report.Procedures());
-    properties["documented"] = static_cast<qint64>(report.Documented());
-    properties["coverage"] = static_cast<double>(report.CoverageTenths()) / 10.0;
-
-    QJsonObject run;
-    run["tool"] = tool;
-    run["originalUriBaseIds"] = bases;
-    run["invocations"] = QJsonArray{Invocation(report)};
-    run["results"] = Results(report, baseFolder);
-    run["properties"] = properties;
-
-    QJsonObject log;
-    log["$schema"] = "https://json.schemastore.org/sarif-2.1.0.json";
-    log["version"] = "2.1.0";
-    log["runs"] = QJsonArray{run};
-    return QJsonDocument(log).toJson(QJsonDocument::Indented).toStdString();
+std::unique_ptr<CheckWriter> SarifWriter::Make(std::FILE* out, const std::string& baseFolder) {
+    return std::make_unique<Writer>(out, baseFolder);
 }
 
 }  // namespace qm::cli

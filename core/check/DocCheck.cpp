@@ -887,7 +887,7 @@ void FileChecker::CheckHiddenProcedures() {
         std::string statement(Trimmed(line));
         long last = j;
         if (continued) {
-            statement = DeclarationText(lines_, Declaration{j, indent});
+            DeclarationText(lines_, Declaration{j, indent}, statement);
             last += static_cast<long>(std::count(statement.begin(), statement.end(), '\n'));
             statement = Joined(statement);
         }

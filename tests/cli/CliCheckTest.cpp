@@ -1,5 +1,6 @@
 // quillmark-cli check: the findings in the form compilers use, as JSON and as SARIF, the
-// summary line, the coverage gate and the exit status.
+// summary line, the coverage gate, the fixes and the exit status; and the procedures it
+// checks are those of the pages.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,8 +19,15 @@
 #include <vector>
 
 #include "bench/SourceGen.h"
+#include "core/check/DocCheck.h"
+#include "core/scan/Quillmark.h"
+#include "core/scan/TagParser.h"
+#include "report/page/FileReport.h"
+#include "report/page/FixedPageSettings.h"
 #include "report/settings/SettingsStore.h"
 #include "tests/cli/CliProcess.h"
+#include "tests/support/CheckCases.h"
+#include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
 
 namespace qm::test {
@@ -84,7 +92,7 @@ TEST_F(CliCheck, TextIsOneLinePerFindingInTheFormOfCompilersThenTheSummary) {
         "modFlawed.bas:9: warning: undocumented procedure Tidy [undocumented-procedure]\n"
         "sub/modClean.bas:1: warning: file without a description [missing-file-description]\n";
     const std::string summary =
-        "quillmark-cli: files: 2, procedures: 3, documented: 2, coverage: 66.6%\n";
+        "quillmark-cli: files: 2, procedures: 3, documented: 2, coverage: 66.66%\n";
     // Below the working folder the files are named relative to it.
     const auto r = CliProcess::Run({"check", "."}, {tree.At("src"), false});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -104,8 +112,10 @@ TEST_F(CliCheck, TextIsOneLinePerFindingInTheFormOfCompilersThenTheSummary) {
     EXPECT_EQ(asp.status, 0) << asp.err;
     EXPECT_EQ(asp.out,
               "page.asp:3: warning: documented procedure Main is not on the pages: they show "
-              "only Public or Private Function and Sub [hidden-procedure]\n");
-    EXPECT_EQ(asp.err, "quillmark-cli: files: 1, procedures: 0, documented: 0, coverage: 100.0%\n");
+              "only Public or Private Function and Sub, not Sub; write Public or Private before "
+              "it, or use --extended [hidden-procedure]\n");
+    EXPECT_EQ(asp.err,
+              "quillmark-cli: files: 1, procedures: 0, documented: 0, coverage: 100.00%\n");
 }
 
 // In the extended reading the coverage counts every declaration it reads, and neither a tag
@@ -113,7 +123,7 @@ TEST_F(CliCheck, TextIsOneLinePerFindingInTheFormOfCompilersThenTheSummary) {
 // unless --extended or --no-extended says otherwise for the run.
 TEST_F(CliCheck, ExtendedReadingCountsWhatItReads) {
     const std::string summary =
-        "quillmark-cli: files: 2, procedures: 3, documented: 2, coverage: 66.6%\n";
+        "quillmark-cli: files: 2, procedures: 3, documented: 2, coverage: 66.66%\n";
     const auto vb = CliProcess::Run({"check", "--extended", "."}, {tree.At("src"), false});
     EXPECT_EQ(vb.status, 0) << vb.err;
     EXPECT_EQ(vb.out.find("[malformed-tag]"), std::string::npos) << vb.out;
@@ -123,9 +133,9 @@ TEST_F(CliCheck, ExtendedReadingCountsWhatItReads) {
     EXPECT_EQ(vb.err, summary);
 
     const std::string extendedAsp =
-        "quillmark-cli: files: 1, procedures: 1, documented: 1, coverage: 100.0%\n";
+        "quillmark-cli: files: 1, procedures: 1, documented: 1, coverage: 100.00%\n";
     const std::string defaultAsp =
-        "quillmark-cli: files: 1, procedures: 0, documented: 0, coverage: 100.0%\n";
+        "quillmark-cli: files: 1, procedures: 0, documented: 0, coverage: 100.00%\n";
     const auto asp =
         CliProcess::Run({"check", "--filter", "asp", "--extended", "."}, {tree.At("src"), false});
     EXPECT_EQ(asp.status, 0) << asp.err;
@@ -162,7 +172,7 @@ TEST_F(CliCheck, JsonHoldsTheFindingsOfTextAndTheSummary) {
     EXPECT_EQ(summary["files"].toInt(), 2);
     EXPECT_EQ(summary["procedures"].toInt(), 3);
     EXPECT_EQ(summary["documented"].toInt(), 2);
-    EXPECT_DOUBLE_EQ(summary["coverage"].toDouble(), 66.6);
+    EXPECT_DOUBLE_EQ(summary["coverage"].toDouble(), 66.66);
 }
 
 TEST_F(CliCheck, MinCoverageFailsOnlyBelowTheMeasuredCoverage) {
@@ -178,17 +188,12 @@ TEST_F(CliCheck, MinCoverageFailsOnlyBelowTheMeasuredCoverage) {
         std::string filter = "vb";
     };
     const std::vector<Row> rows = {
-        {four.Path(), "75", 0},
-        {four.Path(), "75.0", 0},
-        {four.Path(), "74.999999", 0},
-        {four.Path(), "75.000001", 1},
-        {four.Path(), "100", 1},
-        {four.Path(), "0", 0},
-        {tree.At("src"), "66.6", 0},
-        {tree.At("src"), "66.666666", 0},
-        {tree.At("src"), "66.666667", 1},
-        {tree.At("src"), "66.7", 1},
-        {tree.At("src/page.asp"), "100", 0, "asp"},
+        {four.Path(), "75", 0},           {four.Path(), "75.0", 0},
+        {four.Path(), "74.999999", 0},    {four.Path(), "75.000001", 1},
+        {four.Path(), "100", 1},          {four.Path(), "0", 0},
+        {tree.At("src"), "66.6", 0},      {tree.At("src"), "66.66", 0},
+        {tree.At("src"), "66.666666", 1}, {tree.At("src"), "66.666667", 1},
+        {tree.At("src"), "66.7", 1},      {tree.At("src/page.asp"), "100", 0, "asp"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path + " " + row.minimum);
@@ -200,7 +205,7 @@ TEST_F(CliCheck, MinCoverageFailsOnlyBelowTheMeasuredCoverage) {
         EXPECT_EQ(told, row.status == 1) << r.err;
     }
     const auto shown = CliProcess::Run({"check", "--min-coverage=75.5", four.Path()});
-    EXPECT_NE(shown.err.find("coverage: 75.0%\nquillmark-cli: coverage 75.0% is below "
+    EXPECT_NE(shown.err.find("coverage: 75.00%\nquillmark-cli: coverage 75.00% is below "
                              "--min-coverage 75.5\n"),
               std::string::npos)
         << shown.err;
@@ -270,7 +275,7 @@ TEST_F(CliCheck, APathOrAFileThatCannotBeReadIsNamedAndGivesStatusOne) {
     EXPECT_EQ(TempFolder::Read(err),
               "quillmark-cli: " + clean +
                   ": Permission denied\n"
-                  "quillmark-cli: files: 1, procedures: 2, documented: 1, coverage: 50.0%\n");
+                  "quillmark-cli: files: 1, procedures: 2, documented: 1, coverage: 50.00%\n");
 }
 
 TEST_F(CliCheck, FindingsThatCannotBeWrittenGiveStatusOne) {
@@ -321,12 +326,26 @@ TEST_F(CliCheck, SarifNamesTheFilesBelowTheFirstPathAndValidates) {
     }
     EXPECT_EQ(rules, (std::vector<std::string>{"undocumented-procedure", "parameter-mismatch",
                                                "malformed-tag", "missing-file-description",
-                                               "hidden-procedure"}));
+                                               "hidden-procedure", "false-declaration",
+                                               "tag-on-line-one", "file-description-from-procedure",
+                                               "duplicate-param", "untagged-comment"}));
     EXPECT_EQ(S(run["originalUriBaseIds"].toObject()["SRCROOT"].toObject()["uri"]),
               "file://" + tree.At("src") + "/");
     std::vector<std::string> located;
+    std::vector<std::string> fixes;
     for (const QJsonValue& v : run["results"].toArray()) {
         const QJsonObject result = v.toObject();
+        for (const QJsonValue& fix : result["fixes"].toArray()) {
+            const QJsonObject change = fix.toObject()["artifactChanges"].toArray()[0].toObject();
+            const QJsonObject replacement = change["replacements"].toArray()[0].toObject();
+            const QJsonObject region = replacement["deletedRegion"].toObject();
+            fixes.push_back(S(change["artifactLocation"].toObject()["uri"]) + ":" +
+                            std::to_string(region["startLine"].toInt()) + ":" +
+                            std::to_string(region["startColumn"].toInt()) + "-" +
+                            std::to_string(region["endColumn"].toInt()) + " " +
+                            S(replacement["insertedContent"].toObject()["text"]) + " (" +
+                            S(fix.toObject()["description"].toObject()["text"]) + ")");
+        }
         const QJsonObject physical =
             result["locations"].toArray()[0].toObject()["physicalLocation"].toObject();
         const QJsonObject artifact = physical["artifactLocation"].toObject();
@@ -344,6 +363,9 @@ TEST_F(CliCheck, SarifNamesTheFilesBelowTheFirstPathAndValidates) {
         " file://" + elsewhere.Path() + "/my%20module.bas:2 undocumented-procedure 0",
     };
     EXPECT_EQ(located, expected);
+    // The one mechanical rewrite: the tag's bytes at the start of line 5.
+    EXPECT_EQ(fixes,
+              (std::vector<std::string>{"modFlawed.bas:5:1-8 '@param (write: '@param a First)"}));
 
     const std::string tool = SarifMultitool();
     if (!fs::exists(tool)) {
@@ -403,9 +425,11 @@ TEST(CliCheckExamples, TheSampleProjectMissesOnlyTheHiddenFunction) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, root +
                          "/web/invoice.asp:36: warning: documented procedure InvoiceTotal is not "
-                         "on the pages: they show only Public or Private Function and Sub "
+                         "on the pages: they show only Public or Private Function and Sub, not "
+                         "Function; write Public or Private before it, or use --extended "
                          "[hidden-procedure]\n");
-    EXPECT_EQ(r.err, "quillmark-cli: files: 5, procedures: 15, documented: 15, coverage: 100.0%\n");
+    EXPECT_EQ(r.err,
+              "quillmark-cli: files: 5, procedures: 15, documented: 15, coverage: 100.00%\n");
 }
 
 TEST(CliCheckGenerated, EveryProcedureOfAGeneratedTreeIsDocumented) {
@@ -422,7 +446,159 @@ TEST(CliCheckGenerated, EveryProcedureOfAGeneratedTreeIsDocumented) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.find("[undocumented-procedure]"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("quillmark-cli: files: 20, "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(", coverage: 100.0%\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(", coverage: 100.00%\n"), std::string::npos) << r.err;
+}
+
+// The gate cannot pass on nothing, names what it passed over, and compares the coverage it
+// shows.
+TEST(CliCheckGate, NoFileIsAFailureAndTheCoverageComparedIsTheOneShown) {
+    TempFolder tree;
+    tree.Write("notes/readme.txt", "x\r\n");
+    const std::string flawed = tree.Write("mixed/modFlawed.bas", kFlawed);
+    const std::string page = tree.Write("mixed/page.asp", "<%\r\n'@desc A page.\r\n%>\r\n");
+    // 69 of 146 procedures documented: 47.2602... %, shown 47.26 %.
+    std::string boundary = "x\r\n'@desc Boundary.\r\nx\r\n";
+    for (int i = 0; i < 146; ++i) {
+        boundary += (i < 69 ? "'@desc P.\r\n" : "") + std::string("Public Sub P") +
+                    std::to_string(i) + "()\r\nEnd Sub\r\n";
+    }
+    const std::string edge = tree.Write("edge/modEdge.bas", boundary);
+    const std::string none = "quillmark-cli: Please choose some files. The PATHs hold ";
+    const std::string edgeSummary =
+        "quillmark-cli: files: 1, procedures: 146, documented: 69, coverage: 47.26%\n";
+    struct Row {
+        std::string name;
+        std::vector<std::string> args;
+        int status;
+        std::string err;  // standard error, whole
+    };
+    const std::vector<Row> rows = {
+        {"no file of the filter's kind",
+         {"check", "--min-coverage", "100", tree.At("notes")},
+         1,
+         none + "no Visual Basic file (--filter vb); --filter asp takes ASP files.\n"},
+        {"no ASP file",
+         {"check", "--filter", "asp", tree.At("notes")},
+         1,
+         none + "no ASP file (--filter asp); --filter vb takes Visual Basic files.\n"},
+        {"neither kind",
+         {"check", "--filter", "vb", tree.At("notes"), "--filter", "asp", tree.At("notes")},
+         1,
+         none + "no Visual Basic file (--filter vb) and no ASP file (--filter asp).\n"},
+        {"a named file the filter skips",
+         {"check", flawed, page},
+         0,
+         "quillmark-cli: " + page +
+             ": not a Visual Basic file (--filter vb); use --filter asp\n"
+             "quillmark-cli: files: 1, procedures: 2, documented: 1, coverage: 50.00%\n"},
+        {"on the boundary", {"check", "--min-coverage", "47.26", edge}, 0, edgeSummary},
+        {"below it", {"check", "--min-coverage", "47.25", edge}, 0, edgeSummary},
+        {"above the figure shown, below the exact one",
+         {"check", "--min-coverage", "47.261", edge},
+         1,
+         edgeSummary + "quillmark-cli: coverage 47.26% is below --min-coverage 47.261\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto r = CliProcess::Run(row.args);
+        EXPECT_EQ(r.status, row.status);
+        EXPECT_EQ(r.err, row.err);
+        if (row.status == 1 && row.name.rfind("no", 0) == 0) {
+            EXPECT_EQ(r.out, "");
+        }
+    }
+}
+
+// --fix on a copy of the table's sources: each file with a mechanical rewrite becomes the
+// case's fixed file byte for byte, line breaks and all, every other file is left as it was,
+// and a second run finds nothing left to fix, while the findings without a fix stay.
+TEST(CliCheckFix, MendsTheTablesSourcesInPlaceAndLeavesTheRest) {
+    TempFolder tree;
+    const std::vector<CheckCase> cases = CheckCases();
+    std::vector<std::string> paths;
+    std::vector<std::string> expected;
+    long linesToFix = 0;
+    long filesToFix = 0;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const CheckCase& c = cases[i];
+        // Half of them with LF line breaks, one without a break after its last line.
+        const std::string br = i % 2 == 0 ? "\r\n" : "\n";
+        const std::string tail = i == 1 ? "' no line break here" : "";
+        paths.push_back(
+            tree.Write("t/case" + std::to_string(i) + ".bas", CheckSource(c, c.lines, br) + tail));
+        expected.push_back(CheckSource(c, c.fixed.empty() ? c.lines : c.fixed, br) + tail);
+        for (std::size_t k = 0; k < c.fixed.size(); ++k) {
+            linesToFix += c.fixed[k] != c.lines[k] ? 1 : 0;
+        }
+        filesToFix += c.fixed.empty() ? 0 : 1;
+    }
+    ASSERT_GT(filesToFix, 2);
+    const auto fixed = CliProcess::Run({"check", "--fix", "--format", "json", tree.At("t")});
+    EXPECT_EQ(fixed.status, 0) << fixed.err;
+    EXPECT_EQ(fixed.err.rfind("quillmark-cli: fixed " + std::to_string(linesToFix) + " lines in " +
+                                  std::to_string(filesToFix) + " files\n",
+                              0),
+              0u)
+        << fixed.err;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(TempFolder::Read(paths[i]), expected[i]);
+    }
+    // What the fixing run reports is what is left, as a second run finds it.
+    const auto again = CliProcess::Run({"check", "--format", "json", tree.At("t")});
+    EXPECT_EQ(again.out, fixed.out);
+    EXPECT_EQ(again.out.find("\"replacement\""), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("'@see is not a tag"), std::string::npos);
+    EXPECT_NE(again.out.find("'@Parameters is not a tag; the pages read one"), std::string::npos);
+    const auto idle = CliProcess::Run({"check", "--fix", tree.At("t")});
+    EXPECT_EQ(idle.err.rfind("quillmark-cli: fixed 0 lines in 0 files\n", 0), 0u) << idle.err;
+}
+
+// The procedures check counts are the page's, by name, in both directions of the walk: for
+// the sample project, the fuzzer's corpus and a generated tree.
+TEST(CliCheckPages, TheProceduresAreThePagesHeadings) {
+    namespace fs = std::filesystem;
+    TempFolder generated;
+    bench::Rng rng(11);
+    for (const char* ext : {"bas", "cls", "frm", "asp", "inc"}) {
+        for (int i = 0; i < 3; ++i) {
+            const std::string module = std::string("gen") + ext + std::to_string(i);
+            generated.Write(module + "." + ext, bench::SourceFile(module, ext, rng, 2 + 2 * i));
+        }
+    }
+    std::vector<std::string> files;
+    for (const std::string& root :
+         {std::string(QM_EXAMPLES), generated.Path(), std::string(QM_FUZZ_CORPUS)}) {
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (entry.is_regular_file()) {
+                files.push_back(entry.path().string());
+            }
+        }
+    }
+    ASSERT_GT(files.size(), 20u);
+    for (const std::string& path : files) {
+        SCOPED_TRACE(path);
+        RecordingPrompts prompts;
+        FixedPageSettings settings("", "");
+        const std::string page = CreateFileReport(path, settings, prompts);
+        std::vector<std::string> headings;
+        for (std::size_t at = page.find("<h3>Method: "); at != std::string::npos;
+             at = page.find("<h3>Method: ", at + 1)) {
+            const std::size_t from = at + 12;
+            headings.push_back(page.substr(from, page.find("</h3>", from) - from));
+        }
+        Quillmark scanner(prompts);
+        scanner.ReadFileIntoCollection(path);
+        DocCheck::Options options;
+        options.keepDeclarations = true;
+        const DocCheck::Result r = DocCheck::Run(scanner, options);
+        std::vector<std::string> names;
+        for (const std::string& declaration : r.declarations) {
+            AppendWithLineBreaks(names.emplace_back(), declaration);
+        }
+        EXPECT_EQ(r.procedures, static_cast<long>(headings.size()));
+        EXPECT_EQ(names, headings);
+    }
 }
 
 }  // namespace
