@@ -116,13 +116,25 @@ class Writer : public CheckWriter {
 
     void End(const CheckTotals& totals) override {
         std::string& out = Buffer();
-        out += anyResult_ ? "\n" + Pad(3) + "]" : "]";
+        if (anyResult_) {
+            out += '\n';
+            out += Pad(3);
+        }
+        out += ']';
         // Back inside the run object, after its results.
-        out += ",\n" + Pad(3) + "\"invocations\": ";
+        out += ",\n";
+        out += Pad(3);
+        out += "\"invocations\": ";
         Invocations(out, totals);
-        out += ",\n" + Pad(3) + "\"properties\": ";
+        out += ",\n";
+        out += Pad(3);
+        out += "\"properties\": ";
         Properties(out, totals);
-        out += "\n" + Pad(2) + "}\n" + Pad(1) + "]\n}\n";
+        out += '\n';
+        out += Pad(2);
+        out += "}\n";
+        out += Pad(1);
+        out += "]\n}\n";
         Flush(true);
     }
 

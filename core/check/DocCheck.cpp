@@ -682,13 +682,20 @@ void FileChecker::CheckParameterEntries(long from, long to, bool up,
                 Add(Kind::ParameterMismatch, j,
                     Cat("'@param ", m.name, " names no parameter of ", procedure));
             }
-            if (Contains(seen, m.name)) {
+            // One entry for each time the declaration names the parameter.
+            const std::string name = ComparableName(m.name);
+            const auto times = [&](const std::vector<std::string>& names) {
+                return std::count_if(names.begin(), names.end(), [&](const std::string& n) {
+                    return ComparableName(n) == name;
+                });
+            };
+            if (Contains(seen, m.name) &&
+                times(seen) >= std::max<std::ptrdiff_t>(1, times(declared))) {
                 Add(Kind::DuplicateParam, j,
                     Cat("'@param ", m.name, " of ", procedure,
                         " is written twice: the page lists the parameter twice"));
-            } else {
-                seen.push_back(m.name);
             }
+            seen.push_back(m.name);
         }
     }
 }
