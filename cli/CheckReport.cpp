@@ -57,7 +57,7 @@ void AppendEscaped(std::string& out, std::string_view utf8) {
 // Indentation as Qt's indented JSON writes it: four blanks a level.
 std::string_view Indent(int level) {
     static const std::string blanks(64, ' ');
-    return std::string_view(blanks).substr(0, static_cast<std::size_t>(4 * level));
+    return std::string_view(blanks).substr(0, static_cast<std::size_t>(level) * 4);
 }
 
 class TextWriter : public CheckWriter {

@@ -242,11 +242,11 @@ class Writer : public CheckWriter {
             j.Key("startLine");
             j.Number(f.line);
             j.Key("startColumn");
-            j.Number(static_cast<long long>(f.fix->start + 1));
+            j.Number(static_cast<long long>(f.fix->start) + 1);
             j.Key("endLine");
             j.Number(f.line);
             j.Key("endColumn");
-            j.Number(static_cast<long long>(f.fix->start + f.fix->removed + 1));
+            j.Number(static_cast<long long>(f.fix->start + f.fix->removed) + 1);
             j.Close('}');
             j.Text("insertedContent", f.fix->inserted);
             j.Close('}');

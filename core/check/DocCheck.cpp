@@ -180,7 +180,7 @@ std::string Joined(std::string_view declaration) {
 // Property Get/Let/Set, then the name. This is what a reader of the source takes for one,
 // whether or not the pages take it.
 struct DeclaredForm {
-    std::vector<std::string_view> head;  // the modifiers and keywords, as written
+    std::vector<std::string> head;  // the modifiers and keywords, as written
     std::string name;
     std::size_t rest = 0;   // where the text from the name on starts
     bool scoped = false;    // Public, Private or Friend among the modifiers
@@ -194,16 +194,16 @@ std::optional<DeclaredForm> FormOf(std::string_view text) {
     while (!word.empty() && IsOneOf(word, kModifiers)) {
         form.scoped = form.scoped || IsOneOf(word, kScopes);
         form.bodyless = form.bodyless || SameWord(word, "declare");
-        form.head.push_back(word);
+        form.head.emplace_back(word);
         word = words.Next();
     }
-    form.head.push_back(word);
+    form.head.emplace_back(word);
     if (SameWord(word, "property")) {
         const std::string_view kind = words.Next();
         if (!IsOneOf(kind, std::array<std::string_view, 3>{"get", "let", "set"})) {
             return std::nullopt;
         }
-        form.head.push_back(kind);
+        form.head.emplace_back(kind);
     } else if (SameWord(word, "event")) {
         form.bodyless = true;
     } else if (!SameWord(word, "function") && !SameWord(word, "sub")) {
@@ -422,6 +422,23 @@ DocCheck::Fix MakeFix(std::string_view raw, std::size_t start, std::size_t remov
     return fix;
 }
 
+// The advice for an annotation of add-ins, '@Description("TEXT") or '@ModuleDescription(...),
+// in `text` with the shape `source`; nothing for any other line.
+std::optional<TagAdvice> AnnotationAdvice(std::string_view text, const TagShape& source) {
+    if (!(SameWord(source.word, "description") || SameWord(source.word, "moduledescription")) ||
+        source.rest.empty() || source.rest.front() != '(') {
+        return std::nullopt;
+    }
+    const std::string said = Cat(text.substr(0, source.at + 1 + source.word.size()),
+                                 "(...) is an annotation that the pages read only with --extended");
+    const std::string description = AnnotationText(source.rest);
+    const std::string line = "'@desc " + description;
+    if (description.empty() || !FillsTag(line, kDescTag)) {
+        return TagAdvice{said, std::nullopt};
+    }
+    return TagAdvice{Cat(said, "; write: ", line), std::nullopt};
+}
+
 // The advice for a comment line that looks like a tag and is not read as one, or nothing.
 // `cleaned` is the line as the parser gets it, `raw` the stored line.
 std::optional<TagAdvice> MalformedTag(std::string_view cleaned, std::string_view raw) {
@@ -440,18 +457,8 @@ std::optional<TagAdvice> MalformedTag(std::string_view cleaned, std::string_view
     const std::string_view text = asWritten ? rawText : cleaned;
     const std::string token(text.substr(0, source.at + source.token.size()));
 
-    if ((SameWord(source.word, "description") || SameWord(source.word, "moduledescription")) &&
-        !source.rest.empty() && source.rest.front() == '(') {
-        const std::string said = Cat(text.substr(0, source.at + 1 + source.word.size()),
-                                     "(...) is an annotation "
-                                     "that the pages read only "
-                                     "with --extended");
-        const std::string description = AnnotationText(source.rest);
-        const std::string line = "'@desc " + description;
-        if (description.empty() || !FillsTag(line, kDescTag)) {
-            return TagAdvice{said, std::nullopt};
-        }
-        return TagAdvice{Cat(said, "; write: ", line), std::nullopt};
+    if (std::optional<TagAdvice> annotation = AnnotationAdvice(text, source)) {
+        return annotation;
     }
 
     const std::string_view meant = MeantTag(shape.word);
@@ -577,6 +584,16 @@ class FileChecker : public CommentWalker::Sink {
     void CheckFileBlock();
     void CheckLineOne();
     void CheckTagLines();
+    // A line that declares a procedure as the language writes it, with its continuation lines.
+    struct Statement {
+        std::string text;  // joined, without the blanks around it
+        long last = 0;     // its last line
+        bool continued = false;
+        DeclaredForm form;
+    };
+    std::optional<Statement> StatementAt(long j) const;
+    bool DocumentedOutside(long j, const Statement& s) const;
+    static std::string HiddenMessage(const Statement& s);
     void CheckHiddenProcedures();
     void Add(Kind kind, long line, std::string message, std::optional<DocCheck::Fix> fix = {});
 
@@ -873,87 +890,101 @@ void FileChecker::CheckTagLines() {
     }
 }
 
+std::optional<FileChecker::Statement> FileChecker::StatementAt(long j) const {
+    if (isDeclaration_[static_cast<std::size_t>(j)] != 0) {
+        return std::nullopt;
+    }
+    if (j > 1) {
+        const std::string_view before = lines_.LineView(j - 1);
+        if (!before.empty() && before.back() == '_') {
+            return std::nullopt;  // a continuation line: its statement starts above
+        }
+    }
+    const std::string_view line = lines_.LineView(j);
+    const std::size_t indent = line.find_first_not_of(" \t\n");
+    if (indent == npos) {
+        return std::nullopt;
+    }
+    // The statement whole, its continuation lines joined, as a reader sees it.
+    Statement s;
+    s.continued = line.back() == '_';
+    s.last = j;
+    s.text = std::string(Trimmed(line));
+    if (s.continued) {
+        std::string declaration;
+        DeclarationText(lines_, Declaration{j, indent}, declaration);
+        s.last += static_cast<long>(std::count(declaration.begin(), declaration.end(), '\n'));
+        s.text = Joined(declaration);
+    }
+    std::optional<DeclaredForm> form = FormOf(s.text);
+    if (!form) {
+        return std::nullopt;
+    }
+    s.form = std::move(*form);
+    return s;
+}
+
+bool FileChecker::DocumentedOutside(long j, const Statement& s) const {
+    // Documented as the walks would document it, were it a declaration of the pages, by the
+    // comment lines that no declaration of the pages takes. A Declare or an Event has no
+    // body: the comment lines below it are what follows it.
+    WalkCache walks(lines_);
+    const long top = walks.Up(j).top;
+    const long end = s.form.bodyless ? s.last + 1 : walks.Down(s.last).end;
+    JoinedComments block;
+    const auto gather = [&](long from, long to, bool up) {
+        for (long i = from; i <= to; ++i) {
+            const std::string_view l = lines_.LineView(i);
+            if ((taken_[static_cast<std::size_t>(i)] & (kUp | kDown)) == 0 &&
+                Classify(l, up) == LineKind::kComment) {
+                block.Append(l, up);
+            }
+        }
+    };
+    gather(top, j - 1, true);
+    gather(s.last + 1, end - 1, false);
+    std::string comments = block.Text();
+    std::string declaration = s.text;
+    Methods parsed;
+    ParseTags(comments, declaration, parsed);
+    return HasTag(parsed.Item(1));
+}
+
+std::string FileChecker::HiddenMessage(const Statement& s) {
+    // What would show it: each remedy tried on the declaration finder itself.
+    const std::string head = HeadText(s.form);
+    const std::string normal = Cat(head, " ", std::string_view(s.text).substr(s.form.rest));
+    std::vector<std::string> remedies;
+    bool spaced = false;
+    if (!s.form.scoped && FinderTakes("Public " + normal)) {
+        remedies.emplace_back("write Public or Private before it");
+    } else if (FinderTakes(normal)) {
+        spaced = true;
+        remedies.emplace_back(s.continued ? "write it on one line"
+                                          : "write one blank between the words");
+    }
+    if (!s.continued && ExtendedTakes(s.form)) {
+        remedies.emplace_back("use --extended");
+    }
+    std::string message = Cat("documented procedure ", s.form.name,
+                              " is not on the pages: they show only Public or Private "
+                              "Function and Sub, not ",
+                              head);
+    if (spaced) {
+        message += s.continued ? " split over lines" : " written with a tab or more blanks";
+    }
+    for (std::size_t r = 0; r < remedies.size(); ++r) {
+        message += r == 0 ? "; " : ", or ";
+        message += remedies[r];
+    }
+    return message;
+}
+
 void FileChecker::CheckHiddenProcedures() {
     for (long j = 1; j <= n_; ++j) {
-        if (isDeclaration_[static_cast<std::size_t>(j)] != 0) {
-            continue;
+        if (const std::optional<Statement> s = StatementAt(j); s && DocumentedOutside(j, *s)) {
+            Add(Kind::HiddenProcedure, j, HiddenMessage(*s));
         }
-        const std::string_view line = lines_.LineView(j);
-        if (j > 1) {
-            const std::string_view before = lines_.LineView(j - 1);
-            if (!before.empty() && before.back() == '_') {
-                continue;  // a continuation line: its statement starts above
-            }
-        }
-        // The statement whole, its continuation lines joined, as a reader sees it.
-        const std::size_t indent = line.find_first_not_of(" \t\n");
-        if (indent == npos) {
-            continue;
-        }
-        const bool continued = line.back() == '_';
-        std::string statement(Trimmed(line));
-        long last = j;
-        if (continued) {
-            DeclarationText(lines_, Declaration{j, indent}, statement);
-            last += static_cast<long>(std::count(statement.begin(), statement.end(), '\n'));
-            statement = Joined(statement);
-        }
-        const std::optional<DeclaredForm> form = FormOf(statement);
-        if (!form) {
-            continue;
-        }
-        // Documented as the walks would document it, were it a declaration of the pages, by
-        // the comment lines that no declaration of the pages takes. A Declare or an Event has
-        // no body: the comment lines below it are what follows it.
-        WalkCache walks(lines_);
-        const long top = walks.Up(j).top;
-        const long end = form->bodyless ? last + 1 : walks.Down(last).end;
-        JoinedComments block;
-        const auto gather = [&](long from, long to, bool up) {
-            for (long i = from; i <= to; ++i) {
-                const std::string_view l = lines_.LineView(i);
-                if ((taken_[static_cast<std::size_t>(i)] & (kUp | kDown)) == 0 &&
-                    Classify(l, up) == LineKind::kComment) {
-                    block.Append(l, up);
-                }
-            }
-        };
-        gather(top, j - 1, true);
-        gather(last + 1, end - 1, false);
-        std::string comments = block.Text();
-        std::string declaration = statement;
-        Methods parsed;
-        ParseTags(comments, declaration, parsed);
-        if (!HasTag(parsed.Item(1))) {
-            continue;
-        }
-        // What would show it.
-        const std::string head = HeadText(*form);
-        const std::string normal = Cat(head, " ", std::string_view(statement).substr(form->rest));
-        std::vector<std::string> remedies;
-        bool spaced = false;
-        if (!form->scoped && FinderTakes("Public " + normal)) {
-            remedies.emplace_back("write Public or Private before it");
-        } else if (FinderTakes(normal)) {
-            spaced = true;
-            remedies.emplace_back(continued ? "write it on one line"
-                                            : "write one blank between the words");
-        }
-        if (!continued && ExtendedTakes(*form)) {
-            remedies.emplace_back("use --extended");
-        }
-        std::string message = Cat("documented procedure ", form->name,
-                                  " is not on the pages: they show only Public or Private "
-                                  "Function and Sub, not ",
-                                  head);
-        if (spaced) {
-            message += continued ? " split over lines" : " written with a tab or more blanks";
-        }
-        for (std::size_t r = 0; r < remedies.size(); ++r) {
-            message += r == 0 ? "; " : ", or ";
-            message += remedies[r];
-        }
-        Add(Kind::HiddenProcedure, j, std::move(message));
     }
 }
 
