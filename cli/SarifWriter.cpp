@@ -99,17 +99,21 @@ class Writer : public CheckWriter {
         j.Close('}');
         j.Key("results");
         j.Open('[');
-        // The results follow one by one, each as an element of this array, at this depth.
-        depth_ = 4;
+        // The results follow one by one, each as an element of this array, at depth 4.
     }
 
     void File(const CheckedFile& file) override {
         if (!file.error.empty()) {
             notifications_.push_back(file.shown + ": " + file.error);
         }
+        if (file.result.findings.empty()) {
+            return;
+        }
+        location_ = Artifact(file, 8);
+        change_ = Artifact(file, 9);
         std::string& out = Buffer();
         for (const DocCheck::Finding& f : file.result.findings) {
-            Result(out, file, f);
+            Result(out, f);
         }
         Flush();
     }
@@ -173,8 +177,12 @@ class Writer : public CheckWriter {
         j.Close('}');
     }
 
-    // The artifactLocation of a file: below the base folder relative to SRCROOT.
-    void Artifact(JsonOut& j, const CheckedFile& file) const {
+    // The artifactLocation member of a file at `depth`: below the base folder relative to
+    // SRCROOT. Made once per file, as every result of the file names it.
+    std::string Artifact(const CheckedFile& file, int depth) const {
+        std::string member;
+        JsonOut j(member);
+        j.Open('{');
         j.Key("artifactLocation");
         j.Open('{');
         const std::string prefix = base_ == "/" ? base_ : base_ + "/";
@@ -188,76 +196,92 @@ class Writer : public CheckWriter {
             j.String(SarifWriter::FileUri(file.path));
         }
         j.Close('}');
+        j.Close('}');
+        // Without the braces of the object it was written in: "artifactLocation": {...}.
+        const std::size_t from = member.find('"');
+        const std::size_t to = member.rfind('}');
+        std::string indented;
+        Indented(indented, member.substr(from, member.rfind('\n', to) - from), depth - 1);
+        return indented;
     }
 
-    void Result(std::string& out, const CheckedFile& file, const DocCheck::Finding& f) {
+    // One result, written straight as the results array holds it: at depth 4, its members
+    // one level deeper, the nesting as a JSON writer indents it.
+    void Result(std::string& out, const DocCheck::Finding& f) {
         out += anyResult_ ? ",\n" : "\n";
         anyResult_ = true;
-        out += Pad(depth_);
-        // Written on its own, then indented to the depth of the results array.
-        std::string element;
-        JsonOut j(element);
-        j.Open('{');
-        j.Key("ruleId");
-        j.String(DocCheck::KindName(f.kind));
-        j.Key("ruleIndex");
-        j.Number(static_cast<long long>(f.kind));
-        j.Key("level");
-        j.String("warning");
-        j.Text("message", f.message);
-        j.Key("locations");
-        j.Open('[');
-        j.Next();
-        j.Open('{');
-        j.Key("physicalLocation");
-        j.Open('{');
-        Artifact(j, file);
-        j.Key("region");
-        j.Open('{');
-        j.Key("startLine");
-        j.Number(f.line);
-        j.Close('}');
-        j.Close('}');
-        j.Close('}');
-        j.Close(']');
+        out.append(4 * 4, ' ');
+        out += '{';
+        Member(out, 5, "\"ruleId\": ");
+        AppendJsonString(out, DocCheck::KindName(f.kind));
+        out += ',';
+        Member(out, 5, "\"ruleIndex\": ");
+        out += std::to_string(static_cast<int>(f.kind));
+        out += ',';
+        Member(out, 5, "\"level\": \"warning\",");
+        Member(out, 5, "\"message\": {");
+        Member(out, 6, "\"text\": ");
+        AppendJsonString(out, f.message);
+        Member(out, 5, "},");
+        Member(out, 5, "\"locations\": [");
+        Member(out, 6, "{");
+        Member(out, 7, "\"physicalLocation\": {");
+        Member(out, 8, "");
+        out += location_;
+        out += ',';
+        Member(out, 8, "\"region\": {");
+        Member(out, 9, "\"startLine\": ");
+        out += std::to_string(f.line);
+        Member(out, 8, "}");
+        Member(out, 7, "}");
+        Member(out, 6, "}");
+        Member(out, 5, "]");
         if (f.fix) {
             // The bytes the rewrite replaces lie at the start of the line, in the indentation,
             // the apostrophe and the tag: ASCII, so each byte is one column of any kind.
-            j.Key("fixes");
-            j.Open('[');
-            j.Next();
-            j.Open('{');
-            j.Text("description", "write: " + f.fix->line.substr(f.fix->start));
-            j.Key("artifactChanges");
-            j.Open('[');
-            j.Next();
-            j.Open('{');
-            Artifact(j, file);
-            j.Key("replacements");
-            j.Open('[');
-            j.Next();
-            j.Open('{');
-            j.Key("deletedRegion");
-            j.Open('{');
-            j.Key("startLine");
-            j.Number(f.line);
-            j.Key("startColumn");
-            j.Number(static_cast<long long>(f.fix->start) + 1);
-            j.Key("endLine");
-            j.Number(f.line);
-            j.Key("endColumn");
-            j.Number(static_cast<long long>(f.fix->start + f.fix->removed) + 1);
-            j.Close('}');
-            j.Text("insertedContent", f.fix->inserted);
-            j.Close('}');
-            j.Close(']');
-            j.Close('}');
-            j.Close(']');
-            j.Close('}');
-            j.Close(']');
+            out += ',';
+            Member(out, 5, "\"fixes\": [");
+            Member(out, 6, "{");
+            Member(out, 7, "\"description\": {");
+            Member(out, 8, "\"text\": ");
+            AppendJsonString(out, "write: " + f.fix->line.substr(f.fix->start));
+            Member(out, 7, "},");
+            Member(out, 7, "\"artifactChanges\": [");
+            Member(out, 8, "{");
+            Member(out, 9, "");
+            out += change_;
+            out += ',';
+            Member(out, 9, "\"replacements\": [");
+            Member(out, 10, "{");
+            Member(out, 11, "\"deletedRegion\": {");
+            Member(out, 12, "\"startLine\": ");
+            out += std::to_string(f.line) + ',';
+            Member(out, 12, "\"startColumn\": ");
+            out += std::to_string(f.fix->start + 1) + ',';
+            Member(out, 12, "\"endLine\": ");
+            out += std::to_string(f.line) + ',';
+            Member(out, 12, "\"endColumn\": ");
+            out += std::to_string(f.fix->start + f.fix->removed + 1);
+            Member(out, 11, "},");
+            Member(out, 11, "\"insertedContent\": {");
+            Member(out, 12, "\"text\": ");
+            AppendJsonString(out, f.fix->inserted);
+            Member(out, 11, "}");
+            Member(out, 10, "}");
+            Member(out, 9, "]");
+            Member(out, 8, "}");
+            Member(out, 7, "]");
+            Member(out, 6, "}");
+            Member(out, 5, "]");
         }
-        j.Close('}');
-        Indented(out, element, depth_);
+        Member(out, 4, "}");
+    }
+
+    // A new line at `depth`, then the text.
+    static void Member(std::string& out, int depth, std::string_view text) {
+        out += '\n';
+        out.append(4 * static_cast<std::size_t>(depth), ' ');
+        out += text;
     }
 
     // Whether the run read every file; the files it could not read, as notifications.
@@ -319,7 +343,8 @@ class Writer : public CheckWriter {
     }
 
     std::string base_;
-    int depth_ = 0;
+    std::string location_;  // the artifactLocation of the file at hand, for a location
+    std::string change_;    // and for a fix
     bool anyResult_ = false;
     std::vector<std::string> notifications_;
 };
