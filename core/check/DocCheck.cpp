@@ -629,12 +629,20 @@ class FileChecker : public CommentWalker::Sink {
 };
 
 void FileChecker::FindAtSigns() {
-    for (long j = 1; j <= n_; ++j) {
-        const std::string_view line = lines_.LineView(j);
-        if (line.find('@') != npos) {
-            atSigns_.push_back(j);
-            holdsMarker_.push_back(line.find("'@") != npos ? 1 : 0);
+    // One pass over the text: at signs are rare, lines are many.
+    const std::string_view text = lines_.Stored();
+    long j = 1;
+    for (std::size_t p = text.find('@'); p != npos; p = text.find('@', p + 1)) {
+        while (j < n_ && lines_.BreakOf(j) < p) {
+            ++j;
         }
+        if (!atSigns_.empty() && atSigns_.back() == j) {
+            continue;
+        }
+        const std::string_view line = lines_.LineView(j);
+        atSigns_.push_back(j);
+        holdsMarker_.push_back(line.find("'@") != npos ? 1 : 0);
+        p = lines_.BreakOf(j);  // on to the next line
     }
     markers_[0].resize(atSigns_.size());
     markers_[1].resize(atSigns_.size());
@@ -902,7 +910,9 @@ std::optional<FileChecker::Statement> FileChecker::StatementAt(long j) const {
     }
     const std::string_view line = lines_.LineView(j);
     const std::size_t indent = line.find_first_not_of(" \t\n");
-    if (indent == npos) {
+    // A declaration begins with a modifier or a keyword: a word of these first letters.
+    if (indent == npos ||
+        std::string_view("dDeEfFpPsS").find(line[indent]) == std::string_view::npos) {
         return std::nullopt;
     }
     // The statement whole, its continuation lines joined, as a reader sees it.
