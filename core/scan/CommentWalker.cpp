@@ -97,7 +97,7 @@ void CommentWalker::GetFunctions(Sink& sink) {
         const UpwardPart& up = cache_.Up(d.line);
         const DownwardPart down = cache_.Down(d.line);
         TakeValues(up, down, values, built);
-        sink.Found({d, up.top, down.end});
+        sink.Found({d, up.top, d.line, down.end});
         sink.Procedure(declaration, values);
         values.Clear();
     }
@@ -329,8 +329,8 @@ void CommentWalker::GetFunctionsExtended(Sink& sink) {
         const long last = LastLineOf(lines_, d);
         WalkUp(d.line, up);
         down.clear();
+        long stop = last + 1;
         if (!d.bodyless) {
-            long stop = 0;
             WalkDown(last, false, down, stop);
         }
         text.clear();
@@ -359,18 +359,15 @@ void CommentWalker::GetFunctionsExtended(Sink& sink) {
             }
         }
         MakeExtended(values, fallback, remarks, seeAlso);
+        sink.Found({d, up.empty() ? d.line : up.front().line, last, stop});
         sink.Procedure(declaration, values);
         values.Clear();
     }
 }
 
-void CommentWalker::FileComments(std::string& cFileName, Methods& oFileMethods) {
-    std::vector<Gathered> block;
-    long stop = 0;
-    if (reading_ == Reading::kDefault) {
-        // Not walked here: the default reading gathers the file's text as a whole.
-        return;
-    }
+void CommentWalker::FileBlock(std::vector<Gathered>& block, long& stop) const {
+    block.clear();
+    stop = 0;
     // The walk starts at line 2; a declaration on line 1 leaves nothing to the file.
     const bool firstIsDeclaration = [&] {
         if (lines_.Count() < 1) {
@@ -383,6 +380,16 @@ void CommentWalker::FileComments(std::string& cFileName, Methods& oFileMethods) 
     if (!firstIsDeclaration) {
         WalkDown(1, true, block, stop);
     }
+}
+
+void CommentWalker::FileComments(std::string& cFileName, Methods& oFileMethods) {
+    std::vector<Gathered> block;
+    long stop = 0;
+    if (reading_ == Reading::kDefault) {
+        // Not walked here: the default reading gathers the file's text as a whole.
+        return;
+    }
+    FileBlock(block, stop);
     std::string text;
     Join(block, false, text);
     TagValues values;

@@ -34,11 +34,13 @@ class CommentWalker {
         : lines_(lines), reading_(reading), cache_(lines) {}
 
     // Where a declaration lies and where its comment text was gathered: the comment lines of
-    // [top, line - 1] as the upward walk cleans them, then those of [line + 1, end - 1] as the
-    // downward walk does.
+    // [top, line - 1] as the upward walk cleans them, then those of [below + 1, end - 1] as the
+    // downward walk does (below is the declaration's line, or in the extended reading its last
+    // continuation line).
     struct Site {
         Declaration declaration;
         long top = 0;
+        long below = 0;
         long end = 0;
     };
 
@@ -76,6 +78,9 @@ class CommentWalker {
     // wherever it is). `stop` receives the line that ended the walk below (Count + 1 for none).
     void WalkUp(long k, std::vector<Gathered>& out) const;
     void WalkDown(long k, bool deep, std::vector<Gathered>& out, long& stop) const;
+    // The extended reading's file-level block: the deep walk from line 1, which a declaration
+    // on line 1 leaves empty. `stop` receives the line that ended it (0 when there is none).
+    void FileBlock(std::vector<Gathered>& block, long& stop) const;
 
   private:
     void GetFunctionsExtended(Sink& sink);
