@@ -13,6 +13,7 @@
 #include "core/scan/DeclarationFinder.h"
 #include "core/scan/JoinedComments.h"
 #include "core/scan/LineStore.h"
+#include "core/scan/Reading.h"
 #include "core/scan/TagParser.h"
 #include "core/scan/WalkCache.h"
 
@@ -239,45 +240,18 @@ std::string_view ParameterNameOf(std::string_view item) {
     return IdentifierOf(word);
 }
 
-// Whether the declaration finder takes a line with this text, where it begins.
-bool FinderTakes(const std::string& text) {
+// Whether the declaration finder of the reading takes a line with this text, where it begins.
+bool FinderTakes(const std::string& text, Reading reading) {
     LineStore store;
     store.Fill(std::string(text + "\r\n"));
-    const std::vector<Declaration> found = FindDeclarations(store);
+    const std::vector<Declaration> found = FindDeclarations(store, reading);
     return !found.empty() && found.front().pos == 0;
 }
 
-// Whether the extended reading takes a declaration of this form: a head of its table at the
-// start of the line, its words apart by blanks or tabs only.
-bool ExtendedTakes(const DeclaredForm& form) {
-    std::size_t i = 0;
-    const auto is = [&](std::string_view w) {
-        return i < form.head.size() && SameWord(form.head[i], w);
-    };
-    const auto take = [&](std::string_view w) {
-        if (is(w)) {
-            ++i;
-            return true;
-        }
-        return false;
-    };
-    if (i < form.head.size() && IsOneOf(form.head[i], kScopes)) {
-        ++i;
-    }
-    if (take("declare")) {
-        take("ptrsafe");
-        return (take("function") || take("sub")) && i == form.head.size();
-    }
-    if (take("event")) {
-        return i == form.head.size();
-    }
-    take("default");
-    take("static");
-    if (take("property")) {
-        ++i;  // Get, Let or Set, as FormOf found
-        return i == form.head.size();
-    }
-    return (take("function") || take("sub")) && i == form.head.size();
+// Whether the extended reading takes the stored line as a declaration.
+bool ExtendedTakes(std::string_view line) {
+    const LinePart t = ReadingText(line);
+    return HeadOf(line.substr(t.pos, t.size)) != Head::kNone;
 }
 
 // Where the text of a comment line shows the form of a tag: an apostrophe, blanks, an at
@@ -369,10 +343,46 @@ std::vector<LineMarker> MarkersOf(std::string_view line, bool up) {
     return markers;
 }
 
+// The same as the extended reading's parser reads the comment text `text` of a line (the part
+// of the line its walk takes): the @param names, in order.
+std::vector<LineMarker> ExtendedMarkersOf(std::string_view text, bool up) {
+    std::string comments;
+    AppendCleaned(comments, text, up);
+    comments += ' ';
+    TagValues values;
+    std::vector<std::string_view> remarks;
+    std::vector<std::string_view> seeAlso;
+    ParseExtendedTags(comments, values, remarks, seeAlso);
+    std::vector<LineMarker> markers;
+    for (std::string_view p : values.ParameterTexts()) {
+        LineMarker& m = markers.emplace_back(LineMarker{kParamTag, 0, {}});
+        AppendParameterText(m.name, SplitParameter(p).first);
+    }
+    return markers;
+}
+
+// What the extended reading makes of the first entry of a comment line: its tag when the
+// line begins with one it reads (an annotation counts as the description), kOtherTag when
+// not; `named` tells whether a @param names its parameter.
+Tag ExtendedFirstTag(std::string_view line, bool& named) {
+    const std::string_view text = LeadLineText(line);
+    named = false;
+    if (text.empty() || text[0] != '@') {
+        return kOtherTag;
+    }
+    if (AnnotationText(text, "@description(") || AnnotationText(text, "@moduledescription(")) {
+        return kDescTag;
+    }
+    const std::size_t end = std::min(text.find_first_of(" \t"), text.size());
+    const Tag tag = ExtendedTagOf("'" + std::string(text.substr(0, end)) + " ");
+    named = text.find_first_not_of(" \t\"", end) != npos;
+    return tag;
+}
+
 // The text of an annotation '@Description("TEXT") as written: after the parenthesis up to the
 // last closing one, blanks trimmed, one enclosing double quote taken off each end, doubled
 // quotes made single.
-std::string AnnotationText(std::string_view rest) {
+std::string AnnotatedText(std::string_view rest) {
     rest.remove_prefix(1);  // the parenthesis
     const std::size_t close = rest.rfind(')');
     if (close != npos) {
@@ -431,7 +441,7 @@ std::optional<TagAdvice> AnnotationAdvice(std::string_view text, const TagShape&
     }
     const std::string said = Cat(text.substr(0, source.at + 1 + source.word.size()),
                                  "(...) is an annotation that the pages read only with --extended");
-    const std::string description = AnnotationText(source.rest);
+    const std::string description = AnnotatedText(source.rest);
     const std::string line = "'@desc " + description;
     if (description.empty() || !FillsTag(line, kDescTag)) {
         return TagAdvice{said, std::nullopt};
@@ -561,7 +571,12 @@ bool HasTag(const Method& m) {
 class FileChecker : public CommentWalker::Sink {
   public:
     FileChecker(Quillmark& scanner, const DocCheck::Options& options)
-        : q_(scanner), lines_(scanner.Lines()), n_(scanner.Count()), options_(options) {}
+        : q_(scanner),
+          lines_(scanner.Lines()),
+          n_(scanner.Count()),
+          options_(options),
+          reading_(scanner.GetReading()),
+          extended_(reading_ == Reading::kExtended) {}
 
     DocCheck::Result Run();
 
@@ -574,7 +589,14 @@ class FileChecker : public CommentWalker::Sink {
 
     void FindAtSigns();
     const std::vector<LineMarker>& Markers(long j, bool up);
-    bool HoldsMarker(long j) const;
+    bool MarkerLine(long j) const;
+    // How the file's reading sees line j in a walk's direction: its kind and, for a comment
+    // line, the part of the line that is its comment.
+    struct Seen {
+        LineKind kind;
+        std::string_view text;
+    };
+    Seen See(long j, bool up) const;
     void Mark(long from, long to, bool up);
     void CheckParameterEntries(long from, long to, bool up,
                                const std::vector<std::string>& declared,
@@ -583,6 +605,9 @@ class FileChecker : public CommentWalker::Sink {
     void NoteFileBlock(long from, long to, const std::string& procedure);
     void CheckFileBlock();
     void CheckLineOne();
+    // Whether the parser reads the line's first entry as a tag, and that a @param one names no
+    // parameter.
+    bool ReadsFirstEntry(long j, bool up, bool& unnamed);
     void CheckTagLines();
     // A line that declares a procedure as the language writes it, with its continuation lines.
     struct Statement {
@@ -593,7 +618,7 @@ class FileChecker : public CommentWalker::Sink {
     };
     std::optional<Statement> StatementAt(long j) const;
     bool DocumentedOutside(long j, const Statement& s) const;
-    static std::string HiddenMessage(const Statement& s);
+    std::string HiddenMessage(const Statement& s, std::string_view line) const;
     void CheckHiddenProcedures();
     void Add(Kind kind, long line, std::string message, std::optional<DocCheck::Fix> fix = {});
 
@@ -601,6 +626,8 @@ class FileChecker : public CommentWalker::Sink {
     const LineStore& lines_;
     long n_;
     const DocCheck::Options& options_;
+    Reading reading_;  // the file's, as its pages read it
+    bool extended_;
     Site site_;
     DocCheck::Result result_;
 
@@ -641,7 +668,8 @@ void FileChecker::FindAtSigns() {
         }
         const std::string_view line = lines_.LineView(j);
         atSigns_.push_back(j);
-        holdsMarker_.push_back(line.find("'@") != npos ? 1 : 0);
+        // The extended reading closes the blanks of "' @".
+        holdsMarker_.push_back((extended_ ? HoldsMarker(line) : line.find("'@") != npos) ? 1 : 0);
         p = lines_.BreakOf(j);  // on to the next line
     }
     markers_[0].resize(atSigns_.size());
@@ -653,12 +681,22 @@ const std::vector<LineMarker>& FileChecker::Markers(long j, bool up) {
                                              atSigns_.begin());
     std::optional<std::vector<LineMarker>>& cached = markers_[up ? 1 : 0][at];
     if (!cached) {
-        cached = MarkersOf(lines_.LineView(j), up);
+        cached =
+            extended_ ? ExtendedMarkersOf(See(j, up).text, up) : MarkersOf(lines_.LineView(j), up);
     }
     return *cached;
 }
 
-bool FileChecker::HoldsMarker(long j) const {
+FileChecker::Seen FileChecker::See(long j, bool up) const {
+    const std::string_view line = lines_.LineView(j);
+    if (!extended_) {
+        return {Classify(line, up), line};
+    }
+    const ExtendedLine e = ClassifyExtended(line, up);
+    return {e.kind, e.kind == LineKind::kComment ? line.substr(e.pos, e.size) : line};
+}
+
+bool FileChecker::MarkerLine(long j) const {
     const auto it = std::lower_bound(atSigns_.begin(), atSigns_.end(), j);
     return it != atSigns_.end() && *it == j &&
            holdsMarker_[static_cast<std::size_t>(it - atSigns_.begin())] != 0;
@@ -695,7 +733,7 @@ void FileChecker::CheckParameterEntries(long from, long to, bool up,
     auto it = std::lower_bound(atSigns_.begin(), atSigns_.end(), from);
     for (; it != atSigns_.end() && *it <= to; ++it) {
         const long j = *it;
-        if (!HoldsMarker(j) || Classify(lines_.LineView(j), up) != LineKind::kComment) {
+        if (!MarkerLine(j) || See(j, up).kind != LineKind::kComment) {
             continue;
         }
         for (const LineMarker& m : Markers(j, up)) {
@@ -748,7 +786,7 @@ long FileChecker::LeadLine(long top, long k) {
         }
         const std::string cleaned = Cleaned(line, true);
         // A tag, even one the parser does not read (' @desc), ends the prose.
-        if (HoldsMarker(j) || ShapeOf(cleaned).found) {
+        if (MarkerLine(j) || ShapeOf(cleaned).found) {
             leadDone_ = true;
             break;
         }
@@ -771,7 +809,7 @@ void FileChecker::NoteFileBlock(long from, long to, const std::string& procedure
         return;
     }
     for (long j = std::max(from, fileFrom_); j <= std::min(to, fileEnd_ - 1); ++j) {
-        if (Classify(lines_.LineView(j), false) == LineKind::kComment) {
+        if (See(j, false).kind == LineKind::kComment) {
             fileProcedure_ = procedure;
             return;
         }
@@ -786,11 +824,15 @@ void FileChecker::Procedure(std::string& declaration, TagValues& values) {
     }
     isDeclaration_[static_cast<std::size_t>(k)] = 1;
     const long upFrom = site_.top;
+    const long downFrom = site_.below + 1;
     const long downTo = site_.end - 1;
     Mark(upFrom, k - 1, true);
-    Mark(k + 1, downTo, false);
+    Mark(downFrom, downTo, false);
 
-    bool tagged = !values.ParameterTexts().empty();
+    // The extended reading also makes a description and a See Also of other lines.
+    bool tagged =
+        !values.ParameterTexts().empty() ||
+        (values.Made() && (!values.MadeDescription().empty() || !values.SeeAlso().empty()));
     for (int t = 0; t < kSingleTags; ++t) {
         tagged = tagged || !values.Field(static_cast<Tag>(t)).empty();
     }
@@ -799,10 +841,11 @@ void FileChecker::Procedure(std::string& declaration, TagValues& values) {
     }
     const std::string name = DocCheck::ProcedureName(declaration);
     NoteFileBlock(upFrom, k - 1, name);
-    NoteFileBlock(k + 1, downTo, name);
+    NoteFileBlock(downFrom, downTo, name);
 
+    // The extended reading takes declarations only.
     const std::string_view line = lines_.LineView(k);
-    const Falsity falsity = FalsityOf(line, site_.declaration.pos);
+    const Falsity falsity = extended_ ? Falsity::None : FalsityOf(line, site_.declaration.pos);
     if (falsity != Falsity::None) {
         const std::string shown(Trimmed(declaration.substr(0, declaration.find('\n'))));
         const char* what = falsity == Falsity::Comment  ? "the pages list this comment"
@@ -816,7 +859,8 @@ void FileChecker::Procedure(std::string& declaration, TagValues& values) {
     if (!tagged) {
         Add(Kind::UndocumentedProcedure, k, "undocumented procedure " + name);
     }
-    if (values.Field(kDescTag).empty()) {
+    // The extended reading takes the comment above as the description.
+    if (!extended_ && values.Field(kDescTag).empty()) {
         if (const long lead = LeadLine(upFrom, k); lead != 0) {
             Add(Kind::UntaggedComment, lead,
                 Cat("the comment above ", name,
@@ -840,7 +884,7 @@ void FileChecker::Procedure(std::string& declaration, TagValues& values) {
     }
     std::vector<std::string> seen;
     CheckParameterEntries(upFrom, k - 1, true, declared, name, seen);
-    CheckParameterEntries(k + 1, downTo, false, declared, name, seen);
+    CheckParameterEntries(downFrom, downTo, false, declared, name, seen);
 }
 
 void FileChecker::CheckFileBlock() {
@@ -857,42 +901,68 @@ void FileChecker::CheckFileBlock() {
 void FileChecker::CheckLineOne() {
     // The upward walk of a declaration near the top may read line 1; the file's block never
     // does.
-    if (n_ < 1 || (taken_[1] & kUp) != 0 || !HoldsMarker(1) ||
-        Classify(lines_.LineView(1), false) != LineKind::kComment) {
+    if (n_ < 1 || (taken_[1] & kUp) != 0 || !MarkerLine(1) ||
+        See(1, false).kind != LineKind::kComment) {
         return;
     }
-    const std::string cleaned = Cleaned(lines_.LineView(1), false);
-    for (const LineMarker& m : Markers(1, false)) {
-        if (m.tag != kOtherTag) {
-            const std::size_t end = cleaned.find(' ', m.pos);
-            Add(Kind::TagOnLineOne, 1,
-                Cat(std::string_view(cleaned).substr(m.pos, end - m.pos),
-                    " on line 1 is not read: the file's comment block is read from line 2 on"));
-            return;
+    const std::string cleaned = Cleaned(See(1, false).text, false);
+    std::string token;
+    if (extended_) {
+        bool named = false;
+        if (ExtendedFirstTag(lines_.LineView(1), named) != kOtherTag) {
+            token = "'" + std::string(LeadLineText(lines_.LineView(1)));
+        }
+    } else {
+        for (const LineMarker& m : Markers(1, false)) {
+            if (m.tag != kOtherTag) {
+                token = cleaned.substr(m.pos);
+                break;
+            }
         }
     }
+    if (!token.empty()) {
+        Add(Kind::TagOnLineOne, 1,
+            Cat(std::string_view(token).substr(0, token.find(' ')),
+                " on line 1 is not read: the file's comment block is read from line 2 on"));
+    }
+}
+
+bool FileChecker::ReadsFirstEntry(long j, bool up, bool& unnamed) {
+    unnamed = false;
+    if (extended_) {
+        bool named = false;
+        const Tag tag = ExtendedFirstTag(lines_.LineView(j), named);
+        unnamed = tag == kParamTag && !named;
+        return tag != kOtherTag;
+    }
+    const std::vector<LineMarker>& markers = Markers(j, up);
+    if (markers.empty() || markers.front().pos != 0 || markers.front().tag == kOtherTag) {
+        return false;
+    }
+    unnamed = markers.front().tag == kParamTag && markers.front().name.empty();
+    return true;
 }
 
 void FileChecker::CheckTagLines() {
     for (const long j : atSigns_) {
         const unsigned char taken = taken_[static_cast<std::size_t>(j)];
-        const std::string_view line = lines_.LineView(j);
-        const bool up = (taken & kUp) != 0 && Classify(line, true) == LineKind::kComment;
+        const bool up = (taken & kUp) != 0 && See(j, true).kind == LineKind::kComment;
         const bool down =
-            (taken & (kDown | kFile)) != 0 && Classify(line, false) == LineKind::kComment;
+            (taken & (kDown | kFile)) != 0 && See(j, false).kind == LineKind::kComment;
         if (!up && !down) {
             continue;
         }
         // What the parser reads of the line: its first entry, when the line starts with one.
-        const std::vector<LineMarker>& markers = Markers(j, up);
-        if (!markers.empty() && markers.front().pos == 0 && markers.front().tag != kOtherTag) {
-            if (markers.front().tag == kParamTag && markers.front().name.empty()) {
+        bool unnamed = false;
+        if (ReadsFirstEntry(j, up, unnamed)) {
+            if (unnamed) {
                 Add(Kind::MalformedTag, j,
                     "'@param without a parameter name; write: '@param NAME DESCRIPTION");
             }
             continue;
         }
-        if (auto advice = MalformedTag(Cleaned(line, up), line)) {
+        const std::string_view line = lines_.LineView(j);
+        if (auto advice = MalformedTag(Cleaned(See(j, up).text, up), line)) {
             Add(Kind::MalformedTag, j, std::move(advice->message), std::move(advice->fix));
         }
     }
@@ -938,48 +1008,73 @@ bool FileChecker::DocumentedOutside(long j, const Statement& s) const {
     // Documented as the walks would document it, were it a declaration of the pages, by the
     // comment lines that no declaration of the pages takes. A Declare or an Event has no
     // body: the comment lines below it are what follows it.
-    WalkCache walks(lines_);
-    const long top = walks.Up(j).top;
-    const long end = s.form.bodyless ? s.last + 1 : walks.Down(s.last).end;
-    JoinedComments block;
+    long top = j;
+    long end = s.last + 1;
+    if (extended_) {
+        const CommentWalker walker(lines_, Reading::kExtended);
+        std::vector<CommentWalker::Gathered> gathered;
+        walker.WalkUp(j, gathered);
+        top = gathered.empty() ? j : gathered.front().line;
+        if (!s.form.bodyless) {
+            walker.WalkDown(s.last, false, gathered, end);
+        }
+    } else {
+        WalkCache walks(lines_);
+        top = walks.Up(j).top;
+        end = s.form.bodyless ? s.last + 1 : walks.Down(s.last).end;
+    }
+    std::string comments;
     const auto gather = [&](long from, long to, bool up) {
         for (long i = from; i <= to; ++i) {
-            const std::string_view l = lines_.LineView(i);
+            const Seen seen = See(i, up);
             if ((taken_[static_cast<std::size_t>(i)] & (kUp | kDown)) == 0 &&
-                Classify(l, up) == LineKind::kComment) {
-                block.Append(l, up);
+                seen.kind == LineKind::kComment) {
+                AppendCleaned(comments, seen.text, up);
+                comments += ' ';
             }
         }
     };
     gather(top, j - 1, true);
     gather(s.last + 1, end - 1, false);
-    std::string comments = block.Text();
+    if (extended_) {
+        TagValues values;
+        std::vector<std::string_view> remarks;
+        std::vector<std::string_view> seeAlso;
+        ParseExtendedTags(comments, values, remarks, seeAlso);
+        bool any = !values.ParameterTexts().empty() || !remarks.empty() || !seeAlso.empty();
+        for (int t = 0; t < kSingleTags; ++t) {
+            any = any || !values.Field(static_cast<Tag>(t)).empty();
+        }
+        return any;
+    }
     std::string declaration = s.text;
     Methods parsed;
     ParseTags(comments, declaration, parsed);
     return HasTag(parsed.Item(1));
 }
 
-std::string FileChecker::HiddenMessage(const Statement& s) {
+std::string FileChecker::HiddenMessage(const Statement& s, std::string_view line) const {
     // What would show it: each remedy tried on the declaration finder itself.
     const std::string head = HeadText(s.form);
     const std::string normal = Cat(head, " ", std::string_view(s.text).substr(s.form.rest));
     std::vector<std::string> remedies;
     bool spaced = false;
-    if (!s.form.scoped && FinderTakes("Public " + normal)) {
+    if (!s.form.scoped && FinderTakes("Public " + normal, reading_)) {
         remedies.emplace_back("write Public or Private before it");
-    } else if (FinderTakes(normal)) {
+    } else if (FinderTakes(normal, reading_)) {
         spaced = true;
         remedies.emplace_back(s.continued ? "write it on one line"
                                           : "write one blank between the words");
     }
-    if (!s.continued && ExtendedTakes(s.form)) {
+    if (!extended_ && !s.continued && ExtendedTakes(line)) {
         remedies.emplace_back("use --extended");
     }
-    std::string message = Cat("documented procedure ", s.form.name,
-                              " is not on the pages: they show only Public or Private "
-                              "Function and Sub, not ",
-                              head);
+    std::string message =
+        Cat("documented procedure ", s.form.name,
+            extended_ ? " is not on the pages: the extended reading does not take "
+                      : " is not on the pages: they show only Public or Private Function and "
+                        "Sub, not ",
+            head);
     if (spaced) {
         message += s.continued ? " split over lines" : " written with a tab or more blanks";
     }
@@ -993,7 +1088,7 @@ std::string FileChecker::HiddenMessage(const Statement& s) {
 void FileChecker::CheckHiddenProcedures() {
     for (long j = 1; j <= n_; ++j) {
         if (const std::optional<Statement> s = StatementAt(j); s && DocumentedOutside(j, *s)) {
-            Add(Kind::HiddenProcedure, j, HiddenMessage(*s));
+            Add(Kind::HiddenProcedure, j, HiddenMessage(*s, lines_.LineView(j)));
         }
     }
 }
@@ -1007,7 +1102,13 @@ DocCheck::Result FileChecker::Run() {
     FindAtSigns();
 
     // The file's block, as the page reads it.
-    std::tie(fileFrom_, fileEnd_) = q_.NextCommentsRegion(1, true);
+    if (extended_) {
+        std::vector<CommentWalker::Gathered> block;
+        CommentWalker(lines_, Reading::kExtended).FileBlock(block, fileEnd_);
+        fileFrom_ = block.empty() ? fileEnd_ : block.front().line;
+    } else {
+        std::tie(fileFrom_, fileEnd_) = q_.NextCommentsRegion(1, true);
+    }
     {
         std::string name;
         Methods file;

@@ -139,7 +139,12 @@ TEST_F(CliCheck, ExtendedReadingCountsWhatItReads) {
     const auto asp =
         CliProcess::Run({"check", "--filter", "asp", "--extended", "."}, {tree.At("src"), false});
     EXPECT_EQ(asp.status, 0) << asp.err;
-    EXPECT_EQ(asp.out, "");
+    // Main is shown now, and the page's block is read for it as well as for the page.
+    EXPECT_EQ(asp.out,
+              "page.asp:2: warning: the file's description is that of procedure Main: the page "
+              "reads its comment block for the file too; give the file a block of its own, "
+              "ended by a line of code such as Option Explicit "
+              "[file-description-from-procedure]\n");
     EXPECT_EQ(asp.err, extendedAsp);
 
     SettingsStore store;
@@ -554,8 +559,8 @@ TEST(CliCheckFix, MendsTheTablesSourcesInPlaceAndLeavesTheRest) {
     EXPECT_EQ(idle.err.rfind("quillmark-cli: fixed 0 lines in 0 files\n", 0), 0u) << idle.err;
 }
 
-// The procedures check counts are the page's, by name, in both directions of the walk: for
-// the sample project, the fuzzer's corpus and a generated tree.
+// The procedures check counts are the page's, by name, in both readings: for the sample
+// project, the fuzzer's corpus and a generated tree.
 TEST(CliCheckPages, TheProceduresAreThePagesHeadings) {
     namespace fs = std::filesystem;
     TempFolder generated;
@@ -576,28 +581,32 @@ TEST(CliCheckPages, TheProceduresAreThePagesHeadings) {
         }
     }
     ASSERT_GT(files.size(), 20u);
-    for (const std::string& path : files) {
-        SCOPED_TRACE(path);
-        RecordingPrompts prompts;
-        FixedPageSettings settings("", "");
-        const std::string page = CreateFileReport(path, settings, prompts);
-        std::vector<std::string> headings;
-        for (std::size_t at = page.find("<h3>Method: "); at != std::string::npos;
-             at = page.find("<h3>Method: ", at + 1)) {
-            const std::size_t from = at + 12;
-            headings.push_back(page.substr(from, page.find("</h3>", from) - from));
+    for (const auto& [reading, name] : {std::pair{Reading::kDefault, "default reading"},
+                                        std::pair{Reading::kExtended, "extended reading"}}) {
+        for (const std::string& path : files) {
+            SCOPED_TRACE(path);
+            SCOPED_TRACE(name);
+            RecordingPrompts prompts;
+            FixedPageSettings settings("", "", reading);
+            const std::string page = CreateFileReport(path, settings, prompts);
+            std::vector<std::string> headings;
+            for (std::size_t at = page.find("<h3>Method: "); at != std::string::npos;
+                 at = page.find("<h3>Method: ", at + 1)) {
+                const std::size_t from = at + 12;
+                headings.push_back(page.substr(from, page.find("</h3>", from) - from));
+            }
+            Quillmark scanner(prompts, reading);
+            scanner.ReadFileIntoCollection(path);
+            DocCheck::Options options;
+            options.keepDeclarations = true;
+            const DocCheck::Result r = DocCheck::Run(scanner, options);
+            std::vector<std::string> names;
+            for (const std::string& declaration : r.declarations) {
+                AppendWithLineBreaks(names.emplace_back(), declaration);
+            }
+            EXPECT_EQ(r.procedures, static_cast<long>(headings.size()));
+            EXPECT_EQ(names, headings);
         }
-        Quillmark scanner(prompts);
-        scanner.ReadFileIntoCollection(path);
-        DocCheck::Options options;
-        options.keepDeclarations = true;
-        const DocCheck::Result r = DocCheck::Run(scanner, options);
-        std::vector<std::string> names;
-        for (const std::string& declaration : r.declarations) {
-            AppendWithLineBreaks(names.emplace_back(), declaration);
-        }
-        EXPECT_EQ(r.procedures, static_cast<long>(headings.size()));
-        EXPECT_EQ(names, headings);
     }
 }
 

@@ -41,9 +41,9 @@ std::string Joined(const std::vector<std::string>& lines, const std::string& br)
     return text;
 }
 
-DocCheck::Result CheckText(const std::string& text) {
+DocCheck::Result CheckText(const std::string& text, Reading reading = Reading::kDefault) {
     RecordingPrompts prompts;
-    Quillmark scanner(prompts);
+    Quillmark scanner(prompts, reading);
     scanner.ReadTextIntoCollection(text);
     return DocCheck::Run(scanner);
 }
@@ -53,20 +53,30 @@ const std::string kHiddenText =
 
 class DocCheckCases : public ::testing::TestWithParam<CheckCase> {};
 
-TEST_P(DocCheckCases, FindsWhatThePagesMiss) {
+TEST_P(DocCheckCases, FindsWhatThePagesMissInBothReadings) {
     const CheckCase& c = GetParam();
-    const DocCheck::Result r = CheckText(CheckSource(c, c.lines));
-    EXPECT_EQ(Expected(r), c.findings);
-    EXPECT_EQ(r.procedures, c.procedures);
-    EXPECT_EQ(r.documented, c.documented);
+    for (const Reading reading : {Reading::kDefault, Reading::kExtended}) {
+        const bool extended = reading == Reading::kExtended;
+        SCOPED_TRACE(extended ? "extended reading" : "default reading");
+        const CheckOutcome expected = extended && c.extended
+                                          ? *c.extended
+                                          : CheckOutcome{c.findings, c.procedures, c.documented};
+        const DocCheck::Result r = CheckText(CheckSource(c, c.lines), reading);
+        EXPECT_EQ(Expected(r), expected.findings);
+        EXPECT_EQ(r.procedures, expected.procedures);
+        EXPECT_EQ(r.documented, expected.documented);
+    }
 }
 
 // Every line the check tells to write is read by the tag parser into the field it was
 // written for, with the text it shows; and a fix makes the line that was told.
 TEST_P(DocCheckCases, EveryLineToWriteIsReadAsItSays) {
     const CheckCase& c = GetParam();
-    const DocCheck::Result r = CheckText(CheckSource(c, c.lines));
-    for (const DocCheck::Finding& f : r.findings) {
+    std::vector<DocCheck::Finding> findings = CheckText(CheckSource(c, c.lines)).findings;
+    for (DocCheck::Finding& f : CheckText(CheckSource(c, c.lines), Reading::kExtended).findings) {
+        findings.push_back(std::move(f));
+    }
+    for (const DocCheck::Finding& f : findings) {
         const std::size_t at = f.message.find("; write: ");
         if (at == std::string::npos) {
             EXPECT_FALSE(f.fix) << f.message;

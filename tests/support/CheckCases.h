@@ -3,6 +3,7 @@
 // The table of small sources and what the check finds in each: the cases of the check's own
 // tests and of the command's --fix test, which mends a copy of each source.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,13 @@ struct ExpectedFinding {
     bool operator==(const ExpectedFinding&) const = default;
 };
 
+// What the check finds in a file read in one reading.
+struct CheckOutcome {
+    std::vector<ExpectedFinding> findings;
+    long procedures;
+    long documented;
+};
+
 struct CheckCase {
     std::string name;
     std::vector<std::string> lines;  // below CheckModule() unless `whole`
@@ -26,6 +34,8 @@ struct CheckCase {
     bool whole = false;  // the lines are the whole file
     // The lines after --fix, for a case with a mechanical rewrite; empty when none.
     std::vector<std::string> fixed = {};
+    // What the extended reading finds, when it is not what the default reading finds.
+    std::optional<CheckOutcome> extended = std::nullopt;
 };
 
 // Lines 1 to 4 of most cases: a module with its description, so that a case's own lines
@@ -118,7 +128,10 @@ inline std::vector<CheckCase> CheckCases() {
          {"' Public Sub Old is gone"},
          {{kFalse, 5, "the pages list this comment as a procedure: Public Sub Old is gone"}},
          1,
-         0},
+         0,
+         false,
+         {},
+         CheckOutcome{{}, 0, 0}},
         {"a variable and a string that hold a phrase",
          {"Public Subtotal As Long", "'@desc S.", "Private Sub S()",
           "    MsgBox \"call public sub X\"", "End Sub"},
@@ -127,7 +140,10 @@ inline std::vector<CheckCase> CheckCases() {
            "Long"},
           {kFalse, 8, "the pages list this string as a procedure: public sub X\""}},
          3,
-         2},
+         2,
+         false,
+         {},
+         CheckOutcome{{}, 1, 1}},
         // Parameters.
         {"parameter without @param",
          {"'@desc X.", "'@param a First", "Public Sub S(ByVal a As Long, ByRef b() As String)"},
@@ -196,7 +212,8 @@ inline std::vector<CheckCase> CheckCases() {
          1,
          0,
          false,
-         {"'@desc Adds.", "Public Sub S()", "    '@return Nothing"}},
+         {"'@desc Adds.", "Public Sub S()", "    '@return Nothing"},
+         CheckOutcome{{}, 1, 1}},
         {"tags in capitals",
          {"'@Desc Adds.", "'@PARAM a First", "Public Sub S(a)"},
          {{kTag, 5, "'@Desc is not read as a tag (tags are lower case); write: '@desc Adds."},
@@ -205,7 +222,8 @@ inline std::vector<CheckCase> CheckCases() {
          1,
          0,
          false,
-         {"'@desc Adds.", "'@param a First", "Public Sub S(a)"}},
+         {"'@desc Adds.", "'@param a First", "Public Sub S(a)"},
+         CheckOutcome{{}, 1, 1}},
         {"a colon after the tag",
          {"'@desc: Adds.", "'@Version:1.2", "Public Sub S()"},
          {{kTag, 5, "'@desc: is not read as a tag (a colon after the tag); write: '@desc Adds."},
@@ -225,7 +243,8 @@ inline std::vector<CheckCase> CheckCases() {
          1,
          0,
          false,
-         {"'@desc Adds.", "'@return The sum", "'@see Other", "Public Function F()"}},
+         {"'@desc Adds.", "'@return The sum", "'@see Other", "Public Function F()"},
+         CheckOutcome{{}, 1, 1}},
         {"a heading of parameters is no @param",
          {"'@desc X.", "'@Parameters", "'   a - the a", "'@Parameters b The b",
           "Public Sub S(a, b)"},
@@ -246,7 +265,10 @@ inline std::vector<CheckCase> CheckCases() {
            "write: '@desc Gets the Int32 \"Type\"."},
           {kUndocumented, 6, "undocumented procedure F"}},
          1,
-         0},
+         0,
+         false,
+         {},
+         CheckOutcome{{}, 1, 1}},
         {"@param without a name",
          {"'@desc X.", "'@param", "Public Sub S()"},
          {{kTag, 6, "'@param without a parameter name; write: '@param NAME DESCRIPTION"}},
@@ -281,7 +303,9 @@ inline std::vector<CheckCase> CheckCases() {
            "--extended; write: '@desc Money helpers."}},
          0,
          0,
-         true},
+         true,
+         {},
+         CheckOutcome{{}, 0, 0}},
         {"a tag on line 1, and a file block that is a procedure's",
          {"'@desc Money helpers.", "Option Explicit", "'@desc S.", "Public Sub S()"},
          {{kLineOne, 1,
@@ -304,14 +328,20 @@ inline std::vector<CheckCase> CheckCases() {
            "documented procedure Main" + hidden +
                "Sub; write Public or Private before it, or use --extended"}},
          0,
-         0},
+         0,
+         false,
+         {},
+         CheckOutcome{{}, 1, 1}},
         {"Function Total(x) in a page, documented below",
          {"<%", "  Function Total(x)", "    '@return The sum", "  End Function", "%>"},
          {{kHidden, 6,
            "documented procedure Total" + hidden +
                "Function; write Public or Private before it, or use --extended"}},
          0,
-         0},
+         0,
+         false,
+         {},
+         CheckOutcome{{{kParameter, 6, "parameter x of Total has no '@param entry"}}, 1, 1}},
         {"Friend, Property, Static and two blanks",
          {"'@desc A.", "Friend Sub A()", "End Sub", "'@desc B.", "Public Property Get B()",
           "End Property", "'@desc C.", "Public Static Sub C()", "End Sub", "'@desc D.",
@@ -324,14 +354,25 @@ inline std::vector<CheckCase> CheckCases() {
                "Public Sub written with a tab or more blanks; write one blank between the "
                "words, or use --extended"}},
          0,
-         0},
+         0,
+         false,
+         {},
+         CheckOutcome{{}, 4, 4}},
         {"a declaration split over lines",
          {"'@desc Adds.", "Public _", "Function Add(a)", "End Function"},
          {{kHidden, 6,
            "documented procedure Add" + hidden +
                "Public Function split over lines; write it on one line"}},
          0,
-         0},
+         0,
+         false,
+         {},
+         CheckOutcome{{{kHidden, 6,
+                        "documented procedure Add is not on the pages: the extended reading "
+                        "does not take Public Function split over lines; write it on one line"},
+                       {kUndocumented, 7, "undocumented procedure Add"}},
+                      1,
+                      0}},
         {"a documented Declare",
          {"'@desc Ticks since start.",
           "Private Declare Function GetTickCount Lib \"kernel32\" () As Long"},
@@ -339,19 +380,31 @@ inline std::vector<CheckCase> CheckCases() {
            "documented procedure GetTickCount" + hidden +
                "Private Declare Function; use --extended"}},
          0,
-         0},
+         0,
+         false,
+         {},
+         CheckOutcome{{}, 1, 1}},
         {"the block below a Declare is the next procedure's",
          {"Private Declare Function GetTickCount Lib \"kernel32\" () As Long", "", "'@desc Ticks.",
           "Public Function Ticks()", "End Function"},
          {},
          1,
-         1},
+         1,
+         false,
+         {},
+         CheckOutcome{{{kUndocumented, 5, "undocumented procedure GetTickCount"}}, 2, 1}},
         {"plain code without tags around it is not flagged",
          {"Sub Main()", "    Call Sub1", "    Exit Sub", "End Sub", "", "Friend Sub F()", "End Sub",
           "' Sub Main is the entry"},
          {},
          0,
-         0},
+         0,
+         false,
+         {},
+         CheckOutcome{{{kUndocumented, 5, "undocumented procedure Main"},
+                       {kUndocumented, 10, "undocumented procedure F"}},
+                      2,
+                      0}},
         // Prose above a procedure, which the pages do not read.
         {"a plain comment above a procedure",
          {"' Adds two numbers.", "' Both may be negative.", "Public Function Add()",
@@ -359,19 +412,28 @@ inline std::vector<CheckCase> CheckCases() {
          {{kUntagged, 5, "the comment above Add" + untagged},
           {kUndocumented, 7, "undocumented procedure Add"}},
          1,
-         0},
+         0,
+         false,
+         {},
+         CheckOutcome{{}, 1, 1}},
         {"a licence above the description, tags below it",
          {"' Copyright 2020 Jo.", "' All rights reserved.", "'", "' Adds two numbers.",
           "'@param a First", "Public Function Add(a)"},
          {{kUntagged, 8, "the comment above Add" + untagged}},
          1,
-         1},
+         1,
+         false,
+         {},
+         CheckOutcome{{}, 1, 1}},
         {"decoration, a commented-out declaration and a @desc below are no prose",
          {"'-----------", "'Public Function Old()", "'=====", "Public Function Add()",
           "    '@desc Adds."},
          {{kFalse, 6, "the pages list this comment as a procedure: Public Function Old()"}},
          2,
-         1},
+         1,
+         false,
+         {},
+         CheckOutcome{{}, 1, 1}},
     };
 }
 
