@@ -210,7 +210,7 @@ class Writer : public CheckWriter {
     void Result(std::string& out, const DocCheck::Finding& f) {
         out += anyResult_ ? ",\n" : "\n";
         anyResult_ = true;
-        out.append(4 * 4, ' ');
+        out.append(std::size_t{16}, ' ');
         out += '{';
         Member(out, 5, "\"ruleId\": ");
         AppendJsonString(out, DocCheck::KindName(f.kind));

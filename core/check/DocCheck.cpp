@@ -560,6 +560,18 @@ Falsity FalsityOf(std::string_view line, std::size_t pos) {
     return form ? Falsity::None : Falsity::NoDeclaration;
 }
 
+// Whether any tag gave the procedure a text. The extended reading also makes a description and
+// a See Also of other lines.
+bool Documents(const TagValues& values) {
+    bool tagged =
+        !values.ParameterTexts().empty() ||
+        (values.Made() && (!values.MadeDescription().empty() || !values.SeeAlso().empty()));
+    for (int t = 0; t < kSingleTags; ++t) {
+        tagged = tagged || !values.Field(static_cast<Tag>(t)).empty();
+    }
+    return tagged;
+}
+
 bool HasTag(const Method& m) {
     return !m.Description().empty() || !m.Example().empty() || !m.ReturnValue().empty() ||
            !m.Since().empty() || !m.Usage().empty() || !m.Author().empty() ||
@@ -582,6 +594,9 @@ class FileChecker : public CommentWalker::Sink {
 
     void Found(const Site& site) override { site_ = site; }
     void Procedure(std::string& declaration, TagValues& values) override;
+    // The parameters of the declaration at hand against its @param entries.
+    void CheckParameters(const std::string& declaration, const TagValues& values,
+                         const std::string& name);
 
   private:
     // Where a line is gathered: above a declaration, below one, in the file's block.
@@ -829,13 +844,7 @@ void FileChecker::Procedure(std::string& declaration, TagValues& values) {
     Mark(upFrom, k - 1, true);
     Mark(downFrom, downTo, false);
 
-    // The extended reading also makes a description and a See Also of other lines.
-    bool tagged =
-        !values.ParameterTexts().empty() ||
-        (values.Made() && (!values.MadeDescription().empty() || !values.SeeAlso().empty()));
-    for (int t = 0; t < kSingleTags; ++t) {
-        tagged = tagged || !values.Field(static_cast<Tag>(t)).empty();
-    }
+    const bool tagged = Documents(values);
     if (tagged) {
         ++result_.documented;
     }
@@ -868,9 +877,14 @@ void FileChecker::Procedure(std::string& declaration, TagValues& values) {
                     "or use --extended"));
         }
     }
-    if (!tagged) {
-        return;
+    if (tagged) {
+        CheckParameters(declaration, values, name);
     }
+}
+
+void FileChecker::CheckParameters(const std::string& declaration, const TagValues& values,
+                                  const std::string& name) {
+    const long k = site_.declaration.line;
     const std::vector<std::string> declared = DocCheck::DeclarationParameters(declaration);
     std::vector<std::string> documented;
     for (std::string_view text : values.ParameterTexts()) {
@@ -883,8 +897,8 @@ void FileChecker::Procedure(std::string& declaration, TagValues& values) {
         }
     }
     std::vector<std::string> seen;
-    CheckParameterEntries(upFrom, k - 1, true, declared, name, seen);
-    CheckParameterEntries(downFrom, downTo, false, declared, name, seen);
+    CheckParameterEntries(site_.top, k - 1, true, declared, name, seen);
+    CheckParameterEntries(site_.below + 1, site_.end - 1, false, declared, name, seen);
 }
 
 void FileChecker::CheckFileBlock() {
