@@ -330,7 +330,9 @@ struct LineMarker {
 };
 
 std::vector<LineMarker> MarkersOf(std::string_view line, bool up) {
-    JoinedComments joined;
+    // One joined text for every line of a thread: its room is kept from line to line.
+    thread_local JoinedComments joined;
+    joined.Clear();
     joined.Append(line, up);
     std::vector<LineMarker> markers;
     for (std::size_t i = 0; i < joined.Markers().size(); ++i) {
@@ -729,6 +731,10 @@ void FileChecker::Mark(long from, long to, bool up) {
 void FileChecker::Add(Kind kind, long line, std::string message, std::optional<DocCheck::Fix> fix) {
     // A message is one line: a lone CR stays inside a source line, and the parser turns
     // apostrophes into CR LF (in a parameter name, say); each break becomes one blank.
+    if (message.find_first_of("\r\n") == npos) {
+        result_.findings.push_back({kind, line, std::move(message), std::move(fix)});
+        return;
+    }
     std::string oneLine;
     oneLine.reserve(message.size());
     for (std::size_t i = 0; i < message.size(); ++i) {
