@@ -22,6 +22,7 @@
 #include "report/page/FileReport.h"
 #include "report/project/ProjectGenerator.h"
 #include "report/settings/SettingsStore.h"
+#include "report/site/SiteGenerator.h"
 
 namespace qm::cli {
 
@@ -201,7 +202,9 @@ int RunProject(const CommandLine& cl, Console& console) {
 
     GenerateResult result;
     try {
-        result = Generate(entries, root, output, settings, prompts, hooks);
+        result = cl.site ? site::GenerateSite(entries, root, output, settings, prompts, hooks,
+                                              {cl.sourceEncoding.value_or("")})
+                         : Generate(entries, root, output, settings, prompts, hooks);
     } catch (const std::exception& e) {
         console.EndProgress();
         console.Line(ErrorWords(e));

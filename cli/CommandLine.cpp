@@ -7,6 +7,7 @@
 
 #include "cli/CheckCommand.h"
 #include "core/fs/FileCollection.h"
+#include "report/site/SourceEncoding.h"
 
 namespace qm::cli {
 
@@ -172,6 +173,22 @@ bool ProjectFinish(Parser& p) {
     if (cl.items.empty()) {
         return p.Fail("project needs at least one PATH");
     }
+    if (cl.sourceEncoding && !cl.site) {
+        return p.Fail("--source-encoding goes with --site");
+    }
+    return true;
+}
+
+// --source-encoding: an encoding the system can read sources in.
+bool TakeSourceEncoding(Parser& p, const std::string& name) {
+    std::string value;
+    if (!p.Value(name, value)) {
+        return false;
+    }
+    if (!site::CanDecode(value)) {
+        return p.Fail(name + " " + value + ": not an encoding this system reads (iconv --list)");
+    }
+    p.cl().sourceEncoding = value;
     return true;
 }
 
@@ -230,6 +247,8 @@ constexpr Option kOptions[] = {
     {"--relative-links", nullptr, Bit(Command::Project), TakeFlag<&CommandLine::relativeLinks>},
     {"--extended", nullptr, kPageCommands | Bit(Command::Check), TakeReading<true>},
     {"--no-extended", nullptr, kPageCommands | Bit(Command::Check), TakeReading<false>},
+    {"--site", nullptr, Bit(Command::Project), TakeFlag<&CommandLine::site>},
+    {"--source-encoding", nullptr, Bit(Command::Project), TakeSourceEncoding},
 };
 
 // The names of the commands among `commands`, as "a", "a or b", "a, b or c".
@@ -340,7 +359,8 @@ std::string CommandLine::Usage() {
     return "usage: quillmark-cli report FILE [-o PAGE] [--header-file F] [--footer-file F]\n"
            "                     [--extended | --no-extended]\n"
            "       quillmark-cli project --root DIR --output DIR [--filter vb|asp] PATH...\n"
-           "                     [--relative-links] [--header-file F] [--footer-file F]\n"
+           "                     [--relative-links] [--site [--source-encoding NAME]]\n"
+           "                     [--header-file F] [--footer-file F]\n"
            "                     [--extended | --no-extended]\n"
            "       quillmark-cli check [--filter vb|asp] [--format text|json|sarif]\n"
            "                     [--min-coverage P] [--fix] [--extended | --no-extended]\n"
@@ -389,6 +409,18 @@ const char* const kHelpOptions =
     "                         relative to the index (percent-encoded), not by its\n"
     "                         absolute path, so the output folder can be moved,\n"
     "                         zipped or served as it is\n"
+    "  --site                 project: write the documentation as a small site in\n"
+    "                         UTF-8 instead: the same pages and index as complete\n"
+    "                         HTML5 documents (a list of each file's procedures, an\n"
+    "                         anchor for each, one stylesheet quillmark.css, light\n"
+    "                         and dark, readable on a phone) and a search box that\n"
+    "                         works from disk (its data in search.js); every link\n"
+    "                         relative. Sources in UTF-8 are read as they are, others\n"
+    "                         in the encoding detected for each; one that cannot be\n"
+    "                         told is read as Windows-1252, with a warning\n"
+    "  --source-encoding NAME project --site: read every source that is not UTF-8,\n"
+    "                         and its file name, in NAME (as iconv names it, such as\n"
+    "                         GBK, CP949, CP932, WINDOWS-1252) instead of detecting it\n"
     "  --header-file F        the bytes of F as the page header, instead of the Header\n"
     "                         saved in the program's header and footer dialog\n"
     "  --footer-file F        the same for the footer\n"
@@ -490,7 +522,9 @@ const char* const kHelpOutcome =
     "\n"
     "In CI, the check as the gate, then the documentation into a folder to publish:\n"
     "  quillmark-cli check --min-coverage 100 src\n"
-    "  quillmark-cli project --relative-links --root src --output public src\n";
+    "  quillmark-cli project --relative-links --root src --output public src\n"
+    "or, as a site to publish:\n"
+    "  quillmark-cli project --site --root src --output public src\n";
 
 }  // namespace
 

@@ -23,6 +23,8 @@ struct CommandLine {
     std::optional<std::string> output;       // project: --output
     std::vector<Item> items;                 // project, check: the PATHs, in order
     bool relativeLinks = false;              // project: --relative-links
+    bool site = false;                       // project: --site
+    std::optional<std::string> sourceEncoding;  // project: --source-encoding
     std::string format = "text";             // check: --format
     std::optional<std::string> minCoverage;  // check: --min-coverage
     bool fix = false;                        // check: --fix

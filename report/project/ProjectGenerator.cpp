@@ -6,7 +6,6 @@
 #include <cstring>
 #include <map>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 #include "core/fs/AtomicWrite.h"
@@ -16,6 +15,7 @@
 #include "report/page/FileReport.h"
 #include "report/page/IndexLinks.h"
 #include "report/page/PinnedReading.h"
+#include "report/project/PageNamer.h"
 #include "report/project/PageProducer.h"
 #include "report/project/WriteAheadPolicy.h"
 
@@ -146,27 +146,6 @@ class QuietPrompts : public Prompts {
   public:
     void ShowMessage(const std::string&, MessageIcon) override {}
     bool AskRetry(const std::string&) override { return false; }
-};
-
-// Hands out page names for the entries of one run, in list order.
-class PageNamer {
-  public:
-    std::string Next(const File& file) {
-        const std::string name = file.Name();
-        auto& paths = seen_[name];
-        std::size_t n = 0;
-        while (n < paths.size() && paths[n] != file.Path()) {
-            ++n;
-        }
-        if (n == paths.size()) {
-            paths.push_back(file.Path());
-        }
-        return n == 0 ? name + ".htm" : name + "." + std::to_string(n + 1) + ".htm";
-    }
-
-  private:
-    // For each file name, the different paths seen with it, in order of first appearance.
-    std::unordered_map<std::string, std::vector<std::string>> seen_;
 };
 
 // The checks before a run, in the order the user meets them; a trailing separator is removed
@@ -341,6 +320,12 @@ void ProjectRun::AppendRow(const std::string& entry, const std::string& href,
 }
 
 }  // namespace
+
+std::optional<GenerateFocus> CheckGenerateInputs(const std::vector<std::string>& entries,
+                                                 std::string& rootPath, std::string& outputPath,
+                                                 Prompts& prompts) {
+    return CheckInputs(entries, rootPath, outputPath, prompts);
+}
 
 std::string FileDescription(const std::string& entry, Prompts& prompts,
                             const KnownDescription* known, Reading reading) {

@@ -1,0 +1,280 @@
+#include "report/site/HtmlText.h"
+
+#include "core/base/Ascii.h"
+
+namespace qm::site {
+
+namespace {
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool IsBlankOrTab(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// A byte of a name: ASCII letters and digits, "_", and every byte of a character beyond
+// ASCII (names in the code pages of East Asia).
+bool IsNameByte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '_' || b >= 0x80;
+}
+
+// Whether `word` is `keyword`, letter case aside.
+bool Is(std::string_view word, std::string_view keyword) {
+    if (word.size() != keyword.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (ToLowerAscii(word[i]) != keyword[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The words of a declaration head, one after another: names, bracketed names (without the
+// brackets), and nothing for the punctuation between them.
+class Words {
+  public:
+    explicit Words(std::string_view text) : text_(text) {}
+
+    // The next word, or empty at a character that ends the head (a bracket, a quote...).
+    std::string_view Next() {
+        while (at_ < text_.size() && IsBlankOrTab(text_[at_])) {
+            ++at_;
+        }
+        if (at_ < text_.size() && text_[at_] == '[') {
+            const std::size_t close = text_.find(']', at_ + 1);
+            const std::size_t end = close == std::string_view::npos ? text_.size() : close;
+            const std::string_view word = text_.substr(at_ + 1, end - at_ - 1);
+            at_ = end == text_.size() ? end : end + 1;
+            return word;
+        }
+        const std::size_t from = at_;
+        while (at_ < text_.size() && IsNameByte(text_[at_])) {
+            ++at_;
+        }
+        return text_.substr(from, at_ - from);
+    }
+
+  private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+// Whether the tag (the text between "<" and ">") is one of those that end a line of text.
+bool BreaksLine(std::string_view tag) {
+    static constexpr std::string_view kBreaking[] = {
+        "br", "p",  "div", "li", "ul", "ol", "dl", "dt", "dd", "tr", "td", "th", "table",
+        "h1", "h2", "h3",  "h4", "h5", "h6", "pre", "hr", "blockquote"};
+    if (!tag.empty() && tag[0] == '/') {
+        tag.remove_prefix(1);
+    }
+    std::size_t end = 0;
+    while (end < tag.size() && ((tag[end] >= 'a' && tag[end] <= 'z') ||
+                                (tag[end] >= 'A' && tag[end] <= 'Z') ||
+                                (tag[end] >= '0' && tag[end] <= '9'))) {
+        ++end;
+    }
+    const std::string_view name = tag.substr(0, end);
+    for (const std::string_view b : kBreaking) {
+        if (Is(name, b)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t Utf8Start(std::string_view text, std::size_t at) {
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
+        --at;
+    }
+    return at;
+}
+
+}  // namespace
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* ref = nullptr;
+        switch (text[i]) {
+            case '&':
+                ref = "&amp;";
+                break;
+            case '<':
+                ref = "&lt;";
+                break;
+            case '>':
+                ref = "&gt;";
+                break;
+            case '"':
+                ref = "&quot;";
+                break;
+            case '\'':
+                ref = "&#39;";
+                break;
+            default:
+                continue;
+        }
+        out.append(text, from, i - from);
+        out += ref;
+        from = i + 1;
+    }
+    out.append(text, from, std::string_view::npos);
+}
+
+std::string Escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    AppendEscaped(out, text);
+    return out;
+}
+
+std::string JoinedDeclaration(std::string_view declaration) {
+    std::string out;
+    out.reserve(declaration.size());
+    for (std::size_t i = 0; i < declaration.size(); ++i) {
+        const char c = declaration[i];
+        if (c == '\r' && i + 1 < declaration.size() && declaration[i + 1] == '\n') {
+            out += '\'';
+            ++i;
+        } else if (c == '_' && i + 1 < declaration.size() && declaration[i + 1] == '\n') {
+            // The continuation mark and the line break go, with the blanks on either side.
+            while (!out.empty() && IsBlankOrTab(out.back())) {
+                out.pop_back();
+            }
+            i += 2;
+            while (i < declaration.size() && IsBlankOrTab(declaration[i])) {
+                ++i;
+            }
+            const char next = i < declaration.size() ? declaration[i] : ')';
+            if (!out.empty() && out.back() != '(' && next != ')' && next != ',') {
+                out += ' ';
+            }
+            --i;
+        } else if (c == '\n' || c == '\r' || c == '\t') {
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string ProcedureName(std::string_view declaration) {
+    Words words(declaration);
+    std::string_view w = words.Next();
+    if (Is(w, "public") || Is(w, "private") || Is(w, "friend")) {
+        w = words.Next();
+    }
+    if (Is(w, "default")) {
+        w = words.Next();
+    }
+    if (Is(w, "static")) {
+        w = words.Next();
+    }
+    if (Is(w, "declare")) {
+        w = words.Next();
+        if (Is(w, "ptrsafe")) {
+            w = words.Next();
+        }
+    }
+    if (Is(w, "property")) {
+        w = words.Next();
+        if (Is(w, "get") || Is(w, "let") || Is(w, "set")) {
+            w = words.Next();
+        }
+    } else if (Is(w, "function") || Is(w, "sub") || Is(w, "event")) {
+        w = words.Next();
+    }
+    return std::string(w);
+}
+
+bool IsBlank(std::string_view text) {
+    for (const char c : text) {
+        if (!IsSpace(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string PlainText(std::string_view html, std::size_t limit) {
+    // The references that comments commonly hold, each for one character.
+    static constexpr struct {
+        std::string_view ref;
+        char c;
+    } kRefs[] = {{"&amp;", '&'},  {"&lt;", '<'},   {"&gt;", '>'},  {"&quot;", '"'},
+                 {"&#39;", '\''}, {"&apos;", '\''}, {"&nbsp;", ' '}};
+    std::string out;
+    bool blank = true;  // drops leading white space and folds runs of it
+    for (std::size_t i = 0; i < html.size() && out.size() <= limit; ++i) {
+        char c = html[i];
+        if (const std::size_t close = c == '<' ? html.find('>', i) : std::string_view::npos;
+            close != std::string_view::npos) {
+            // A tag that breaks the line parts words; one inside a line (<b>, <code>) does
+            // not. A "<" that closes nothing is text.
+            const bool breaks = BreaksLine(html.substr(i + 1, close - i - 1));
+            i = close;
+            if (!breaks) {
+                continue;
+            }
+            c = ' ';
+        } else if (c == '&') {
+            for (const auto& r : kRefs) {
+                if (html.substr(i, r.ref.size()) == r.ref) {
+                    i += r.ref.size() - 1;
+                    c = r.c;
+                    break;
+                }
+            }
+        }
+        if (IsSpace(c)) {
+            if (!blank) {
+                out += ' ';
+                blank = true;
+            }
+            continue;
+        }
+        out += c;
+        blank = false;
+    }
+    while (!out.empty() && out.back() == ' ') {
+        out.pop_back();
+    }
+    if (out.size() > limit) {
+        out.erase(Utf8Start(out, limit));
+        while (!out.empty() && out.back() == ' ') {
+            out.pop_back();
+        }
+        out += "\xE2\x80\xA6";
+    }
+    return out;
+}
+
+std::string AnchorIds::Next(std::string_view name) {
+    std::string id;
+    id.reserve(name.size());
+    for (const char c : name) {
+        id += IsNameByte(c) || c == '.' ? c : '_';
+    }
+    if (id.empty()) {
+        id = "procedure";
+    }
+    std::string key = ToLowerAscii(id);
+    if (taken_.insert(key).second) {
+        return id;
+    }
+    for (int n = 2;; ++n) {
+        const std::string suffix = "-" + std::to_string(n);
+        if (taken_.insert(key + suffix).second) {
+            return id + suffix;
+        }
+    }
+}
+
+}  // namespace qm::site

@@ -1,0 +1,259 @@
+#include "report/site/SiteAssets.h"
+
+namespace qm::site {
+
+const std::string_view kStylesheet = R"css(/* Quillmark: the style of the documentation site. */
+:root {
+  color-scheme: light dark;
+  --bg: #ffffff;
+  --fg: #1f2328;
+  --muted: #59636e;
+  --line: #d1d9e0;
+  --panel: #f6f8fa;
+  --link: #0969da;
+  --mark: #fff8c5;
+  font-family: system-ui, -apple-system, "Segoe UI", Roboto, "Noto Sans", "DejaVu Sans", sans-serif;
+  line-height: 1.5;
+}
+@media (prefers-color-scheme: dark) {
+  :root {
+    --bg: #0d1117;
+    --fg: #e6edf3;
+    --muted: #9198a1;
+    --line: #3d444d;
+    --panel: #151b23;
+    --link: #4493f8;
+    --mark: #3a3218;
+  }
+}
+*, *::before, *::after { box-sizing: border-box; }
+html { -webkit-text-size-adjust: 100%; text-size-adjust: 100%; }
+body { margin: 0; background: var(--bg); color: var(--fg); overflow-wrap: anywhere; }
+a { color: var(--link); }
+img, video, iframe, table { max-width: 100%; }
+img { height: auto; }
+pre { overflow-x: auto; }
+code, pre, kbd { font-family: ui-monospace, "SFMono-Regular", Menlo, Consolas, "DejaVu Sans Mono", monospace; font-size: 0.9em; }
+
+.qm-bar {
+  position: sticky; top: 0; z-index: 2;
+  display: flex; flex-wrap: wrap; align-items: center; gap: 0.5rem 1rem;
+  padding: 0.5rem 1rem;
+  background: var(--panel); border-bottom: 1px solid var(--line);
+}
+.qm-home { font-weight: 600; text-decoration: none; white-space: nowrap; }
+.qm-search { flex: 1 1 12rem; max-width: 32rem; margin: 0; }
+.qm-search input {
+  width: 100%; font: inherit; padding: 0.35rem 0.6rem;
+  color: var(--fg); background: var(--bg);
+  border: 1px solid var(--line); border-radius: 6px;
+}
+.qm-results {
+  max-height: 60vh; overflow-y: auto;
+  padding: 0.25rem 1rem; background: var(--bg); border-bottom: 1px solid var(--line);
+}
+.qm-results[hidden] { display: none; }
+.qm-results ul { list-style: none; margin: 0; padding: 0; }
+.qm-results a { display: block; padding: 0.4rem 0; color: inherit; text-decoration: none; }
+.qm-results li + li a { border-top: 1px solid var(--line); }
+.qm-results a:hover .qm-hit-name, .qm-results a:focus .qm-hit-name { text-decoration: underline; }
+.qm-hit-name { color: var(--link); font-weight: 600; }
+.qm-hit-where { color: var(--muted); font-size: 0.875em; margin-left: 0.5em; }
+.qm-hit-text { display: block; color: var(--muted); font-size: 0.875em; }
+.qm-note { margin: 0.4rem 0; color: var(--muted); }
+
+.qm-header, .qm-footer { max-width: 60rem; margin: 0 auto; padding: 0 1rem; }
+.qm-footer { margin-top: 2rem; padding-top: 0.5rem; padding-bottom: 1rem; border-top: 1px solid var(--line); color: var(--muted); }
+main { max-width: 60rem; margin: 0 auto; padding: 0 1rem 1rem; }
+h1 { font-size: 1.6rem; line-height: 1.25; margin: 1.25rem 0 0.25rem; }
+h2 { font-size: 1.25rem; line-height: 1.3; margin: 0 0 0.5rem; }
+h3 { font-size: 1rem; margin: 1rem 0 0.25rem; }
+.qm-path { margin: 0 0 1rem; color: var(--muted); }
+.qm-text { margin: 0.5rem 0; }
+.qm-toc { margin: 1.5rem 0; }
+.qm-toc ul { margin: 0; padding-left: 1.25rem; columns: 16rem; }
+.qm-proc { margin-top: 1.5rem; padding-top: 1rem; border-top: 1px solid var(--line); scroll-margin-top: 4.5rem; }
+.qm-proc:target > h2 { background: var(--mark); }
+.qm-decl {
+  margin: 0.5rem 0; padding: 0.5rem 0.75rem;
+  white-space: pre-wrap; overflow-wrap: anywhere;
+  background: var(--panel); border: 1px solid var(--line); border-radius: 6px;
+}
+table { border-collapse: collapse; width: 100%; margin: 0.5rem 0; }
+th, td { text-align: left; vertical-align: top; padding: 0.35rem 0.5rem; border: 1px solid var(--line); }
+th { background: var(--panel); }
+.qm-fields { display: grid; grid-template-columns: max-content minmax(0, 1fr); gap: 0.25rem 1rem; margin: 0.75rem 0; }
+.qm-fields dt { font-weight: 600; }
+.qm-fields dd { margin: 0; }
+.qm-count { text-align: right; white-space: nowrap; }
+
+@media (max-width: 40rem) {
+  .qm-fields { grid-template-columns: minmax(0, 1fr); }
+  .qm-fields dd { margin-bottom: 0.5rem; }
+  .qm-files thead { display: none; }
+  .qm-files, .qm-files tbody, .qm-files tr, .qm-files td { display: block; width: 100%; }
+  .qm-files tr { margin-bottom: 0.5rem; border: 1px solid var(--line); border-radius: 6px; }
+  .qm-files td { border: 0; }
+  .qm-files .qm-count { text-align: left; color: var(--muted); }
+  .qm-files .qm-count::before { content: "Procedures: "; }
+}
+)css";
+
+const std::string_view kScript = R"js(// Quillmark: the search box of every page. The search data is loaded from search.js when the
+// box is first used, as a script (which browsers load from a folder opened from disk, where they
+// refuse to fetch a file): it sets window.quillmarkSearch to one entry per file,
+// [href, link text, description, [[name, fragment, description], ...]].
+(function () {
+  "use strict";
+  var input = document.querySelector(".qm-search input");
+  var bar = document.querySelector(".qm-bar");
+  if (!input || !bar) {
+    return;
+  }
+  var form = input.form;
+  var panel = document.createElement("div");
+  panel.className = "qm-results";
+  panel.id = "qm-results";
+  panel.hidden = true;
+  panel.setAttribute("aria-live", "polite");
+  bar.parentNode.insertBefore(panel, bar.nextSibling);
+  input.setAttribute("aria-controls", panel.id);
+
+  var limit = 50;
+  var entries = null;
+  var state = "idle";  // then "loading", "ready" or "failed"
+
+  function prepare(files) {
+    var list = [];
+    files.forEach(function (f) {
+      list.push({ href: f[0], name: f[1], where: "", text: f[2],
+                  hay: (f[1] + " " + f[2]).toLowerCase() });
+      f[3].forEach(function (p) {
+        list.push({ href: f[0] + "#" + p[1], name: p[0], where: f[1], text: p[2],
+                    hay: (p[0] + " " + p[2]).toLowerCase() });
+      });
+    });
+    return list;
+  }
+
+  function load() {
+    if (state !== "idle") {
+      return;
+    }
+    state = "loading";
+    var script = document.createElement("script");
+    script.src = "search.js";
+    script.onload = function () {
+      entries = prepare(window.quillmarkSearch || []);
+      state = "ready";
+      update();
+    };
+    script.onerror = function () {
+      state = "failed";
+      update();
+    };
+    document.head.appendChild(script);
+  }
+
+  function element(tag, className, text) {
+    var e = document.createElement(tag);
+    e.className = className;
+    e.textContent = text;
+    return e;
+  }
+
+  function show(nodes) {
+    panel.textContent = "";
+    nodes.forEach(function (n) { panel.appendChild(n); });
+    panel.hidden = nodes.length === 0;
+  }
+
+  function update() {
+    var query = input.value.trim().toLowerCase();
+    if (!query) {
+      show([]);
+      return;
+    }
+    if (state === "idle" || state === "loading") {
+      load();
+      show([element("p", "qm-note", "Loading the search\u2026")]);
+      return;
+    }
+    if (state === "failed") {
+      show([element("p", "qm-note", "The search needs the file search.js beside this page.")]);
+      return;
+    }
+    var words = query.split(/\s+/);
+    var hits = [];
+    var more = 0;
+    entries.forEach(function (e) {
+      for (var i = 0; i < words.length; i++) {
+        if (e.hay.indexOf(words[i]) < 0) {
+          return;
+        }
+      }
+      if (hits.length < limit) {
+        hits.push(e);
+      } else {
+        more++;
+      }
+    });
+    if (hits.length === 0) {
+      show([element("p", "qm-note", "Nothing found.")]);
+      return;
+    }
+    var list = document.createElement("ul");
+    hits.forEach(function (e) {
+      var a = document.createElement("a");
+      a.href = e.href;
+      a.appendChild(element("span", "qm-hit-name", e.name));
+      if (e.where) {
+        a.appendChild(element("span", "qm-hit-where", e.where));
+      }
+      if (e.text) {
+        a.appendChild(element("span", "qm-hit-text", e.text));
+      }
+      var item = document.createElement("li");
+      item.appendChild(a);
+      list.appendChild(item);
+    });
+    var nodes = [list];
+    if (more > 0) {
+      nodes.push(element("p", "qm-note", more + " more; more words narrow the search."));
+    }
+    show(nodes);
+  }
+
+  input.addEventListener("input", update);
+  input.addEventListener("focus", load);
+  input.addEventListener("keydown", function (ev) {
+    if (ev.key === "Escape") {
+      input.value = "";
+      update();
+    }
+  });
+  // Enter goes to the first hit; before the search is ready, the form takes the words to the
+  // index, which searches them once it has loaded.
+  form.addEventListener("submit", function (ev) {
+    var first = panel.querySelector("a");
+    if (first) {
+      ev.preventDefault();
+      first.click();
+    } else if (state === "ready" || state === "failed") {
+      ev.preventDefault();
+    }
+  });
+  panel.addEventListener("click", function (ev) {
+    if (ev.target.closest && ev.target.closest("a")) {
+      panel.hidden = true;
+    }
+  });
+  var query = new URLSearchParams(window.location.search).get("q");
+  if (query) {
+    input.value = query;
+    update();
+  }
+})();
+)js";
+
+}  // namespace qm::site

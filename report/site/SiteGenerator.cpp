@@ -1,0 +1,407 @@
+#include "report/site/SiteGenerator.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <semaphore>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+#include "core/fs/AtomicWrite.h"
+#include "core/fs/FileSystem.h"
+#include "core/fs/TextFile.h"
+#include "core/model/Methods.h"
+#include "core/scan/Quillmark.h"
+#include "report/page/IndexLinks.h"
+#include "report/project/PageNamer.h"
+#include "report/project/PageProducer.h"
+#include "report/project/WriteAheadPolicy.h"
+#include "report/site/SiteAssets.h"
+#include "report/site/SiteIndex.h"
+#include "report/site/SitePage.h"
+#include "report/site/SourceEncoding.h"
+
+namespace qm::site {
+
+namespace {
+
+struct Message {
+    std::string text;
+    MessageIcon icon;
+};
+
+// Keeps the messages of a read made on a worker, to be shown in the entry's turn.
+class BufferedPrompts : public Prompts {
+  public:
+    explicit BufferedPrompts(std::vector<Message>& messages) : messages_(messages) {}
+
+    void ShowMessage(const std::string& text, MessageIcon icon) override {
+        messages_.push_back({text, icon});
+    }
+    bool AskRetry(const std::string&) override {
+        // Only writes ask, and those that can fail are made in turn on the caller's thread.
+        throw std::logic_error("a read asked to retry");
+    }
+
+  private:
+    std::vector<Message>& messages_;
+};
+
+// What the run knows of an entry before it is read: the page it gets, in list order.
+struct Plan {
+    std::string fileName;
+    std::string pageName;
+    std::string pagePath;
+    // The page may be written by the thread that builds it: its file is certain whatever
+    // happens before its turn.
+    bool writeAhead = false;
+    std::exception_ptr lookupError;
+};
+
+// One entry, read and built.
+struct Built {
+    std::vector<Message> messages;
+    std::exception_ptr error;  // the entry failed: no page, no row
+    bool written = false;      // the page is in its file already
+    std::string page;          // the page, when it is still to be written
+    std::string path;          // the entry without the root, in UTF-8
+    std::string description;   // of the file-level block, in UTF-8
+    std::vector<SiteProcedure> procedures;
+};
+
+// The fixed inputs of one run and the building of one entry, on any thread.
+class EntryBuilder {
+  public:
+    EntryBuilder(const std::vector<std::string>& entries, const std::vector<Plan>& plans,
+                 std::string linkRoot, PageSettings::Frame frame, const SiteOptions& options)
+        : entries_(entries),
+          plans_(plans),
+          linkRoot_(std::move(linkRoot)),
+          frame_(std::move(frame)),
+          options_(options) {}
+
+    Built Build(std::size_t i, std::counting_semaphore<>* writers) const;
+
+  private:
+    // The bytes of the entry's source, read as a page reads them.
+    static SourceText Read(const std::string& entry, Prompts& prompts);
+
+    const std::vector<std::string>& entries_;
+    const std::vector<Plan>& plans_;
+    const std::string linkRoot_;
+    const PageSettings::Frame frame_;
+    const SiteOptions& options_;
+};
+
+SourceText EntryBuilder::Read(const std::string& entry, Prompts& prompts) {
+    OpenedFile opened(entry);
+    if (opened.IsOpen()) {
+        try {
+            return opened.ReadSource();
+        } catch (const FsError&) {
+            // Told as a read from the path alone tells it, below.
+        }
+    }
+    SourceText text = ReadTextFile(entry, prompts);
+    // A path that names no file ends the entry here, after the read's warning.
+    FileSystemObject().GetFile(entry);
+    return text;
+}
+
+Built EntryBuilder::Build(std::size_t i, std::counting_semaphore<>* writers) const {
+    Built b;
+    const std::string& entry = entries_[i];
+    const Plan& plan = plans_[i];
+    BufferedPrompts prompts(b.messages);
+    try {
+        if (plan.lookupError) {
+            std::rethrow_exception(plan.lookupError);
+        }
+        SourceText text = Read(entry, prompts);
+        std::string encoding = "UTF-8";
+        if (!IsUtf8(text.View())) {
+            DecodedText decoded = DecodeToUtf8(text.View(), options_.sourceEncoding);
+            if (!decoded.decided) {
+                prompts.ShowMessage(UndecidedEncodingMessage(entry), MessageIcon::Information);
+            } else if (decoded.replaced > 0) {
+                prompts.ShowMessage(entry + ": " + std::to_string(decoded.replaced) +
+                                        (decoded.replaced == 1 ? " byte is" : " bytes are") +
+                                        " not " + decoded.encoding + "; shown as U+FFFD",
+                                    MessageIcon::Information);
+            }
+            encoding = decoded.encoding;
+            text = SourceText(std::move(decoded.text));
+        }
+
+        Quillmark scanner(prompts);
+        scanner.ReadTextIntoCollection(std::move(text));
+        Methods fileMethods;
+        std::string name = entry;
+        scanner.getFileComments(name, fileMethods);
+        Methods procedures;
+        scanner.GetFunctions(procedures);
+        const Method& fileMethod = fileMethods.Item(1);
+
+        SitePageTexts texts;
+        texts.fileName = DecodeName(plan.fileName, options_.sourceEncoding, encoding);
+        texts.path = DecodeName(LinkText(entry, linkRoot_), options_.sourceEncoding, encoding);
+        texts.header = frame_.header;
+        texts.footer = frame_.footer;
+        SitePage page = BuildSitePage(texts, fileMethod, procedures);
+        b.path = std::move(texts.path);
+        b.description = fileMethod.Description();
+        b.procedures = std::move(page.procedures);
+
+        if (plan.writeAhead && writers != nullptr) {
+            // Whole or not at all, and only into a new file or over a regular one; anything
+            // else, and any failure, is left to the entry's turn, which tells it.
+            writers->acquire();
+            try {
+                const AtomicWrite::Target target = AtomicWrite::Look(plan.pagePath);
+                if (target.kind == TargetKind::Absent) {
+                    b.written = AtomicWrite::CreateNew(plan.pagePath, page.html);
+                } else if (target.kind == TargetKind::RegularFile) {
+                    AtomicWrite::Replace(plan.pagePath, page.html, target);
+                    b.written = true;
+                }
+            } catch (const FsError&) {
+            }
+            writers->release();
+        }
+        if (!b.written) {
+            b.page = std::move(page.html);
+        }
+    } catch (...) {
+        b.error = std::current_exception();
+    }
+    return b;
+}
+
+// Builds the entries on worker threads ahead of the caller, who takes them in list order. An
+// entry starts, in list order, only within a window of entries ahead of the caller and when
+// the bytes its building may take fit, with those of the entries in flight, into a bound (or
+// when nothing else is in flight): a run on many processors takes a bounded amount of memory
+// more than a run on one.
+class Pipeline {
+  public:
+    Pipeline(const std::vector<std::string>& entries, const EntryBuilder& builder,
+             unsigned threads)
+        : entries_(entries),
+          builder_(builder),
+          window_(std::size_t{threads} * kWindowPerWorker),
+          writers_(static_cast<std::ptrdiff_t>(std::min(threads, kWriters))),
+          slots_(window_),
+          held_(window_, 0) {
+        workers_.reserve(threads);
+        for (unsigned t = 0; t < threads; ++t) {
+            workers_.emplace_back([this] { Work(); });
+        }
+    }
+    ~Pipeline() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        room_.notify_all();
+        for (std::thread& t : workers_) {
+            t.join();
+        }
+    }
+    Pipeline(const Pipeline&) = delete;
+    Pipeline& operator=(const Pipeline&) = delete;
+
+    Built Take(std::size_t i) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait(lock, [&] { return slots_[i % window_].has_value(); });
+        Built b = std::move(*slots_[i % window_]);
+        slots_[i % window_].reset();
+        inFlight_ -= held_[i % window_];
+        held_[i % window_] = 0;
+        ++taken_;
+        lock.unlock();
+        room_.notify_all();
+        return b;
+    }
+
+  private:
+    // Past four threads creating files in one folder at once, the others only wait for the
+    // file system; the same bound as the default pages' writers.
+    static constexpr unsigned kWriters = 4;
+    static constexpr std::size_t kWindowPerWorker = 16;
+    static constexpr std::size_t kBytes = PageProducer::kAheadBytes;
+
+    void Work() {
+        for (;;) {
+            std::size_t i;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                room_.wait(lock, [&] {
+                    return stop_ || next_ >= entries_.size() || next_ < taken_ + window_;
+                });
+                if (stop_ || next_ >= entries_.size()) {
+                    return;
+                }
+                i = next_++;
+            }
+            const std::size_t cost = PageProducer::SourceBytes(entries_[i]);
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                room_.wait(lock, [&] {
+                    return stop_ ||
+                           (admitted_ == i && (inFlight_ == 0 || inFlight_ + cost <= kBytes));
+                });
+                if (stop_) {
+                    return;
+                }
+                ++admitted_;
+                inFlight_ += cost;
+            }
+            room_.notify_all();
+            Built b = builder_.Build(i, &writers_);
+            std::size_t held = b.page.size() + b.description.size() + b.path.size();
+            for (const SiteProcedure& p : b.procedures) {
+                held += p.name.size() + p.fragment.size() + p.description.size();
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                slots_[i % window_] = std::move(b);
+                held_[i % window_] = held;
+                inFlight_ = inFlight_ - cost + held;
+            }
+            ready_.notify_all();
+            room_.notify_all();
+        }
+    }
+
+    const std::vector<std::string>& entries_;
+    const EntryBuilder& builder_;
+    const std::size_t window_;
+    std::counting_semaphore<> writers_;
+    std::mutex mutex_;
+    std::condition_variable ready_;  // an entry was built
+    std::condition_variable room_;   // an entry was taken or admitted, or the run stops
+    std::size_t next_ = 0;           // the next entry to claim
+    std::size_t admitted_ = 0;       // entries started, in list order
+    std::size_t taken_ = 0;          // entries the caller took
+    std::size_t inFlight_ = 0;       // bytes of the entries started and not yet taken
+    bool stop_ = false;
+    std::vector<std::optional<Built>> slots_;  // entry i in slot i % window_
+    std::vector<std::size_t> held_;            // the bytes entry i holds once built
+    std::vector<std::thread> workers_;
+};
+
+void Replay(const std::vector<Message>& messages, Prompts& prompts) {
+    for (const Message& m : messages) {
+        prompts.ShowMessage(m.text, m.icon);
+    }
+}
+
+bool WriteFile(const std::string& path, const std::string& text, Prompts& prompts,
+               const GenerateHooks& hooks) {
+    if (hooks.writing) {
+        hooks.writing(path);
+    }
+    return WriteTextFile(path, text, prompts);
+}
+
+}  // namespace
+
+std::string UndecidedEncodingMessage(const std::string& entry) {
+    return "warning: " + entry +
+           ": the encoding of this file could not be told; it is shown as Windows-1252 "
+           "(--source-encoding names the right one)";
+}
+
+GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string& rootPath,
+                            std::string& outputPath, PageSettings& settings, Prompts& prompts,
+                            const GenerateHooks& hooks, const SiteOptions& options) {
+    GenerateResult result;
+    if (const std::optional<GenerateFocus> stop =
+            CheckGenerateInputs(entries, rootPath, outputPath, prompts)) {
+        result.focus = *stop;
+        return result;
+    }
+    result.validated = true;
+    if (hooks.busy) {
+        hooks.busy(true);
+    }
+    AtomicWrite::RemoveStrays(outputPath);
+
+    // The page names of the default pages, given in list order.
+    std::vector<Plan> plans(entries.size());
+    {
+        PageNamer namer;
+        const WriteAheadPolicy policy(entries, outputPath);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            Plan& plan = plans[i];
+            try {
+                const File file = hooks.entriesAreFiles ? File(FullPath(entries[i]))
+                                                        : FileSystemObject().GetFile(entries[i]);
+                plan.fileName = file.Name();
+                plan.pageName = namer.Next(file);
+                plan.pagePath = OutputFile(outputPath, plan.pageName);
+                plan.writeAhead = policy.PathFor(plan.fileName) == plan.pagePath;
+            } catch (...) {
+                plan.lookupError = std::current_exception();
+            }
+        }
+    }
+
+    // A root kept as "/" leaves each path whole, as in the default index.
+    const std::string linkRoot = rootPath == "/" ? "" : rootPath;
+    const PageSettings::Frame frame = settings.HeaderAndFooter();
+    const EntryBuilder builder(entries, plans, linkRoot, frame, options);
+    const unsigned threads = entries.size() > 1 ? std::max(1u, hooks.threads) : 1u;
+    std::optional<Pipeline> pipeline;
+    if (threads > 1) {
+        pipeline.emplace(entries, builder, threads);
+    }
+
+    SiteIndex index(frame.header, frame.footer);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Built b = pipeline ? pipeline->Take(i) : builder.Build(i, nullptr);
+        Replay(b.messages, prompts);
+        if (b.error) {
+            ++result.entriesSkipped;
+            try {
+                std::rethrow_exception(b.error);
+            } catch (const std::exception& e) {
+                prompts.ShowMessage(entries[i] + "\r\n" + e.what(), MessageIcon::Exclamation);
+            }
+        } else {
+            const bool written =
+                b.written || WriteFile(plans[i].pagePath, b.page, prompts, hooks);
+            ++(written ? result.pagesWritten : result.pagesFailed);
+            index.Add(RelativeHref(plans[i].pageName), b.path, b.description, b.procedures);
+        }
+        if (hooks.progress) {
+            hooks.progress(i + 1, entries.size());
+        }
+    }
+    pipeline.reset();
+
+    // The index last, so that it leads only to files already written.
+    bool complete = true;
+    for (const auto& [name, text] :
+         {std::pair<std::string_view, std::string>{kStylesheetName, std::string(kStylesheet)},
+          {kScriptName, std::string(kScript)},
+          {kSearchDataName, index.SearchData()}}) {
+        complete = WriteFile(OutputFile(outputPath, std::string(name)), text, prompts, hooks) &&
+                   complete;
+    }
+    const bool indexWritten =
+        WriteFile(OutputFile(outputPath, "index.htm"), index.Page(), prompts, hooks);
+    result.indexWritten = indexWritten && complete;
+    if (hooks.busy) {
+        hooks.busy(false);
+    }
+    prompts.ShowMessage("Done!", MessageIcon::Information);
+    return result;
+}
+
+}  // namespace qm::site

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/base/Prompts.h"
+#include "report/page/PageSettings.h"
+#include "report/project/ProjectGenerator.h"
+
+namespace qm::site {
+
+struct SiteOptions {
+    // The encoding (an iconv name) of every source that is not UTF-8; empty: each such
+    // source's own, as the detector finds it.
+    std::string sourceEncoding;
+};
+
+// Generate's other output: the same entries, page names, checks and messages, written as a
+// small site in UTF-8 into the output folder: one page per entry, index.htm, the search data
+// search.js, and quillmark.css and quillmark.js, which every page shares. Every link is
+// relative. A source whose encoding cannot be told is read as Windows-1252, with a message.
+GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string& rootPath,
+                            std::string& outputPath, PageSettings& settings, Prompts& prompts,
+                            const GenerateHooks& hooks = {}, const SiteOptions& options = {});
+
+// The message for a source whose encoding could not be told.
+std::string UndecidedEncodingMessage(const std::string& entry);
+
+}  // namespace qm::site

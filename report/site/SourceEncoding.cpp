@@ -1,0 +1,256 @@
+#include "report/site/SourceEncoding.h"
+
+#include <iconv.h>
+#include <uchardet/uchardet.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+#include "core/base/Ascii.h"
+
+namespace qm::site {
+
+namespace {
+
+void AppendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Whether the encoding is Windows-1252 or the ISO 8859-1 it extends, which detectors name for
+// Western text and which browsers read as Windows-1252 too.
+bool IsWindows1252(const std::string& encoding) {
+    const std::string e = ToUpperAscii(encoding);
+    return e == "WINDOWS-1252" || e == "CP1252" || e == "ISO-8859-1" || e == "ISO8859-1" ||
+           e == "ISO_8859-1" || e == "LATIN1" || e == "L1";
+}
+
+// The bytes in `encoding`, converted by iconv. Strict: nothing when a byte does not read.
+// Otherwise each byte that does not read becomes U+FFFD, counted in `replaced`.
+std::optional<std::string> Convert(std::string_view bytes, const std::string& encoding,
+                                   bool strict, std::size_t* replaced = nullptr) {
+    const iconv_t cd = ::iconv_open("UTF-8", encoding.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return std::nullopt;
+    }
+    std::string out(bytes.size() * 3 + 16, '\0');
+    // iconv's input is not const in its declaration, though it never writes there.
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    std::size_t used = 0;
+    bool ok = true;
+    // The input, then one call without input that ends a shift state (ISO-2022 and the like).
+    bool flushing = false;
+    while (true) {
+        char* to = out.data() + used;
+        std::size_t outLeft = out.size() - used;
+        const std::size_t r = flushing ? ::iconv(cd, nullptr, nullptr, &to, &outLeft)
+                                       : ::iconv(cd, &in, &inLeft, &to, &outLeft);
+        used = out.size() - outLeft;
+        if (r != static_cast<std::size_t>(-1)) {
+            // Success means that all the input was read.
+            if (flushing) {
+                break;
+            }
+            flushing = true;
+        } else if (errno == E2BIG) {
+            out.resize(out.size() * 2);
+        } else if (!flushing && !strict && (errno == EILSEQ || errno == EINVAL)) {
+            out.resize(used);
+            out += "\xEF\xBF\xBD";
+            used = out.size();
+            out.resize(used + inLeft * 3 + 16);
+            ++in;
+            --inLeft;
+            if (replaced != nullptr) {
+                ++*replaced;
+            }
+        } else {
+            ok = false;
+            break;
+        }
+    }
+    ::iconv_close(cd);
+    if (!ok) {
+        return std::nullopt;
+    }
+    out.resize(used);
+    return out;
+}
+
+// What the detector names for the bytes, in the name our converter reads best, or empty.
+std::string Detect(std::string_view bytes) {
+    // A few megabytes tell an encoding as surely as a whole large file does.
+    constexpr std::size_t kEnough = std::size_t(4) << 20;
+    uchardet_t ud = ::uchardet_new();
+    if (ud == nullptr) {
+        return {};
+    }
+    std::string name;
+    if (::uchardet_handle_data(ud, bytes.data(), std::min(bytes.size(), kEnough)) == 0) {
+        ::uchardet_data_end(ud);
+        if (const char* found = ::uchardet_get_charset(ud)) {
+            name = found;
+        }
+    }
+    ::uchardet_delete(ud);
+    // Code written on Windows uses the Windows forms: Shift-JIS with the backslash where
+    // the standard form has the yen sign, and Korean beyond the EUC-KR set.
+    const std::string upper = ToUpperAscii(name);
+    if (upper == "SHIFT_JIS") {
+        return "CP932";
+    }
+    if (upper == "EUC-KR") {
+        return "UHC";
+    }
+    return name;
+}
+
+// The bytes in `encoding` when it reads every one of them.
+std::optional<std::string> ReadAll(std::string_view bytes, const std::string& encoding) {
+    if (encoding.empty()) {
+        return std::nullopt;
+    }
+    if (IsWindows1252(encoding)) {
+        return Windows1252ToUtf8(bytes);
+    }
+    return Convert(bytes, encoding, true);
+}
+
+}  // namespace
+
+bool IsUtf8(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char* const end = p + bytes.size();
+    while (p < end) {
+        // Most source text is ASCII: eight bytes at a time.
+        if (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        int more;
+        std::uint32_t cp;
+        if (b >= 0xC2 && b <= 0xDF) {
+            more = 1;
+            cp = b & 0x1Fu;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2;
+            cp = b & 0x0Fu;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            more = 3;
+            cp = b & 0x07u;
+        } else {
+            return false;
+        }
+        if (end - p <= more) {
+            return false;
+        }
+        for (int k = 1; k <= more; ++k) {
+            if ((p[k] & 0xC0) != 0x80) {
+                return false;
+            }
+            cp = (cp << 6) | (p[k] & 0x3Fu);
+        }
+        if ((more == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+            (more == 3 && (cp < 0x10000 || cp > 0x10FFFF))) {
+            return false;
+        }
+        p += more + 1;
+    }
+    return true;
+}
+
+std::string Windows1252ToUtf8(std::string_view bytes) {
+    static constexpr std::uint16_t kHigh[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            out += c;
+        } else {
+            AppendUtf8(out, b < 0xA0 ? kHigh[b - 0x80] : b);
+        }
+    }
+    return out;
+}
+
+DecodedText DecodeToUtf8(std::string_view bytes, const std::string& named) {
+    DecodedText d;
+    if (!named.empty()) {
+        d.encoding = named;
+        if (IsWindows1252(named)) {
+            d.text = Windows1252ToUtf8(bytes);
+        } else if (auto text = Convert(bytes, named, false, &d.replaced)) {
+            d.text = std::move(*text);
+        }
+        return d;
+    }
+    d.encoding = Detect(bytes);
+    if (auto text = ReadAll(bytes, d.encoding)) {
+        d.text = std::move(*text);
+        return d;
+    }
+    d.decided = false;
+    d.encoding = "WINDOWS-1252";
+    d.text = Windows1252ToUtf8(bytes);
+    return d;
+}
+
+std::string DecodeName(std::string_view name, const std::string& named, const std::string& hint) {
+    if (IsUtf8(name)) {
+        return std::string(name);
+    }
+    if (!named.empty()) {
+        return DecodeToUtf8(name, named).text;
+    }
+    if (hint != "UTF-8") {
+        if (auto text = ReadAll(name, hint)) {
+            return std::move(*text);
+        }
+    }
+    if (auto text = ReadAll(name, Detect(name))) {
+        return std::move(*text);
+    }
+    return Windows1252ToUtf8(name);
+}
+
+bool CanDecode(const std::string& encoding) {
+    if (encoding.empty()) {
+        return false;
+    }
+    if (IsWindows1252(encoding)) {
+        return true;
+    }
+    const iconv_t cd = ::iconv_open("UTF-8", encoding.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return false;
+    }
+    ::iconv_close(cd);
+    return true;
+}
+
+}  // namespace qm::site
