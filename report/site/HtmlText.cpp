@@ -18,8 +18,8 @@ bool IsBlankOrTab(char c) {
 // ASCII (names in the code pages of East Asia).
 bool IsNameByte(char c) {
     const auto b = static_cast<unsigned char>(c);
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || b >= 0x80;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           b >= 0x80;
 }
 
 // Whether `word` is `keyword`, letter case aside.
@@ -68,15 +68,15 @@ class Words {
 // Whether the tag (the text between "<" and ">") is one of those that end a line of text.
 bool BreaksLine(std::string_view tag) {
     static constexpr std::string_view kBreaking[] = {
-        "br", "p",  "div", "li", "ul", "ol", "dl", "dt", "dd", "tr", "td", "th", "table",
-        "h1", "h2", "h3",  "h4", "h5", "h6", "pre", "hr", "blockquote"};
+        "br", "p",     "div", "li", "ul", "ol", "dl", "dt", "dd",  "tr", "td",
+        "th", "table", "h1",  "h2", "h3", "h4", "h5", "h6", "pre", "hr", "blockquote"};
     if (!tag.empty() && tag[0] == '/') {
         tag.remove_prefix(1);
     }
     std::size_t end = 0;
-    while (end < tag.size() && ((tag[end] >= 'a' && tag[end] <= 'z') ||
-                                (tag[end] >= 'A' && tag[end] <= 'Z') ||
-                                (tag[end] >= '0' && tag[end] <= '9'))) {
+    while (end < tag.size() &&
+           ((tag[end] >= 'a' && tag[end] <= 'z') || (tag[end] >= 'A' && tag[end] <= 'Z') ||
+            (tag[end] >= '0' && tag[end] <= '9'))) {
         ++end;
     }
     const std::string_view name = tag.substr(0, end);
@@ -208,7 +208,7 @@ std::string PlainText(std::string_view html, std::size_t limit) {
     static constexpr struct {
         std::string_view ref;
         char c;
-    } kRefs[] = {{"&amp;", '&'},  {"&lt;", '<'},   {"&gt;", '>'},  {"&quot;", '"'},
+    } kRefs[] = {{"&amp;", '&'},  {"&lt;", '<'},    {"&gt;", '>'},  {"&quot;", '"'},
                  {"&#39;", '\''}, {"&apos;", '\''}, {"&nbsp;", ' '}};
     std::string out;
     bool blank = true;  // drops leading white space and folds runs of it

@@ -99,7 +99,8 @@ th { background: var(--panel); }
 }
 )css";
 
-const std::string_view kScript = R"js(// Quillmark: the search box of every page. The search data is loaded from search.js when the
+const std::string_view kScript =
+    R"js(// Quillmark: the search box of every page. The search data is loaded from search.js when the
 // box is first used, as a script (which browsers load from a folder opened from disk, where they
 // refuse to fetch a file): it sets window.quillmarkSearch to one entry per file,
 // [href, link text, description, [[name, fragment, description], ...]].

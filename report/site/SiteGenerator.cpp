@@ -189,8 +189,7 @@ Built EntryBuilder::Build(std::size_t i, std::counting_semaphore<>* writers) con
 // more than a run on one.
 class Pipeline {
   public:
-    Pipeline(const std::vector<std::string>& entries, const EntryBuilder& builder,
-             unsigned threads)
+    Pipeline(const std::vector<std::string>& entries, const EntryBuilder& builder, unsigned threads)
         : entries_(entries),
           builder_(builder),
           window_(std::size_t{threads} * kWindowPerWorker),
@@ -374,8 +373,7 @@ GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string
                 prompts.ShowMessage(entries[i] + "\r\n" + e.what(), MessageIcon::Exclamation);
             }
         } else {
-            const bool written =
-                b.written || WriteFile(plans[i].pagePath, b.page, prompts, hooks);
+            const bool written = b.written || WriteFile(plans[i].pagePath, b.page, prompts, hooks);
             ++(written ? result.pagesWritten : result.pagesFailed);
             index.Add(RelativeHref(plans[i].pageName), b.path, b.description, b.procedures);
         }
@@ -391,8 +389,8 @@ GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string
          {std::pair<std::string_view, std::string>{kStylesheetName, std::string(kStylesheet)},
           {kScriptName, std::string(kScript)},
           {kSearchDataName, index.SearchData()}}) {
-        complete = WriteFile(OutputFile(outputPath, std::string(name)), text, prompts, hooks) &&
-                   complete;
+        complete =
+            WriteFile(OutputFile(outputPath, std::string(name)), text, prompts, hooks) && complete;
     }
     const bool indexWritten =
         WriteFile(OutputFile(outputPath, "index.htm"), index.Page(), prompts, hooks);

@@ -75,9 +75,10 @@ std::string SiteIndex::Page() const {
     std::string html;
     html.reserve(rows_.size() + header_.size() + footer_.size() + 2048);
     AppendDocumentHead(html, "File List", header_);
-    html += "<main>\n<h1>File List</h1>\n"
-            "<table class=\"qm-files\"><thead><tr><th>File</th><th>Description</th>"
-            "<th class=\"qm-count\">Procedures</th></tr></thead><tbody>\n"sv;
+    html +=
+        "<main>\n<h1>File List</h1>\n"
+        "<table class=\"qm-files\"><thead><tr><th>File</th><th>Description</th>"
+        "<th class=\"qm-count\">Procedures</th></tr></thead><tbody>\n"sv;
     html += rows_;
     html += "</tbody></table>\n</main>\n"sv;
     AppendDocumentTail(html, footer_);
@@ -85,8 +86,9 @@ std::string SiteIndex::Page() const {
 }
 
 std::string SiteIndex::SearchData() const {
-    std::string js = "// The search data of the site that quillmark-cli project --site wrote.\n"
-                     "window.quillmarkSearch = [";
+    std::string js =
+        "// The search data of the site that quillmark-cli project --site wrote.\n"
+        "window.quillmarkSearch = [";
     js += data_;
     js += "\n];\n"sv;
     return js;

@@ -34,8 +34,9 @@ void AppendParameters(std::string& html, const Method& m) {
             continue;
         }
         if (!any) {
-            html += "<h3>Parameters</h3>\n<table class=\"qm-params\"><thead><tr><th>Parameter"
-                    "</th><th>Description</th></tr></thead><tbody>\n"sv;
+            html +=
+                "<h3>Parameters</h3>\n<table class=\"qm-params\"><thead><tr><th>Parameter"
+                "</th><th>Description</th></tr></thead><tbody>\n"sv;
             any = true;
         }
         html += "<tr><td><code>"sv;
@@ -134,18 +135,20 @@ void AppendProcedureSection(std::string& html, const SiteProcedure& p, const Met
 }  // namespace
 
 void AppendDocumentHead(std::string& html, const std::string& title, const std::string& header) {
-    html += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
-            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"sv;
+    html +=
+        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"sv;
     AppendEscaped(html, title);
     html += "</title>\n<link rel=\"stylesheet\" href=\""sv;
     html += kStylesheetName;
     html += "\">\n<script src=\""sv;
     html += kScriptName;
-    html += "\" defer></script>\n</head>\n<body>\n"
-            "<header class=\"qm-bar\"><a class=\"qm-home\" href=\"index.htm\">File List</a>"
-            "<form class=\"qm-search\" role=\"search\" action=\"index.htm\">"
-            "<input type=\"search\" name=\"q\" placeholder=\"Search procedures and files\" "
-            "aria-label=\"Search procedures and files\" autocomplete=\"off\"></form></header>\n"sv;
+    html +=
+        "\" defer></script>\n</head>\n<body>\n"
+        "<header class=\"qm-bar\"><a class=\"qm-home\" href=\"index.htm\">File List</a>"
+        "<form class=\"qm-search\" role=\"search\" action=\"index.htm\">"
+        "<input type=\"search\" name=\"q\" placeholder=\"Search procedures and files\" "
+        "aria-label=\"Search procedures and files\" autocomplete=\"off\"></form></header>\n"sv;
     if (!IsBlank(header)) {
         html += "<div class=\"qm-header\">"sv;
         html += header;
@@ -179,8 +182,8 @@ SitePage BuildSitePage(const SitePageTexts& texts, const Method& fileMethod,
         }
         p.fragment = RelativeHref(ids.back());
         p.description = PlainText(m.Description(), kSearchTextLimit);
-        size += 512 + 2 * declarations.back().size() + m.Description().size() +
-                m.Example().size() + m.ReturnValue().size() + m.Since().size() + m.Usage().size();
+        size += 512 + 2 * declarations.back().size() + m.Description().size() + m.Example().size() +
+                m.ReturnValue().size() + m.Since().size() + m.Usage().size();
         page.procedures.push_back(std::move(p));
     }
 

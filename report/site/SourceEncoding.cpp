@@ -38,8 +38,8 @@ bool IsWindows1252(const std::string& encoding) {
 
 // The bytes in `encoding`, converted by iconv. Strict: nothing when a byte does not read.
 // Otherwise each byte that does not read becomes U+FFFD, counted in `replaced`.
-std::optional<std::string> Convert(std::string_view bytes, const std::string& encoding,
-                                   bool strict, std::size_t* replaced = nullptr) {
+std::optional<std::string> Convert(std::string_view bytes, const std::string& encoding, bool strict,
+                                   std::size_t* replaced = nullptr) {
     const iconv_t cd = ::iconv_open("UTF-8", encoding.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         return std::nullopt;

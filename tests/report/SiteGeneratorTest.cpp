@@ -1,0 +1,325 @@
+// project --site: the pages, the index and the search data of a small tree, every link of them
+// relative and resolving, the texts in UTF-8 whatever encoding the sources are in.
+#include "report/site/SiteGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "report/page/FixedPageSettings.h"
+#include "report/page/IndexLinks.h"
+#include "tests/support/RecordingPrompts.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TreeSnapshot.h"
+
+namespace qm::site {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RecordingPrompts;
+using test::TempFolder;
+
+const std::string kModule =
+    "Attribute VB_Name = \"modA\"\r\n"
+    "'@desc The <b>A</b> module & friends.\r\n"
+    "'@author Ann\r\n"
+    "Option Explicit\r\n"
+    "\r\n"
+    "'@desc Adds numbers.\r\n"
+    "'@param a First <i>number</i>\r\n"
+    "'@return The sum\r\n"
+    "Public Function Add(a As Long, _\r\n"
+    "    b As Long) As Long\r\n"
+    "End Function\r\n"
+    "\r\n"
+    "Private Function Add(s As String = \"<x>\") As String\r\n"
+    "End Function\r\n"
+    "\r\n"
+    "'@desc Sorts the lines quickly.\r\n"
+    "'@usage Before printing.\r\n"
+    "Public Sub Sort()\r\n"
+    "End Sub\r\n";
+
+// GBK: "计算发票的总金额" (works out the invoice's total) and "发票" (invoice).
+const std::string kGbkText = "\xbc\xc6\xcb\xe3\xb7\xa2\xc6\xb1\xb5\xc4\xd7\xdc\xbd\xf0\xb6\xee";
+const std::string kGbkTextUtf8 =
+    "\xe8\xae\xa1\xe7\xae\x97\xe5\x8f\x91\xe7\xa5\xa8\xe7\x9a\x84\xe6\x80\xbb\xe9\x87\x91\xe9"
+    "\xa2\x9d";
+const std::string kGbkName = "\xb7\xa2\xc6\xb1";
+const std::string kUtf8Name = "\xe5\x8f\x91\xe7\xa5\xa8";
+
+std::string GbkModule() {
+    return "'@desc " + kGbkText + "\r\n'@desc " + kGbkText + "\r\nOption Explicit\r\n'@desc " +
+           kGbkText + "\r\nPublic Function Total()\r\n";
+}
+
+struct SiteRun {
+    GenerateResult result;
+    RecordingPrompts prompts;
+};
+
+SiteRun Generate(const std::vector<std::string>& entries, std::string root, std::string output,
+                 unsigned threads, const SiteOptions& options = {}) {
+    SiteRun run;
+    FixedPageSettings settings("<p class=\"brand\">Caf\xc3\xa9 docs</p>", "<p>Footer</p>");
+    GenerateHooks hooks;
+    hooks.threads = threads;
+    run.result = GenerateSite(entries, root, output, settings, run.prompts, hooks, options);
+    return run;
+}
+
+std::string Between(const std::string& text, const std::string& from, const std::string& to) {
+    const auto a = text.find(from);
+    if (a == std::string::npos) {
+        return "(no " + from + ")";
+    }
+    const auto b = text.find(to, a);
+    return text.substr(a, b == std::string::npos ? std::string::npos : b + to.size() - a);
+}
+
+std::string PercentDecoded(const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size()) {
+            out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// Every href and src of every document in the folder: relative, to a file of the folder, and
+// to an element that has the fragment's id. The broken ones, as "document: link".
+std::vector<std::string> BrokenLinks(const std::string& folder) {
+    std::vector<std::string> broken;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (e.path().extension() != ".htm") {
+            continue;
+        }
+        const std::string html = TempFolder::Read(e.path().string());
+        for (const std::string attribute : {" href=\"", " src=\""}) {
+            for (auto at = html.find(attribute); at != std::string::npos;
+                 at = html.find(attribute, at + 1)) {
+                const auto from = at + attribute.size();
+                const std::string link = html.substr(from, html.find('"', from) - from);
+                const auto hash = link.find('#');
+                const std::string file = PercentDecoded(link.substr(0, hash));
+                const std::string target = file.empty() ? name : file;
+                bool ok = link.find(':') == std::string::npos && link[0] != '/' &&
+                          fs::is_regular_file(folder + "/" + target);
+                if (ok && hash != std::string::npos) {
+                    const std::string id = PercentDecoded(link.substr(hash + 1));
+                    ok = TempFolder::Read(folder + "/" + target).find(" id=\"" + id + "\"") !=
+                         std::string::npos;
+                }
+                if (!ok) {
+                    broken.push_back(name + ": " + link);
+                }
+            }
+        }
+    }
+    return broken;
+}
+
+TEST(SiteGenerator, WritesCompleteDocumentsWithTheFieldsThatHoldText) {
+    TempFolder tree;
+    tree.Write("src/modA.bas", kModule);
+    fs::create_directories(tree.At("out"));
+    SiteRun run = Generate({tree.At("src/modA.bas")}, tree.At("src"), tree.At("out"), 1);
+    ASSERT_EQ(run.result.pagesWritten, 1);
+    ASSERT_TRUE(run.result.indexWritten);
+    EXPECT_EQ(run.prompts.messages,
+              (std::vector<RecordingPrompts::Shown>{{"Done!", MessageIcon::Information}}));
+
+    const std::string page = TempFolder::Read(tree.At("out/modA.bas.htm"));
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+                         "<meta name=\"viewport\" content=\"width=device-width, "
+                         "initial-scale=1\">\n<title>modA.bas</title>\n"
+                         "<link rel=\"stylesheet\" href=\"quillmark.css\">\n",
+                         0),
+              0u);
+    EXPECT_NE(page.find("<a class=\"qm-home\" href=\"index.htm\">File List</a>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<input type=\"search\""), std::string::npos);
+    EXPECT_NE(page.find("<div class=\"qm-header\"><p class=\"brand\">Caf\xc3\xa9 docs</p></div>"),
+              std::string::npos);
+    const std::string tail =
+        "<footer class=\"qm-footer\"><p>Footer</p></footer>\n</body>\n</html>\n";
+    EXPECT_EQ(page.substr(page.size() - tail.size()), tail);
+
+    // The comment's HTML is the author's; the file shows Author but no empty field.
+    EXPECT_EQ(Between(page, "<section class=\"qm-file\"", "</section>"),
+              "<section class=\"qm-file\" id=\"qm-file\">\n<h1>modA.bas</h1>\n"
+              "<p class=\"qm-path\">/modA.bas</p>\n"
+              "<div class=\"qm-text\">The <b>A</b> module & friends.</div>\n"
+              "<dl class=\"qm-fields\">\n<dt>Author</dt><dd>Ann</dd>\n</dl>\n</section>");
+    EXPECT_EQ(Between(page, "<nav", "</nav>"),
+              "<nav class=\"qm-toc\" aria-label=\"Procedures\">\n<h2>Procedures</h2>\n<ul>\n"
+              "<li><a href=\"#Add\">Add</a></li>\n<li><a href=\"#Add-2\">Add</a></li>\n"
+              "<li><a href=\"#Sort\">Sort</a></li>\n</ul>\n</nav>");
+    // The continued declaration on one line.
+    EXPECT_EQ(Between(page, "<section class=\"qm-proc\" id=\"Add\">", "</section>"),
+              "<section class=\"qm-proc\" id=\"Add\">\n<h2>Add</h2>\n"
+              "<pre class=\"qm-decl\"><code>Public Function Add(a As Long, b As Long) As Long"
+              "</code></pre>\n<div class=\"qm-text\">Adds numbers.</div>\n"
+              "<h3>Parameters</h3>\n<table class=\"qm-params\"><thead><tr><th>Parameter</th>"
+              "<th>Description</th></tr></thead><tbody>\n"
+              "<tr><td><code>a</code></td><td>First <i>number</i></td></tr>\n</tbody></table>\n"
+              "<dl class=\"qm-fields\">\n<dt>Return Value</dt><dd>The sum</dd>\n</dl>\n"
+              "</section>");
+    // Undocumented: its name and declaration, escaped, and nothing else.
+    EXPECT_EQ(Between(page, "<section class=\"qm-proc\" id=\"Add-2\">", "</section>"),
+              "<section class=\"qm-proc\" id=\"Add-2\">\n<h2>Add</h2>\n"
+              "<pre class=\"qm-decl\"><code>Private Function Add(s As String = "
+              "&quot;&lt;x&gt;&quot;) As String</code></pre>\n</section>");
+    EXPECT_EQ(BrokenLinks(tree.At("out")), std::vector<std::string>{});
+    for (const char* name : {"quillmark.css", "quillmark.js", "search.js"}) {
+        EXPECT_TRUE(fs::is_regular_file(tree.At("out/") + name)) << name;
+    }
+}
+
+TEST(SiteGenerator, IndexesTheFilesInListOrderUnderTheDefaultRunsPageNames) {
+    TempFolder tree;
+    const std::vector<std::string> entries = {
+        tree.Write("src/z/modA.bas", kModule),
+        tree.Write("src/R&D.bas",
+                   "Option Explicit\r\n'@desc Research <em>only</em>.\r\nOption Explicit\r\n"),
+        tree.Write("src/a/modA.bas", kModule),
+        tree.At("src/gone.bas"),
+        tree.At("src/z/modA.bas"),
+    };
+    fs::create_directories(tree.At("out"));
+    SiteRun run = Generate(entries, tree.At("src") + "/", tree.At("out"), 4);
+    EXPECT_EQ(run.result.pagesWritten, 4);
+    EXPECT_EQ(run.result.entriesSkipped, 1);
+    ASSERT_TRUE(run.result.indexWritten);
+
+    const std::string index = TempFolder::Read(tree.At("out/index.htm"));
+    EXPECT_EQ(Between(index, "<tbody>", "</tbody>"),
+              "<tbody>\n"
+              "<tr><td><a href=\"modA.bas.htm\">/z/modA.bas</a></td><td>The <b>A</b> module & "
+              "friends.</td><td class=\"qm-count\">3</td></tr>\n"
+              "<tr><td><a href=\"R&D.bas.htm\">/R&amp;D.bas</a></td><td>Research <em>only</em>."
+              "</td><td class=\"qm-count\">0</td></tr>\n"
+              "<tr><td><a href=\"modA.bas.2.htm\">/a/modA.bas</a></td><td>The <b>A</b> module & "
+              "friends.</td><td class=\"qm-count\">3</td></tr>\n"
+              "<tr><td><a href=\"modA.bas.htm\">/z/modA.bas</a></td><td>The <b>A</b> module & "
+              "friends.</td><td class=\"qm-count\">3</td></tr>\n"
+              "</tbody>");
+    EXPECT_NE(index.find("<title>File List</title>"), std::string::npos);
+    EXPECT_NE(TempFolder::Read(tree.At("out/R&D.bas.htm")).find("<title>R&amp;D.bas</title>"),
+              std::string::npos);
+    EXPECT_EQ(BrokenLinks(tree.At("out")), std::vector<std::string>{});
+
+    // The search finds each procedure by its description and leads to its anchor.
+    const std::string search = TempFolder::Read(tree.At("out/search.js"));
+    EXPECT_NE(search.find("[\"modA.bas.2.htm\",\"/a/modA.bas\",\"The A module & friends.\",["
+                          "[\"Add\",\"Add\",\"Adds numbers.\"],[\"Add\",\"Add-2\",\"\"],"
+                          "[\"Sort\",\"Sort\",\"Sorts the lines quickly.\"]]]"),
+              std::string::npos)
+        << search;
+
+    // The entry that names no file: told in its turn, with no page and no row.
+    const auto gone =
+        std::find_if(run.prompts.messages.begin(), run.prompts.messages.end(),
+                     [](const auto& m) { return m.icon == MessageIcon::Exclamation; });
+    ASSERT_NE(gone, run.prompts.messages.end());
+    EXPECT_EQ(gone->text.rfind(tree.At("src/gone.bas") + "\r\n", 0), 0u);
+}
+
+TEST(SiteGenerator, BuildsTheSameFilesOnOneThreadAsOnMany) {
+    TempFolder tree;
+    std::vector<std::string> entries;
+    for (int i = 0; i < 40; ++i) {
+        entries.push_back(
+            tree.Write("src/" + std::to_string(i % 7) + "/m" + std::to_string(i % 13) + ".bas",
+                       kModule + "'@desc Number " + std::to_string(i) + "\r\nPublic Sub N" +
+                           std::to_string(i) + "()\r\n"));
+    }
+    fs::create_directories(tree.At("one"));
+    fs::create_directories(tree.At("many"));
+    const SiteRun one = Generate(entries, tree.At("src"), tree.At("one"), 1);
+    const SiteRun many = Generate(entries, tree.At("src"), tree.At("many"), 8);
+    EXPECT_EQ(one.result.pagesWritten, 40);
+    EXPECT_EQ(many.result.pagesWritten, one.result.pagesWritten);
+    EXPECT_EQ(many.prompts.messages, one.prompts.messages);
+    EXPECT_EQ(test::TreeSnapshot(tree.At("many")).Entries(),
+              test::TreeSnapshot(tree.At("one")).Entries());
+}
+
+TEST(SiteGenerator, ShowsEverySourceAndNameInUtf8) {
+    TempFolder tree;
+    const std::vector<std::string> entries = {
+        // A UTF-8 name beside a GBK text, as checkouts of Chinese ASP sites have them.
+        tree.Write("src/" + kUtf8Name + ".asp", GbkModule()),
+        // A GBK name beside a GBK text.
+        tree.Write("src/" + kGbkName + ".asp", GbkModule()),
+        // Bytes of no encoding: only the five that Windows-1252 leaves undefined.
+        tree.Write("src/odd.asp", "<%\r\n'@desc x\x81\x8d\x8f\x90\x9d y\r\nOption Explicit\r\n"),
+    };
+    fs::create_directories(tree.At("out"));
+    SiteRun run = Generate(entries, tree.At("src"), tree.At("out"), 2);
+    ASSERT_EQ(run.result.pagesWritten, 3);
+
+    const std::string utf8Page = TempFolder::Read(tree.At("out/" + kUtf8Name + ".asp.htm"));
+    EXPECT_NE(utf8Page.find("<title>" + kUtf8Name + ".asp</title>"), std::string::npos);
+    EXPECT_NE(utf8Page.find("<div class=\"qm-text\">" + kGbkTextUtf8 + "</div>"),
+              std::string::npos);
+    EXPECT_NE(utf8Page.find("<section class=\"qm-proc\" id=\"Total\">"), std::string::npos);
+
+    // The page file keeps the name's own bytes, and the index's href reaches it.
+    const std::string gbkPage = TempFolder::Read(tree.At("out/" + kGbkName + ".asp.htm"));
+    EXPECT_NE(gbkPage.find("<title>" + kUtf8Name + ".asp</title>"), std::string::npos);
+    EXPECT_NE(gbkPage.find("<div class=\"qm-text\">" + kGbkTextUtf8 + "</div>"), std::string::npos);
+    const std::string index = TempFolder::Read(tree.At("out/index.htm"));
+    EXPECT_NE(index.find("<a href=\"%B7%A2%C6%B1.asp.htm\">/" + kUtf8Name + ".asp</a>"),
+              std::string::npos);
+    EXPECT_NE(index.find("<a href=\"" + RelativeHref(kUtf8Name + ".asp.htm") + "\">/" + kUtf8Name +
+                         ".asp</a>"),
+              std::string::npos);
+    EXPECT_EQ(BrokenLinks(tree.At("out")), std::vector<std::string>{});
+
+    const std::string odd = TempFolder::Read(tree.At("out/odd.asp.htm"));
+    EXPECT_NE(odd.find("x\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d y"), std::string::npos);
+    EXPECT_EQ(run.prompts.messages,
+              (std::vector<RecordingPrompts::Shown>{
+                  {UndecidedEncodingMessage(tree.At("src/odd.asp")), MessageIcon::Information},
+                  {"Done!", MessageIcon::Information}}));
+}
+
+TEST(SiteGenerator, ReadsTheNamedEncodingInsteadOfDetectingOne) {
+    TempFolder tree;
+    // Shift-JIS of Windows: "請求書" (invoice), and a backslash that standard Shift-JIS would
+    // read as a yen sign.
+    const std::string entry = tree.Write(
+        "src/m.bas",
+        "Option Explicit\r\n'@desc \x90\xbf\x8b\x81\x8f\x91 C:\\x\r\nOption Explicit\r\n");
+    fs::create_directories(tree.At("out"));
+    SiteRun run = Generate({entry}, tree.At("src"), tree.At("out"), 1, {"CP932"});
+    ASSERT_EQ(run.result.pagesWritten, 1);
+    EXPECT_NE(TempFolder::Read(tree.At("out/m.bas.htm"))
+                  .find("<div class=\"qm-text\">\xe8\xab\x8b\xe6\xb1\x82\xe6\x9b\xb8 C:\\x</div>"),
+              std::string::npos);
+}
+
+TEST(SiteGenerator, ChecksItsInputsAsGenerateDoes) {
+    TempFolder tree;
+    const std::string entry = tree.Write("src/m.bas", kModule);
+    SiteRun run = Generate({entry}, tree.At("src"), tree.At("missing"), 1);
+    EXPECT_FALSE(run.result.validated);
+    EXPECT_EQ(run.result.focus, GenerateFocus::OutputPath);
+    EXPECT_EQ(
+        run.prompts.messages,
+        (std::vector<RecordingPrompts::Shown>{{kFolderMissingMessage, MessageIcon::Information}}));
+}
+
+}  // namespace
+}  // namespace qm::site
