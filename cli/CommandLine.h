@@ -23,11 +23,12 @@ struct CommandLine {
     std::optional<std::string> output;       // project: --output
     std::vector<Item> items;                 // project, check: the PATHs, in order
     bool relativeLinks = false;              // project: --relative-links
-    bool site = false;                       // project: --site
-    std::optional<std::string> sourceEncoding;  // project: --source-encoding
     std::string format = "text";             // check: --format
     std::optional<std::string> minCoverage;  // check: --min-coverage
     bool fix = false;                        // check: --fix
+    // project: --site, and --source-encoding with it
+    bool site = false;
+    std::optional<std::string> sourceEncoding;
     std::optional<std::string> headerFile;
     std::optional<std::string> footerFile;
     std::optional<bool> extended;  // --extended / --no-extended: the reading for this run
