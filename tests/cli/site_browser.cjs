@@ -1,0 +1,197 @@
+// Opens a site written by quillmark-cli project --site from disk (file://) in headless Chromium,
+// as a reader would, and checks it: every link of every page is relative and leads to a page
+// that loads and, for a link with a fragment, holds the element it names; the search box finds
+// each procedure named on the command line by a word of its description, and its hit lands on
+// the procedure's anchor; at 375 px wide no page scrolls sideways; the dark scheme is dark; and
+// no page logs an error or fails to load a file. Prints what it checked; exits 1 on a fault.
+// usage: node site_browser.cjs PUPPETEER_CORE_DIR SITE_DIR WORD=PAGE#ANCHOR...
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const [driverDir, siteDir, ...searches] = process.argv.slice(2);
+const puppeteer = require(path.join(driverDir, 'node_modules', 'puppeteer-core'));
+
+const faults = [];
+function fault(text) {
+    faults.push(text);
+    console.log(`FAULT: ${text}`);
+}
+
+// The file URL of a name in the site folder, its bytes as they are on disk.
+function fileUrl(nameBytes) {
+    let url = 'file://' + encodeURI(path.resolve(siteDir)).replace(/#/g, '%23') + '/';
+    for (const b of nameBytes) {
+        const c = String.fromCharCode(b);
+        url += /[A-Za-z0-9._~-]/.test(c) ? c : '%' + b.toString(16).toUpperCase().padStart(2, '0');
+    }
+    return url;
+}
+
+// The bytes of the local path a file URL names.
+function pathBytes(url) {
+    const p = new URL(url).pathname;
+    const bytes = [];
+    for (let i = 0; i < p.length; i++) {
+        if (p[i] === '%') {
+            bytes.push(parseInt(p.substr(i + 1, 2), 16));
+            i += 2;
+        } else {
+            bytes.push(...Buffer.from(p[i], 'utf8'));
+        }
+    }
+    return Buffer.from(bytes);
+}
+
+async function main() {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quillmark-chromium-'));
+    const args = [
+        '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+        '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+        '--remote-debugging-pipe',
+    ];
+    // The sandbox cannot start as root; an ordinary user keeps it.
+    if (process.getuid() === 0) {
+        args.push('--no-sandbox');
+    }
+    const browser = await puppeteer.launch({
+        executablePath: '/usr/bin/chromium',
+        ignoreDefaultArgs: true,
+        args: [...args, 'about:blank'],
+        pipe: true,
+    });
+    try {
+        const page = await browser.newPage();
+        page.on('console', (m) => {
+            if (m.type() === 'error') {
+                fault(`console error on ${page.url()}: ${m.text()}`);
+            }
+        });
+        page.on('pageerror', (e) => fault(`script error on ${page.url()}: ${e.message}`));
+        page.on('requestfailed', (r) => fault(`${r.url()} did not load: ${r.failure().errorText}`));
+
+        const names = fs.readdirSync(siteDir, { encoding: 'buffer' })
+            .filter((n) => n.toString('latin1').endsWith('.htm'));
+        const pages = names.map(fileUrl);
+        const index = fileUrl(Buffer.from('index.htm'));
+        if (!pages.includes(index)) {
+            fault('the site has no index.htm');
+        }
+
+        // Every link of every page, relative, to a file of the site.
+        const targets = new Set();
+        for (const url of pages) {
+            const response = await page.goto(url);
+            if (!response || !response.ok()) {
+                fault(`${url} does not open`);
+                continue;
+            }
+            const links = await page.$$eval('a[href], link[href], script[src]', (es) =>
+                es.map((e) => ({ raw: e.getAttribute('href') || e.getAttribute('src'),
+                                 url: e.href || e.src })));
+            for (const link of links) {
+                if (/^[a-z][a-z0-9+.-]*:|^\/|^\\/i.test(link.raw)) {
+                    fault(`${url}: ${link.raw} is not relative`);
+                }
+                if (!link.url.startsWith('file:') || !fs.existsSync(pathBytes(link.url))) {
+                    fault(`${url}: ${link.raw} leads to no file of the site`);
+                } else if (link.url.includes('#') || link.url.endsWith('.htm')) {
+                    targets.add(link.url);
+                }
+            }
+        }
+        // Each page and anchor the links lead to, opened as a click opens it.
+        for (const url of targets) {
+            // From elsewhere, so that the page loads anew rather than only scrolls.
+            await page.goto('about:blank');
+            const response = await page.goto(url);
+            const hash = new URL(url).hash;
+            const found = await page.evaluate(() => {
+                const id = decodeURIComponent(location.hash.slice(1));
+                return id === '' || document.getElementById(id) !== null;
+            });
+            if (!response || !response.ok() || !found) {
+                fault(`${url} does not lead to ${hash ? 'its anchor' : 'a page'}`);
+            }
+        }
+        console.log(`${pages.length} pages, ${targets.size} link targets checked`);
+
+        // The search, from the index and from a page, each time typed as a reader types.
+        for (const search of searches) {
+            const [word, expected] = search.split('=');
+            for (const from of [index, pages.find((u) => u !== index)]) {
+                await page.goto(from);
+                await page.type('.qm-search input', word);
+                const hit = await page.waitForFunction((want) => {
+                    for (const a of document.querySelectorAll('.qm-results a')) {
+                        if (a.getAttribute('href') === want) {
+                            return a;
+                        }
+                    }
+                    return null;
+                }, { timeout: 10000 }, expected).catch(() => null);
+                if (!hit) {
+                    fault(`searching "${word}" from ${from} shows no hit for ${expected}`);
+                    continue;
+                }
+                await Promise.all([
+                    page.waitForFunction((want) => location.href.endsWith(want), {}, expected),
+                    hit.asElement().click(),
+                ]);
+                const landed = await page.evaluate(() => {
+                    const target = document.getElementById(decodeURIComponent(location.hash.slice(1)));
+                    if (!target) {
+                        return 'no element with the anchor';
+                    }
+                    const top = target.getBoundingClientRect().top;
+                    return top >= 0 && top < window.innerHeight ? '' : `the anchor is at ${top} px`;
+                });
+                if (landed) {
+                    fault(`searching "${word}" from ${from}: ${landed}`);
+                }
+            }
+            console.log(`search "${word}" leads to ${expected}`);
+        }
+
+        // A phone: 375 px wide, every page without sideways scrolling, search results shown too.
+        await page.setViewport({ width: 375, height: 740, isMobile: true, hasTouch: true });
+        for (const url of pages) {
+            await page.goto(url);
+            if (searches.length > 0) {
+                await page.type('.qm-search input', searches[0].split('=')[0]);
+                await page.waitForSelector('.qm-results a', { timeout: 10000 }).catch(() => null);
+            }
+            // On a phone the layout grows to what it holds (innerWidth with it); the screen's
+            // width is the root element's client width.
+            const wide = await page.evaluate(() => ({
+                scroll: document.documentElement.scrollWidth,
+                view: document.documentElement.clientWidth }));
+            if (wide.scroll > wide.view) {
+                fault(`${url} is ${wide.scroll} px wide at ${wide.view} px`);
+            }
+        }
+        console.log(`${pages.length} pages checked at 375 px`);
+
+        // The dark scheme of the system gives a dark page, the light one a light page.
+        for (const [scheme, dark] of [['dark', true], ['light', false]]) {
+            await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+            await page.goto(index);
+            const rgb = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+            const [r, g, b] = rgb.match(/\d+/g).map(Number);
+            if ((r + g + b < 384) !== dark) {
+                fault(`the ${scheme} scheme shows a background of ${rgb}`);
+            }
+        }
+        console.log('light and dark schemes checked');
+    } finally {
+        await browser.close();
+        fs.rmSync(profile, { recursive: true, force: true });
+    }
+    process.exit(faults.length === 0 ? 0 : 1);
+}
+
+main().catch((e) => {
+    console.error(e.stack || e.message);
+    process.exit(1);
+});

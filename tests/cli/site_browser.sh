@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# quillmark-cli project --site, opened from disk in headless Chromium (site_browser.cjs): the
+# sample project of examples/ and a few sources that real code bases have (GBK text under a
+# UTF-8 name and under a GBK one, a name with "#" and a blank, two procedures of one name, a
+# declaration too long for a phone). Skipped (status 77) when Chromium is not installed;
+# puppeteer-core, which drives it, comes from scripts/install-browser-driver.
+# usage: site_browser.sh QUILLMARK_CLI EXAMPLES_DIR
+set -euo pipefail
+cli=$1
+examples=$2
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+
+if [ ! -x /usr/bin/chromium ]; then
+  echo "skipped: /usr/bin/chromium is not installed (scripts/install-deps test installs it)"
+  exit 77
+fi
+driver=${QM_BROWSER_DRIVER_DIR:-$("$root/scripts/install-browser-driver")}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config
+cp -r "$examples" "$work/src"
+# GBK: "计算发票的总金额" (works out the invoice's total); the name "发票" (invoice) in UTF-8,
+# then in GBK.
+gbk_text=$'\xbc\xc6\xcb\xe3\xb7\xa2\xc6\xb1\xb5\xc4\xd7\xdc\xbd\xf0\xb6\xee'
+gbk_module="<%"$'\r\n'"'@desc $gbk_text"$'\r\n'"Option Explicit"$'\r\n'"'@desc $gbk_text"$'\r\n'"Public Function Total(amount)"$'\r\n'"End Function"$'\r\n'
+printf '%s' "$gbk_module" > "$work/src/web/"$'\xe5\x8f\x91\xe7\xa5\xa8'".inc"
+printf '%s' "$gbk_module" > "$work/src/web/"$'\xb7\xa2\xc6\xb1'".asp"
+printf '%s' "Attribute VB_Name = \"modOdd\""$'\r\n'"'@desc Odd names."$'\r\n'"Option Explicit"$'\r\n'\
+"'@desc Sends the report by mail."$'\r\n'"Public Sub Same()"$'\r\n'"End Sub"$'\r\n'\
+"'@desc Sends the report by fax."$'\r\n'"Private Sub Same()"$'\r\n'"End Sub"$'\r\n'\
+"'@desc Checks the whole ledger."$'\r\n'"'@param TheFirstParameterNameThatIsMuchTooLongToFitOnThePhoneScreenAtAll x"$'\r\n'\
+"Public Function AVeryLongFunctionNameThatGoesOnAndOnWithoutAnyBreak_ForTheNarrowScreen(ByVal TheFirstParameterNameThatIsMuchTooLongToFitOnThePhoneScreenAtAll As String) As Boolean"$'\r\n'\
+"End Function"$'\r\n' > "$work/src/my odd#1.bas"
+printf '%s' '<p><strong>Tally</strong> sample documentation</p>' > "$work/header.htm"
+printf '%s' '<p>Made with Quillmark</p>' > "$work/footer.htm"
+
+mkdir "$work/site"
+"$cli" project --site --root "$work/src" --output "$work/site" \
+  --header-file "$work/header.htm" --footer-file "$work/footer.htm" \
+  --filter vb "$work/src" --filter asp "$work/src"
+
+# The words are of each procedure's description only; the hits are the encoded hrefs.
+node "$here/site_browser.cjs" "$driver" "$work/site" \
+  "pocket=modMoney.bas.htm#RoundCents" \
+  "fax=my%20odd%231.bas.htm#Same-2" \
+  $'\xe6\x80\xbb\xe9\x87\x91\xe9\xa2\x9d'"=%B7%A2%C6%B1.asp.htm#Total"
