@@ -227,6 +227,15 @@ const ParseCase kCases[] = {
      {},
      true},
     {"--extended takes no value", {"report", "a.bas", "--extended=1"}, "--extended takes no value"},
+    {"--source-encoding without --site",
+     {"project", "--root", "r", "-o", "o", "--source-encoding", "GBK", "a"},
+     "--source-encoding goes with --site"},
+    {"an encoding the system does not read",
+     {"project", "--site", "--root", "r", "-o", "o", "--source-encoding=GBKK", "a"},
+     "--source-encoding GBKK: not an encoding this system reads (iconv --list)"},
+    {"--site is project's",
+     {"report", "a.bas", "--site"},
+     "--site is an option of project, not of report"},
 };
 
 class CommandLineParse : public testing::TestWithParam<ParseCase> {};
@@ -278,6 +287,17 @@ TEST(TypedFolder, KeepsAnAbsoluteTextAndMakesARelativeOneFull) {
         SCOPED_TRACE(text);
         EXPECT_EQ(TypedFolder(text), folder);
     }
+}
+
+TEST(CommandLineSite, TakesTheSiteAndItsEncoding) {
+    const CommandLine plain = CommandLine::Parse({"project", "--root", "r", "-o", "o", "a"});
+    EXPECT_FALSE(plain.site);
+    EXPECT_EQ(plain.sourceEncoding, std::nullopt);
+    const CommandLine site = CommandLine::Parse(
+        {"project", "--site", "--source-encoding", "cp949", "--root", "r", "-o", "o", "a"});
+    EXPECT_EQ(site.error, "");
+    EXPECT_TRUE(site.site);
+    EXPECT_EQ(site.sourceEncoding, "cp949");
 }
 
 }  // namespace

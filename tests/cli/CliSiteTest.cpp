@@ -1,0 +1,65 @@
+// quillmark-cli project --site as a script runs it: what it says, what it returns, what it writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "tests/cli/CliProcess.h"
+#include "tests/support/TempFolder.h"
+
+namespace qm::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> Names(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        names.insert(e.path().filename().string());
+    }
+    return names;
+}
+
+TEST(CliSite, WarnsOfAnUndecidableSourceAndStillSucceeds) {
+    CliProcess::ConfigHome();
+    TempFolder tree;
+    tree.Write("src/a.bas", "Option Explicit\r\n'@desc Plain.\r\nPublic Sub A()\r\n");
+    const std::string odd = tree.Write("src/odd.bas", "Option Explicit\r\n'@desc x\x81\x8d y\r\n");
+    fs::create_directories(tree.At("out"));
+    const auto run = CliProcess::Run({"project", "--site", "--root", tree.At("src"), "--output",
+                                      tree.At("out"), tree.At("src")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "quillmark-cli: warning: " + odd +
+                           ": the encoding of this file could not be told; it is shown as "
+                           "Windows-1252 (--source-encoding names the right one)\n");
+    EXPECT_EQ(Names(tree.At("out")),
+              (std::set<std::string>{"a.bas.htm", "index.htm", "odd.bas.htm", "quillmark.css",
+                                     "quillmark.js", "search.js"}));
+}
+
+TEST(CliSite, NamedEncodingReadsWithoutAWarning) {
+    CliProcess::ConfigHome();
+    TempFolder tree;
+    tree.Write("src/odd.bas", "Option Explicit\r\n'@desc x\x81\x8d y\r\n");
+    fs::create_directories(tree.At("out"));
+    const auto run =
+        CliProcess::Run({"project", "--site", "--source-encoding", "windows-1252", "--root",
+                         tree.At("src"), "--output", tree.At("out"), tree.At("src")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(CliSite, RefusesAnEncodingTheSystemDoesNotRead) {
+    const auto run = CliProcess::Run(
+        {"project", "--site", "--source-encoding", "klingon", "--root", "r", "-o", "o", "a"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("quillmark-cli: --source-encoding klingon: not an encoding this "
+                            "system reads (iconv --list)\nusage:",
+                            0),
+              0u)
+        << run.err;
+}
+
+}  // namespace
+}  // namespace qm::test
