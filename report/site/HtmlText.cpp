@@ -1,5 +1,8 @@
 #include "report/site/HtmlText.h"
 
+#include <algorithm>
+#include <array>
+
 #include "core/base/Ascii.h"
 
 namespace qm::site {
@@ -98,31 +101,39 @@ std::size_t Utf8Start(std::string_view text, std::size_t at) {
 }  // namespace
 
 void AppendEscaped(std::string& out, std::string_view text) {
+    // Pages are mostly text that needs nothing: it goes in runs.
+    static constexpr auto kMarkup = [] {
+        std::array<bool, 256> t{};
+        for (const unsigned char c : {'&', '<', '>', '"', '\''}) {
+            t[c] = true;
+        }
+        return t;
+    }();
     std::size_t from = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char* ref = nullptr;
-        switch (text[i]) {
-            case '&':
-                ref = "&amp;";
-                break;
-            case '<':
-                ref = "&lt;";
-                break;
-            case '>':
-                ref = "&gt;";
-                break;
-            case '"':
-                ref = "&quot;";
-                break;
-            case '\'':
-                ref = "&#39;";
-                break;
-            default:
-                continue;
+        const char c = text[i];
+        if (!kMarkup[static_cast<unsigned char>(c)]) {
+            continue;
         }
         out.append(text, from, i - from);
-        out += ref;
         from = i + 1;
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += "&#39;";
+                break;
+        }
     }
     out.append(text, from, std::string_view::npos);
 }
@@ -135,6 +146,11 @@ std::string Escaped(std::string_view text) {
 }
 
 std::string JoinedDeclaration(std::string_view declaration) {
+    // Most declarations are one line as they stand.
+    if (std::none_of(declaration.begin(), declaration.end(),
+                     [](char c) { return c == '\r' || c == '\n' || c == '\t'; })) {
+        return std::string(declaration);
+    }
     std::string out;
     out.reserve(declaration.size());
     for (std::size_t i = 0; i < declaration.size(); ++i) {
@@ -210,30 +226,62 @@ std::string PlainText(std::string_view html, std::size_t limit) {
         char c;
     } kRefs[] = {{"&amp;", '&'},  {"&lt;", '<'},    {"&gt;", '>'},  {"&quot;", '"'},
                  {"&#39;", '\''}, {"&apos;", '\''}, {"&nbsp;", ' '}};
+    // 1: white space, 2: what may start markup or a reference; anything else goes in runs.
+    static constexpr auto kKind = [] {
+        std::array<unsigned char, 256> t{};
+        for (const unsigned char c : {' ', '\t', '\r', '\n'}) {
+            t[c] = 1;
+        }
+        t['<'] = 2;
+        t['&'] = 2;
+        return t;
+    }();
     std::string out;
+    out.reserve(std::min(html.size(), limit + 4));
     bool blank = true;  // drops leading white space and folds runs of it
-    for (std::size_t i = 0; i < html.size() && out.size() <= limit; ++i) {
+    std::size_t i = 0;
+    while (i < html.size() && out.size() <= limit) {
+        // A run goes on over single blanks between words, as prose has them.
+        std::size_t run = i;
+        while (run < html.size()) {
+            const unsigned char kind = kKind[static_cast<unsigned char>(html[run])];
+            if (kind == 0 || (html[run] == ' ' && run > i && run + 1 < html.size() &&
+                              kKind[static_cast<unsigned char>(html[run + 1])] == 0)) {
+                ++run;
+            } else {
+                break;
+            }
+        }
+        if (run > i) {
+            out.append(html, i, run - i);
+            blank = false;
+            i = run;
+            continue;
+        }
         char c = html[i];
         if (const std::size_t close = c == '<' ? html.find('>', i) : std::string_view::npos;
             close != std::string_view::npos) {
             // A tag that breaks the line parts words; one inside a line (<b>, <code>) does
             // not. A "<" that closes nothing is text.
             const bool breaks = BreaksLine(html.substr(i + 1, close - i - 1));
-            i = close;
+            i = close + 1;
             if (!breaks) {
                 continue;
             }
             c = ' ';
         } else if (c == '&') {
+            ++i;
             for (const auto& r : kRefs) {
-                if (html.substr(i, r.ref.size()) == r.ref) {
+                if (html.substr(i - 1, r.ref.size()) == r.ref) {
                     i += r.ref.size() - 1;
                     c = r.c;
                     break;
                 }
             }
+        } else {
+            ++i;
         }
-        if (IsSpace(c)) {
+        if (kKind[static_cast<unsigned char>(c)] == 1) {
             if (!blank) {
                 out += ' ';
                 blank = true;

@@ -103,7 +103,8 @@ const std::string_view kScript =
     R"js(// Quillmark: the search box of every page. The search data is loaded from search.js when the
 // box is first used, as a script (which browsers load from a folder opened from disk, where they
 // refuse to fetch a file): it sets window.quillmarkSearch to one entry per file,
-// [href, link text, description, [[name, fragment, description], ...]].
+// [href, link text, description, [[name, description, fragment], ...]], where a procedure
+// whose fragment is its name has none.
 (function () {
   "use strict";
   var input = document.querySelector(".qm-search input");
@@ -130,8 +131,8 @@ const std::string_view kScript =
       list.push({ href: f[0], name: f[1], where: "", text: f[2],
                   hay: (f[1] + " " + f[2]).toLowerCase() });
       f[3].forEach(function (p) {
-        list.push({ href: f[0] + "#" + p[1], name: p[0], where: f[1], text: p[2],
-                    hay: (p[0] + " " + p[2]).toLowerCase() });
+        list.push({ href: f[0] + "#" + (p.length > 2 ? p[2] : p[0]), name: p[0],
+                    where: f[1], text: p[1], hay: (p[0] + " " + p[1]).toLowerCase() });
       });
     });
     return list;

@@ -69,9 +69,7 @@ struct Built {
     std::exception_ptr error;  // the entry failed: no page, no row
     bool written = false;      // the page is in its file already
     std::string page;          // the page, when it is still to be written
-    std::string path;          // the entry without the root, in UTF-8
-    std::string description;   // of the file-level block, in UTF-8
-    std::vector<SiteProcedure> procedures;
+    SiteIndexEntry entry;      // its row of the index and its search data
 };
 
 // The fixed inputs of one run and the building of one entry, on any thread.
@@ -143,8 +141,6 @@ Built EntryBuilder::Build(std::size_t i, std::counting_semaphore<>* writers) con
         Methods fileMethods;
         std::string name = entry;
         scanner.getFileComments(name, fileMethods);
-        Methods procedures;
-        scanner.GetFunctions(procedures);
         const Method& fileMethod = fileMethods.Item(1);
 
         SitePageTexts texts;
@@ -152,10 +148,11 @@ Built EntryBuilder::Build(std::size_t i, std::counting_semaphore<>* writers) con
         texts.path = DecodeName(LinkText(entry, linkRoot_), options_.sourceEncoding, encoding);
         texts.header = frame_.header;
         texts.footer = frame_.footer;
-        SitePage page = BuildSitePage(texts, fileMethod, procedures);
-        b.path = std::move(texts.path);
-        b.description = fileMethod.Description();
-        b.procedures = std::move(page.procedures);
+        SitePageBuilder builder(texts, fileMethod);
+        scanner.GetFunctions(builder);
+        SitePage page = builder.Finish();
+        b.entry =
+            IndexEntry(RelativeHref(plan.pageName), texts.path, fileMethod.Description(), page);
 
         if (plan.writeAhead && writers != nullptr) {
             // Whole or not at all, and only into a new file or over a regular one; anything
@@ -262,10 +259,7 @@ class Pipeline {
             }
             room_.notify_all();
             Built b = builder_.Build(i, &writers_);
-            std::size_t held = b.page.size() + b.description.size() + b.path.size();
-            for (const SiteProcedure& p : b.procedures) {
-                held += p.name.size() + p.fragment.size() + p.description.size();
-            }
+            const std::size_t held = b.page.size() + b.entry.row.size() + b.entry.data.size();
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 slots_[i % window_] = std::move(b);
@@ -375,7 +369,7 @@ GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string
         } else {
             const bool written = b.written || WriteFile(plans[i].pagePath, b.page, prompts, hooks);
             ++(written ? result.pagesWritten : result.pagesFailed);
-            index.Add(RelativeHref(plans[i].pageName), b.path, b.description, b.procedures);
+            index.Add(b.entry);
         }
         if (hooks.progress) {
             hooks.progress(i + 1, entries.size());
@@ -388,7 +382,7 @@ GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string
     for (const auto& [name, text] :
          {std::pair<std::string_view, std::string>{kStylesheetName, std::string(kStylesheet)},
           {kScriptName, std::string(kScript)},
-          {kSearchDataName, index.SearchData()}}) {
+          {kSearchDataName, index.TakeSearchData()}}) {
         complete =
             WriteFile(OutputFile(outputPath, std::string(name)), text, prompts, hooks) && complete;
     }

@@ -1,5 +1,6 @@
 #include "report/site/SiteIndex.h"
 
+#include <array>
 #include <string_view>
 #include <utility>
 
@@ -9,66 +10,97 @@ namespace qm::site {
 
 using namespace std::string_view_literals;
 
-void AppendScriptString(std::string& out, const std::string& text) {
+namespace {
+
+// The bytes written otherwise in a string literal: the quote, the backslash, the control
+// characters, "<" (so that no "</script>" or "<!--" can be read in the data), and the first
+// byte of the line and paragraph separators.
+constexpr auto kEscaped = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 0x20; ++b) {
+        t[static_cast<std::size_t>(b)] = true;
+    }
+    t['"'] = t['\\'] = t['<'] = t[0xE2] = true;
+    return t;
+}();
+
+}  // namespace
+
+void AppendScriptString(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
+    std::size_t from = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const auto b = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (!kEscaped[b]) {
+            continue;
+        }
+        out.append(text, from, i - from);
+        from = i + 1;
+        if (b == 0xE2) {
+            // The line and paragraph separators, which older engines take as line breaks.
+            if (i + 2 < text.size() && text[i + 1] == '\x80' &&
+                (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
+                out += text[i + 2] == '\xA8' ? "\\u2028"sv : "\\u2029"sv;
+                i += 2;
+                from = i + 1;
+            } else {
+                out += text[i];
+            }
+        } else if (b == '"' || b == '\\') {
             out += '\\';
-            out += c;
-        } else if (b < 0x20 || c == '<') {
-            // "<" too, so that no "</script>" or "<!--" can ever be read in the data.
+            out += text[i];
+        } else {
             out += "\\u00"sv;
             out += kHex[b >> 4];
             out += kHex[b & 0x0f];
-        } else if (b == 0xE2 && i + 2 < text.size() && text[i + 1] == '\x80' &&
-                   (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
-            // The line and paragraph separators, which older engines take as line breaks.
-            out += text[i + 2] == '\xA8' ? "\\u2028"sv : "\\u2029"sv;
-            i += 2;
-        } else {
-            out += c;
         }
     }
+    out.append(text, from, std::string_view::npos);
     out += '"';
 }
 
+SiteIndexEntry IndexEntry(const std::string& href, const std::string& path,
+                          const std::string& description, const SitePage& page) {
+    SiteIndexEntry e;
+    e.row.reserve(96 + href.size() + path.size() + description.size());
+    e.row += "<tr><td><a href=\""sv;
+    e.row += href;  // encoded: nothing in it needs escaping
+    e.row += "\">"sv;
+    AppendEscaped(e.row, path);
+    e.row += "</a></td><td>"sv;
+    e.row += description;
+    e.row += "</td><td class=\"qm-count\">"sv;
+    e.row += std::to_string(page.procedures);
+    e.row += "</td></tr>\n"sv;
+
+    // [href, path, description, [procedure, ...]], each procedure as SitePage has it.
+    std::string& d = e.data;
+    d.reserve(32 + href.size() + path.size() + kSearchTextLimit + page.search.size());
+    d += '[';
+    AppendScriptString(d, href);
+    d += ',';
+    AppendScriptString(d, path);
+    d += ',';
+    AppendScriptString(d, PlainText(description, kSearchTextLimit));
+    d += ",["sv;
+    d += page.search;
+    d += "]]"sv;
+    return e;
+}
+
 SiteIndex::SiteIndex(std::string header, std::string footer)
-    : header_(std::move(header)), footer_(std::move(footer)) {}
+    : header_(std::move(header)),
+      footer_(std::move(footer)),
+      data_(
+          "// The search data of the site that quillmark-cli project --site wrote.\n"
+          "window.quillmarkSearch = [") {}
 
-void SiteIndex::Add(const std::string& href, const std::string& path,
-                    const std::string& description, const std::vector<SiteProcedure>& procedures) {
-    rows_ += "<tr><td><a href=\""sv;
-    rows_ += href;  // encoded: nothing in it needs escaping
-    rows_ += "\">"sv;
-    AppendEscaped(rows_, path);
-    rows_ += "</a></td><td>"sv;
-    rows_ += description;
-    rows_ += "</td><td class=\"qm-count\">"sv;
-    rows_ += std::to_string(procedures.size());
-    rows_ += "</td></tr>\n"sv;
-
-    data_ += files_++ == 0 ? "\n["sv : ",\n["sv;
-    AppendScriptString(data_, href);
-    data_ += ',';
-    AppendScriptString(data_, path);
-    data_ += ',';
-    AppendScriptString(data_, PlainText(description, kSearchTextLimit));
-    data_ += ",["sv;
-    bool first = true;
-    for (const SiteProcedure& p : procedures) {
-        data_ += first ? "["sv : ",["sv;
-        first = false;
-        AppendScriptString(data_, p.name);
-        data_ += ',';
-        AppendScriptString(data_, p.fragment);
-        data_ += ',';
-        AppendScriptString(data_, p.description);
-        data_ += ']';
-    }
-    data_ += "]]"sv;
+void SiteIndex::Add(const SiteIndexEntry& entry) {
+    rows_ += entry.row;
+    data_ += first_ ? "\n"sv : ",\n"sv;
+    first_ = false;
+    data_ += entry.data;
 }
 
 std::string SiteIndex::Page() const {
@@ -85,13 +117,9 @@ std::string SiteIndex::Page() const {
     return html;
 }
 
-std::string SiteIndex::SearchData() const {
-    std::string js =
-        "// The search data of the site that quillmark-cli project --site wrote.\n"
-        "window.quillmarkSearch = [";
-    js += data_;
-    js += "\n];\n"sv;
-    return js;
+std::string SiteIndex::TakeSearchData() {
+    data_ += "\n];\n"sv;
+    return std::move(data_);
 }
 
 }  // namespace qm::site

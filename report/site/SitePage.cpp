@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "report/page/IndexLinks.h"
-#include "report/site/HtmlText.h"
 #include "report/site/SiteAssets.h"
+#include "report/site/SiteIndex.h"
 
 namespace qm::site {
 
@@ -24,31 +24,39 @@ void AppendText(std::string& html, std::string_view className, const std::string
     html += "</div>\n"sv;
 }
 
-void AppendParameters(std::string& html, const Method& m) {
-    if (!m.Parameters()) {
-        return;
-    }
-    bool any = false;
-    for (const Parameter& p : *m.Parameters()) {
-        if (IsBlank(p.ParameterName()) && IsBlank(p.ParameterDescription())) {
-            continue;
+// The parameter table, its head written with the first row that shows anything.
+class ParameterTable {
+  public:
+    explicit ParameterTable(std::string& html) : html_(html) {}
+    ~ParameterTable() {
+        if (open_) {
+            html_ += "</tbody></table>\n"sv;
         }
-        if (!any) {
-            html +=
+    }
+    ParameterTable(const ParameterTable&) = delete;
+    ParameterTable& operator=(const ParameterTable&) = delete;
+
+    void Add(const std::string& name, const std::string& description) {
+        if (IsBlank(name) && IsBlank(description)) {
+            return;
+        }
+        if (!open_) {
+            html_ +=
                 "<h3>Parameters</h3>\n<table class=\"qm-params\"><thead><tr><th>Parameter"
                 "</th><th>Description</th></tr></thead><tbody>\n"sv;
-            any = true;
+            open_ = true;
         }
-        html += "<tr><td><code>"sv;
-        html += p.ParameterName();
-        html += "</code></td><td>"sv;
-        html += p.ParameterDescription();
-        html += "</td></tr>\n"sv;
+        html_ += "<tr><td><code>"sv;
+        html_ += name;
+        html_ += "</code></td><td>"sv;
+        html_ += description;
+        html_ += "</td></tr>\n"sv;
     }
-    if (any) {
-        html += "</tbody></table>\n"sv;
-    }
-}
+
+  private:
+    std::string& html_;
+    bool open_ = false;
+};
 
 // The short fields of a section as one list of terms, those with text only.
 class Fields {
@@ -82,12 +90,12 @@ class Fields {
     bool open_ = false;
 };
 
-void AppendExample(std::string& html, const Method& m) {
-    if (IsBlank(m.Example())) {
+void AppendExample(std::string& html, const std::string& example) {
+    if (IsBlank(example)) {
         return;
     }
     html += "<h3>Example</h3>\n"sv;
-    AppendText(html, "qm-text qm-example", m.Example());
+    AppendText(html, "qm-text qm-example", example);
 }
 
 void AppendFileSection(std::string& html, const SitePageTexts& texts, const Method& m) {
@@ -100,39 +108,119 @@ void AppendFileSection(std::string& html, const SitePageTexts& texts, const Meth
         html += "</p>\n"sv;
     }
     AppendText(html, "qm-text", m.Description());
-    AppendParameters(html, m);
+    if (m.Parameters()) {
+        ParameterTable table(html);
+        for (const Parameter& p : *m.Parameters()) {
+            table.Add(p.ParameterName(), p.ParameterDescription());
+        }
+    }
     {
         Fields fields(html);
         fields.Add("Return Value", m.ReturnValue());
         fields.Add("Author", m.Author());
         fields.Add("Version", m.Version());
     }
-    AppendExample(html, m);
+    AppendExample(html, m.Example());
     html += "</section>\n"sv;
 }
 
-void AppendProcedureSection(std::string& html, const SiteProcedure& p, const Method& m,
-                            const std::string& declaration, const std::string& id) {
-    html += "<section class=\"qm-proc\" id=\""sv;
-    html += id;  // made of name bytes, "_", "." and "-" only
-    html += "\">\n<h2>"sv;
-    AppendEscaped(html, p.name);
-    html += "</h2>\n<pre class=\"qm-decl\"><code>"sv;
-    AppendEscaped(html, declaration);
-    html += "</code></pre>\n"sv;
-    AppendText(html, "qm-text", m.Description());
-    AppendParameters(html, m);
-    {
-        Fields fields(html);
-        fields.Add("Return Value", m.ReturnValue());
-        fields.Add("Since", m.Since());
-        fields.Add("Usage", m.Usage());
-    }
-    AppendExample(html, m);
-    html += "</section>\n"sv;
+void Assign(std::string& to, std::string_view tagText) {
+    to.clear();
+    AppendWithLineBreaks(to, tagText);
 }
 
 }  // namespace
+
+SitePageBuilder::SitePageBuilder(const SitePageTexts& texts, const Method& fileMethod)
+    : texts_(texts), fileMethod_(fileMethod) {}
+
+void SitePageBuilder::Procedure(std::string& declaration, TagValues& values) {
+    Texts& t = scratch_;
+    t.declaration = JoinedDeclaration(declaration);
+    Assign(t.description, values.Field(kDescTag));
+    Assign(t.example, values.Field(kExampleTag));
+    Assign(t.returnValue, values.Field(kReturnTag));
+    Assign(t.since, values.Field(kSinceTag));
+    Assign(t.usage, values.Field(kUsageTag));
+    t.count = 0;
+    for (const std::string_view text : values.ParameterTexts()) {
+        if (t.count == t.parameters.size()) {
+            t.parameters.emplace_back();
+        }
+        auto& [name, description] = t.parameters[t.count++];
+        const auto [rawName, rawDescription] = SplitParameter(text);
+        name.clear();
+        AppendParameterText(name, rawName);
+        description.clear();
+        AppendParameterText(description, rawDescription);
+    }
+
+    std::string name = ProcedureName(t.declaration);
+    const std::string id = anchors_.Next(name);
+    if (name.empty()) {
+        name = t.declaration;
+    }
+    const std::string fragment = RelativeHref(id);
+
+    toc_ += "<li><a href=\"#"sv;
+    toc_ += fragment;
+    toc_ += "\">"sv;
+    AppendEscaped(toc_, name);
+    toc_ += "</a></li>\n"sv;
+
+    std::string& search = page_.search;
+    search += page_.procedures++ == 0 ? "["sv : ",["sv;
+    AppendScriptString(search, name);
+    search += ',';
+    AppendScriptString(search, PlainText(t.description, kSearchTextLimit));
+    if (fragment != name) {
+        search += ',';
+        AppendScriptString(search, fragment);
+    }
+    search += ']';
+
+    std::string& html = sections_;
+    html += "<section class=\"qm-proc\" id=\""sv;
+    html += id;  // made of name bytes, "_", "." and "-" only
+    html += "\">\n<h2>"sv;
+    AppendEscaped(html, name);
+    html += "</h2>\n<pre class=\"qm-decl\"><code>"sv;
+    AppendEscaped(html, t.declaration);
+    html += "</code></pre>\n"sv;
+    AppendText(html, "qm-text", t.description);
+    {
+        ParameterTable table(html);
+        for (std::size_t i = 0; i < t.count; ++i) {
+            table.Add(t.parameters[i].first, t.parameters[i].second);
+        }
+    }
+    {
+        Fields fields(html);
+        fields.Add("Return Value", t.returnValue);
+        fields.Add("Since", t.since);
+        fields.Add("Usage", t.usage);
+    }
+    AppendExample(html, t.example);
+    html += "</section>\n"sv;
+}
+
+SitePage SitePageBuilder::Finish() {
+    std::string& html = page_.html;
+    html.reserve(sections_.size() + toc_.size() + texts_.header.size() + texts_.footer.size() +
+                 4096);
+    AppendDocumentHead(html, texts_.fileName, texts_.header);
+    html += "<main>\n"sv;
+    AppendFileSection(html, texts_, fileMethod_);
+    if (page_.procedures > 0) {
+        html += "<nav class=\"qm-toc\" aria-label=\"Procedures\">\n<h2>Procedures</h2>\n<ul>\n"sv;
+        html += toc_;
+        html += "</ul>\n</nav>\n"sv;
+    }
+    html += sections_;
+    html += "</main>\n"sv;
+    AppendDocumentTail(html, texts_.footer);
+    return std::move(page_);
+}
 
 void AppendDocumentHead(std::string& html, const std::string& title, const std::string& header) {
     html +=
@@ -163,54 +251,6 @@ void AppendDocumentTail(std::string& html, const std::string& footer) {
         html += "</footer>\n"sv;
     }
     html += "</body>\n</html>\n"sv;
-}
-
-SitePage BuildSitePage(const SitePageTexts& texts, const Method& fileMethod,
-                       const Methods& procedures) {
-    SitePage page;
-    std::vector<std::string> declarations;
-    std::vector<std::string> ids;
-    AnchorIds anchors;
-    std::size_t size = 2048 + texts.header.size() + texts.footer.size();
-    for (const Method& m : procedures) {
-        declarations.push_back(JoinedDeclaration(m.MethodName()));
-        SiteProcedure p;
-        p.name = ProcedureName(declarations.back());
-        ids.push_back(anchors.Next(p.name));
-        if (p.name.empty()) {
-            p.name = declarations.back();
-        }
-        p.fragment = RelativeHref(ids.back());
-        p.description = PlainText(m.Description(), kSearchTextLimit);
-        size += 512 + 2 * declarations.back().size() + m.Description().size() + m.Example().size() +
-                m.ReturnValue().size() + m.Since().size() + m.Usage().size();
-        page.procedures.push_back(std::move(p));
-    }
-
-    std::string& html = page.html;
-    html.reserve(size);
-    AppendDocumentHead(html, texts.fileName, texts.header);
-    html += "<main>\n"sv;
-    AppendFileSection(html, texts, fileMethod);
-    if (!page.procedures.empty()) {
-        html += "<nav class=\"qm-toc\" aria-label=\"Procedures\">\n<h2>Procedures</h2>\n<ul>\n"sv;
-        for (const SiteProcedure& p : page.procedures) {
-            html += "<li><a href=\"#"sv;
-            html += p.fragment;
-            html += "\">"sv;
-            AppendEscaped(html, p.name);
-            html += "</a></li>\n"sv;
-        }
-        html += "</ul>\n</nav>\n"sv;
-    }
-    std::size_t i = 0;
-    for (const Method& m : procedures) {
-        AppendProcedureSection(html, page.procedures[i], m, declarations[i], ids[i]);
-        ++i;
-    }
-    html += "</main>\n"sv;
-    AppendDocumentTail(html, texts.footer);
-    return page;
 }
 
 }  // namespace qm::site

@@ -1,21 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/model/Method.h"
-#include "core/model/Methods.h"
+#include "core/scan/CommentWalker.h"
+#include "core/scan/TagParser.h"
+#include "report/site/HtmlText.h"
 
 namespace qm::site {
 
-// One procedure of a page, as the search finds it.
-struct SiteProcedure {
-    std::string name;         // the name it declares
-    std::string fragment;     // the href of its anchor, without "#"
-    std::string description;  // as plain text, shortened
-};
-
-// What a page shows beyond the Methods of its file, all in UTF-8.
+// What a page shows beyond what the scanner reads, all in UTF-8.
 struct SitePageTexts {
     std::string fileName;  // the source's file name
     std::string path;      // the path the index shows: the entry without the root
@@ -25,19 +22,52 @@ struct SitePageTexts {
 
 struct SitePage {
     std::string html;
-    std::vector<SiteProcedure> procedures;  // in page order
+    std::size_t procedures = 0;
+    // What the search finds of the procedures, in page order: for each, a JavaScript array of
+    // its name, its description as plain text, shortened, and the fragment of its anchor when
+    // that is not the name itself, as it mostly is; the arrays separated by commas.
+    std::string search;
 };
 
 // The longest description, in bytes, that the search shows of a file or a procedure.
-inline constexpr std::size_t kSearchTextLimit = 160;
+inline constexpr std::size_t kSearchTextLimit = 120;
 
 // The page of one source: a complete HTML5 document in UTF-8, with the bar (the link to the
 // index and the search box), the Header, the file's own section, the list of its procedures
 // and a section for each, with an anchor of its own, then the Footer. Fields without text are
-// left out. The comment texts are the author's HTML and go in as they are; the declarations
-// and the names are escaped. Every text is UTF-8 already.
-SitePage BuildSitePage(const SitePageTexts& texts, const Method& fileMethod,
-                       const Methods& procedures);
+// left out. The comment texts are the author's HTML and go in as they are (as the default
+// pages keep them); the declarations and the names are escaped. Every text is UTF-8 already.
+//
+// The procedures come as the scanner's walk finds them: give the builder to
+// Quillmark::GetFunctions, then take the page.
+class SitePageBuilder : public CommentWalker::Sink {
+  public:
+    SitePageBuilder(const SitePageTexts& texts, const Method& fileMethod);
+
+    void Procedure(std::string& declaration, TagValues& values) override;
+    SitePage Finish();
+
+  private:
+    // A procedure's texts as its Method would keep them, in room used again for the next.
+    struct Texts {
+        std::string declaration;  // on one line
+        std::string description;
+        std::string example;
+        std::string returnValue;
+        std::string since;
+        std::string usage;
+        std::vector<std::pair<std::string, std::string>> parameters;  // the first `count`
+        std::size_t count = 0;
+    };
+
+    const SitePageTexts& texts_;
+    const Method& fileMethod_;
+    SitePage page_;
+    std::string toc_;
+    std::string sections_;
+    AnchorIds anchors_;
+    Texts scratch_;
+};
 
 // The start of every document of the site: doctype, head with `title` (escaped), stylesheet
 // and script, then the bar and the Header.

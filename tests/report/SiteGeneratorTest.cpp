@@ -219,11 +219,12 @@ TEST(SiteGenerator, IndexesTheFilesInListOrderUnderTheDefaultRunsPageNames) {
               std::string::npos);
     EXPECT_EQ(BrokenLinks(tree.At("out")), std::vector<std::string>{});
 
-    // The search finds each procedure by its description and leads to its anchor.
+    // The search finds each procedure by its description and leads to its anchor, named
+    // where it is not the procedure's name.
     const std::string search = TempFolder::Read(tree.At("out/search.js"));
     EXPECT_NE(search.find("[\"modA.bas.2.htm\",\"/a/modA.bas\",\"The A module & friends.\",["
-                          "[\"Add\",\"Add\",\"Adds numbers.\"],[\"Add\",\"Add-2\",\"\"],"
-                          "[\"Sort\",\"Sort\",\"Sorts the lines quickly.\"]]]"),
+                          "[\"Add\",\"Adds numbers.\"],[\"Add\",\"\",\"Add-2\"],"
+                          "[\"Sort\",\"Sorts the lines quickly.\"]]]"),
               std::string::npos)
         << search;
 
