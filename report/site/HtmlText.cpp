@@ -318,7 +318,8 @@ std::string AnchorIds::Next(std::string_view name) {
         return id;
     }
     for (int n = 2;; ++n) {
-        const std::string suffix = "-" + std::to_string(n);
+        std::string suffix(1, '-');
+        suffix += std::to_string(n);
         if (taken_.insert(key + suffix).second) {
             return id + suffix;
         }
