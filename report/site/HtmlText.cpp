@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "core/base/Ascii.h"
 
@@ -145,6 +146,23 @@ std::string Escaped(std::string_view text) {
     return out;
 }
 
+// Joins the line that starts at `next` (after a continuation mark and its line break) to
+// `out`: the blanks on either side go, and one blank stands between the two unless a bracket
+// or a comma makes it needless. Returns where the joined line's text starts.
+std::size_t JoinContinuation(std::string& out, std::string_view declaration, std::size_t next) {
+    while (!out.empty() && IsBlankOrTab(out.back())) {
+        out.pop_back();
+    }
+    while (next < declaration.size() && IsBlankOrTab(declaration[next])) {
+        ++next;
+    }
+    const char first = next < declaration.size() ? declaration[next] : ')';
+    if (!out.empty() && out.back() != '(' && first != ')' && first != ',') {
+        out += ' ';
+    }
+    return next;
+}
+
 std::string JoinedDeclaration(std::string_view declaration) {
     // Most declarations are one line as they stand.
     if (std::none_of(declaration.begin(), declaration.end(),
@@ -153,29 +171,18 @@ std::string JoinedDeclaration(std::string_view declaration) {
     }
     std::string out;
     out.reserve(declaration.size());
-    for (std::size_t i = 0; i < declaration.size(); ++i) {
+    std::size_t i = 0;
+    while (i < declaration.size()) {
         const char c = declaration[i];
-        if (c == '\r' && i + 1 < declaration.size() && declaration[i + 1] == '\n') {
+        const bool beforeLf = i + 1 < declaration.size() && declaration[i + 1] == '\n';
+        if (c == '\r' && beforeLf) {
             out += '\'';
-            ++i;
-        } else if (c == '_' && i + 1 < declaration.size() && declaration[i + 1] == '\n') {
-            // The continuation mark and the line break go, with the blanks on either side.
-            while (!out.empty() && IsBlankOrTab(out.back())) {
-                out.pop_back();
-            }
             i += 2;
-            while (i < declaration.size() && IsBlankOrTab(declaration[i])) {
-                ++i;
-            }
-            const char next = i < declaration.size() ? declaration[i] : ')';
-            if (!out.empty() && out.back() != '(' && next != ')' && next != ',') {
-                out += ' ';
-            }
-            --i;
-        } else if (c == '\n' || c == '\r' || c == '\t') {
-            out += ' ';
+        } else if (c == '_' && beforeLf) {
+            i = JoinContinuation(out, declaration, i + 2);
         } else {
-            out += c;
+            out += c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
+            ++i;
         }
     }
     return out;
@@ -219,77 +226,93 @@ bool IsBlank(std::string_view text) {
     return true;
 }
 
-std::string PlainText(std::string_view html, std::size_t limit) {
-    // The references that comments commonly hold, each for one character.
+namespace {
+
+// 1: white space, 2: what may start markup or a reference; anything else is plain text.
+constexpr auto kTextKind = [] {
+    std::array<unsigned char, 256> t{};
+    for (const unsigned char c : {' ', '\t', '\r', '\n'}) {
+        t[c] = 1;
+    }
+    t['<'] = 2;
+    t['&'] = 2;
+    return t;
+}();
+
+unsigned char KindOf(char c) {
+    return kTextKind[static_cast<unsigned char>(c)];
+}
+
+// The end of the plain text from `i`: a run goes on over single blanks between words, as
+// prose has them.
+std::size_t PlainRunEnd(std::string_view html, std::size_t i) {
+    std::size_t run = i;
+    while (run < html.size()) {
+        if (KindOf(html[run]) == 0 ||
+            (html[run] == ' ' && run > i && run + 1 < html.size() && KindOf(html[run + 1]) == 0)) {
+            ++run;
+        } else {
+            break;
+        }
+    }
+    return run;
+}
+
+// What the character at `i` stands for as text, and where the text after it starts: a tag
+// that breaks the line (<br>, <p>) is a blank and one inside a line (<b>, <code>) nothing;
+// a common reference is its character. A "<" that closes nothing is itself.
+std::pair<char, std::size_t> TextAt(std::string_view html, std::size_t i) {
     static constexpr struct {
         std::string_view ref;
         char c;
     } kRefs[] = {{"&amp;", '&'},  {"&lt;", '<'},    {"&gt;", '>'},  {"&quot;", '"'},
                  {"&#39;", '\''}, {"&apos;", '\''}, {"&nbsp;", ' '}};
-    // 1: white space, 2: what may start markup or a reference; anything else goes in runs.
-    static constexpr auto kKind = [] {
-        std::array<unsigned char, 256> t{};
-        for (const unsigned char c : {' ', '\t', '\r', '\n'}) {
-            t[c] = 1;
+    const char c = html[i];
+    if (c == '<') {
+        const std::size_t close = html.find('>', i);
+        if (close != std::string_view::npos) {
+            const bool breaks = BreaksLine(html.substr(i + 1, close - i - 1));
+            return {breaks ? ' ' : '\0', close + 1};
         }
-        t['<'] = 2;
-        t['&'] = 2;
-        return t;
-    }();
+    } else if (c == '&') {
+        for (const auto& r : kRefs) {
+            if (html.substr(i, r.ref.size()) == r.ref) {
+                return {r.c, i + r.ref.size()};
+            }
+        }
+    }
+    return {c, i + 1};
+}
+
+}  // namespace
+
+std::string PlainText(std::string_view html, std::size_t limit) {
     std::string out;
     out.reserve(std::min(html.size(), limit + 4));
     bool blank = true;  // drops leading white space and folds runs of it
     std::size_t i = 0;
     while (i < html.size() && out.size() <= limit) {
-        // A run goes on over single blanks between words, as prose has them.
-        std::size_t run = i;
-        while (run < html.size()) {
-            const unsigned char kind = kKind[static_cast<unsigned char>(html[run])];
-            if (kind == 0 || (html[run] == ' ' && run > i && run + 1 < html.size() &&
-                              kKind[static_cast<unsigned char>(html[run + 1])] == 0)) {
-                ++run;
-            } else {
-                break;
-            }
-        }
+        const std::size_t run = PlainRunEnd(html, i);
         if (run > i) {
             out.append(html, i, run - i);
             blank = false;
             i = run;
             continue;
         }
-        char c = html[i];
-        if (const std::size_t close = c == '<' ? html.find('>', i) : std::string_view::npos;
-            close != std::string_view::npos) {
-            // A tag that breaks the line parts words; one inside a line (<b>, <code>) does
-            // not. A "<" that closes nothing is text.
-            const bool breaks = BreaksLine(html.substr(i + 1, close - i - 1));
-            i = close + 1;
-            if (!breaks) {
-                continue;
-            }
-            c = ' ';
-        } else if (c == '&') {
-            ++i;
-            for (const auto& r : kRefs) {
-                if (html.substr(i - 1, r.ref.size()) == r.ref) {
-                    i += r.ref.size() - 1;
-                    c = r.c;
-                    break;
-                }
-            }
-        } else {
-            ++i;
-        }
-        if (kKind[static_cast<unsigned char>(c)] == 1) {
-            if (!blank) {
-                out += ' ';
-                blank = true;
-            }
+        const auto [c, next] = TextAt(html, i);
+        i = next;
+        if (c == '\0') {
             continue;
         }
-        out += c;
-        blank = false;
+        if (KindOf(c) == 1) {
+            if (!blank) {
+                out += ' ';
+            }
+            blank = true;
+        } else {
+            out += c;
+            blank = false;
+        }
     }
     while (!out.empty() && out.back() == ' ') {
         out.pop_back();

@@ -310,6 +310,65 @@ std::string UndecidedEncodingMessage(const std::string& entry) {
            "(--source-encoding names the right one)";
 }
 
+namespace {
+
+// The page of each entry under the names of the default pages, given in list order.
+std::vector<Plan> PlanPages(const std::vector<std::string>& entries, const std::string& output,
+                            bool entriesAreFiles) {
+    std::vector<Plan> plans(entries.size());
+    PageNamer namer;
+    const WriteAheadPolicy policy(entries, output);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Plan& plan = plans[i];
+        try {
+            const File file = entriesAreFiles ? File(FullPath(entries[i]))
+                                              : FileSystemObject().GetFile(entries[i]);
+            plan.fileName = file.Name();
+            plan.pageName = namer.Next(file);
+            plan.pagePath = OutputFile(output, plan.pageName);
+            plan.writeAhead = policy.PathFor(plan.fileName) == plan.pagePath;
+        } catch (...) {
+            plan.lookupError = std::current_exception();
+        }
+    }
+    return plans;
+}
+
+// What the entry's turn does with what was built: its messages, its page, its row.
+void TakeTurn(const std::string& entry, const Plan& plan, Built& b, SiteIndex& index,
+              GenerateResult& result, Prompts& prompts, const GenerateHooks& hooks) {
+    Replay(b.messages, prompts);
+    if (b.error) {
+        ++result.entriesSkipped;
+        try {
+            std::rethrow_exception(b.error);
+        } catch (const std::exception& e) {
+            prompts.ShowMessage(entry + "\r\n" + e.what(), MessageIcon::Exclamation);
+        }
+        return;
+    }
+    const bool written = b.written || WriteFile(plan.pagePath, b.page, prompts, hooks);
+    ++(written ? result.pagesWritten : result.pagesFailed);
+    index.Add(b.entry);
+}
+
+// The files beside the pages, the index last, so that it leads only to files already
+// written; whether all were written completely.
+bool WriteSiteFiles(const std::string& output, SiteIndex& index, Prompts& prompts,
+                    const GenerateHooks& hooks) {
+    bool complete = true;
+    for (const auto& [name, text] :
+         {std::pair<std::string_view, std::string>{kStylesheetName, std::string(kStylesheet)},
+          {kScriptName, std::string(kScript)},
+          {kSearchDataName, index.TakeSearchData()}}) {
+        complete =
+            WriteFile(OutputFile(output, std::string(name)), text, prompts, hooks) && complete;
+    }
+    return WriteFile(OutputFile(output, "index.htm"), index.Page(), prompts, hooks) && complete;
+}
+
+}  // namespace
+
 GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string& rootPath,
                             std::string& outputPath, PageSettings& settings, Prompts& prompts,
                             const GenerateHooks& hooks, const SiteOptions& options) {
@@ -324,26 +383,7 @@ GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string
         hooks.busy(true);
     }
     AtomicWrite::RemoveStrays(outputPath);
-
-    // The page names of the default pages, given in list order.
-    std::vector<Plan> plans(entries.size());
-    {
-        PageNamer namer;
-        const WriteAheadPolicy policy(entries, outputPath);
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            Plan& plan = plans[i];
-            try {
-                const File file = hooks.entriesAreFiles ? File(FullPath(entries[i]))
-                                                        : FileSystemObject().GetFile(entries[i]);
-                plan.fileName = file.Name();
-                plan.pageName = namer.Next(file);
-                plan.pagePath = OutputFile(outputPath, plan.pageName);
-                plan.writeAhead = policy.PathFor(plan.fileName) == plan.pagePath;
-            } catch (...) {
-                plan.lookupError = std::current_exception();
-            }
-        }
-    }
+    const std::vector<Plan> plans = PlanPages(entries, outputPath, hooks.entriesAreFiles);
 
     // A root kept as "/" leaves each path whole, as in the default index.
     const std::string linkRoot = rootPath == "/" ? "" : rootPath;
@@ -354,41 +394,16 @@ GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string
     if (threads > 1) {
         pipeline.emplace(entries, builder, threads);
     }
-
     SiteIndex index(frame.header, frame.footer);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         Built b = pipeline ? pipeline->Take(i) : builder.Build(i, nullptr);
-        Replay(b.messages, prompts);
-        if (b.error) {
-            ++result.entriesSkipped;
-            try {
-                std::rethrow_exception(b.error);
-            } catch (const std::exception& e) {
-                prompts.ShowMessage(entries[i] + "\r\n" + e.what(), MessageIcon::Exclamation);
-            }
-        } else {
-            const bool written = b.written || WriteFile(plans[i].pagePath, b.page, prompts, hooks);
-            ++(written ? result.pagesWritten : result.pagesFailed);
-            index.Add(b.entry);
-        }
+        TakeTurn(entries[i], plans[i], b, index, result, prompts, hooks);
         if (hooks.progress) {
             hooks.progress(i + 1, entries.size());
         }
     }
     pipeline.reset();
-
-    // The index last, so that it leads only to files already written.
-    bool complete = true;
-    for (const auto& [name, text] :
-         {std::pair<std::string_view, std::string>{kStylesheetName, std::string(kStylesheet)},
-          {kScriptName, std::string(kScript)},
-          {kSearchDataName, index.TakeSearchData()}}) {
-        complete =
-            WriteFile(OutputFile(outputPath, std::string(name)), text, prompts, hooks) && complete;
-    }
-    const bool indexWritten =
-        WriteFile(OutputFile(outputPath, "index.htm"), index.Page(), prompts, hooks);
-    result.indexWritten = indexWritten && complete;
+    result.indexWritten = WriteSiteFiles(outputPath, index, prompts, hooks);
     if (hooks.busy) {
         hooks.busy(false);
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -36,12 +37,17 @@ bool IsWindows1252(const std::string& encoding) {
            e == "ISO_8859-1" || e == "LATIN1" || e == "L1";
 }
 
+// Whether iconv_open failed: it gives the handle whose value is -1 then.
+bool Failed(iconv_t cd) {
+    return reinterpret_cast<std::intptr_t>(cd) == -1;
+}
+
 // The bytes in `encoding`, converted by iconv. Strict: nothing when a byte does not read.
 // Otherwise each byte that does not read becomes U+FFFD, counted in `replaced`.
 std::optional<std::string> Convert(std::string_view bytes, const std::string& encoding, bool strict,
                                    std::size_t* replaced = nullptr) {
     const iconv_t cd = ::iconv_open("UTF-8", encoding.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    if (Failed(cd)) {
         return std::nullopt;
     }
     std::string out(bytes.size() * 3 + 16, '\0');
@@ -130,60 +136,70 @@ std::optional<std::string> ReadAll(std::string_view bytes, const std::string& en
 
 }  // namespace
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence that starts with a byte of 0x80 or more at `p`,
+// or 0 when it is not one.
+std::ptrdiff_t SequenceLength(const unsigned char* p, const unsigned char* end) {
+    const unsigned char b = *p;
+    int more;
+    std::uint32_t cp;
+    if (b >= 0xC2 && b <= 0xDF) {
+        more = 1;
+        cp = b & 0x1Fu;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        more = 2;
+        cp = b & 0x0Fu;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        more = 3;
+        cp = b & 0x07u;
+    } else {
+        return 0;
+    }
+    if (end - p <= more) {
+        return 0;
+    }
+    for (int k = 1; k <= more; ++k) {
+        if ((p[k] & 0xC0) != 0x80) {
+            return 0;
+        }
+        cp = (cp << 6) | (p[k] & 0x3Fu);
+    }
+    const bool overlongOrOutside = (more == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+                                   (more == 3 && (cp < 0x10000 || cp > 0x10FFFF));
+    return overlongOrOutside ? 0 : more + 1;
+}
+
+// Whether the n bytes at p are all ASCII.
+template <std::size_t n>
+bool AllAscii(const unsigned char* p) {
+    std::uint64_t w[n / 8];
+    std::memcpy(w, p, sizeof w);
+    std::uint64_t any = 0;
+    for (const std::uint64_t x : w) {
+        any |= x;
+    }
+    return (any & 0x8080808080808080ull) == 0;
+}
+
+}  // namespace
+
 bool IsUtf8(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const unsigned char* const end = p + bytes.size();
     while (p < end) {
-        // Most source text is ASCII: 32 bytes at a time, then 8.
-        if (end - p >= 32) {
-            std::uint64_t w[4];
-            std::memcpy(w, p, sizeof w);
-            if (((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull) == 0) {
-                p += 32;
-                continue;
-            }
-        }
-        if (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            if ((word & 0x8080808080808080ull) == 0) {
-                p += 8;
-                continue;
-            }
-        }
-        const unsigned char b = *p;
-        if (b < 0x80) {
+        // Most source text is ASCII: 32 bytes at a time, then 8, then one.
+        if (end - p >= 32 && AllAscii<32>(p)) {
+            p += 32;
+        } else if (end - p >= 8 && AllAscii<8>(p)) {
+            p += 8;
+        } else if (*p < 0x80) {
             ++p;
-            continue;
-        }
-        int more;
-        std::uint32_t cp;
-        if (b >= 0xC2 && b <= 0xDF) {
-            more = 1;
-            cp = b & 0x1Fu;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            more = 2;
-            cp = b & 0x0Fu;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            more = 3;
-            cp = b & 0x07u;
+        } else if (const std::ptrdiff_t n = SequenceLength(p, end); n > 0) {
+            p += n;
         } else {
             return false;
         }
-        if (end - p <= more) {
-            return false;
-        }
-        for (int k = 1; k <= more; ++k) {
-            if ((p[k] & 0xC0) != 0x80) {
-                return false;
-            }
-            cp = (cp << 6) | (p[k] & 0x3Fu);
-        }
-        if ((more == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-            (more == 3 && (cp < 0x10000 || cp > 0x10FFFF))) {
-            return false;
-        }
-        p += more + 1;
     }
     return true;
 }
@@ -254,7 +270,7 @@ bool CanDecode(const std::string& encoding) {
         return true;
     }
     const iconv_t cd = ::iconv_open("UTF-8", encoding.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    if (Failed(cd)) {
         return false;
     }
     ::iconv_close(cd);
