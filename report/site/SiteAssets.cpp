@@ -100,9 +100,9 @@ th { background: var(--panel); }
 )css";
 
 const std::string_view kScript =
-    R"js(// Quillmark: the search box of every page. The search data is loaded from search.js when the
-// box is first used, as a script (which browsers load from a folder opened from disk, where they
-// refuse to fetch a file): it sets window.quillmarkSearch to one entry per file,
+    R"js(// Quillmark: the search box of every page. The search data is loaded from search.js (and the
+// parts search-1.js, ... it counts) when the box is first used, as scripts (which browsers load
+// from a folder opened from disk, where they refuse to fetch a file): one entry per file,
 // [href, link text, description, [[name, description, fragment], ...]], where a procedure
 // whose fragment is its name has none.
 (function () {
@@ -138,23 +138,46 @@ const std::string_view kScript =
     return list;
   }
 
+  function script(src, done) {
+    var s = document.createElement("script");
+    s.src = src;
+    s.onload = done;
+    s.onerror = function () {
+      state = "failed";
+      update();
+    };
+    document.head.appendChild(s);
+  }
+
+  // search.js, then the parts it counts, all at once; the files in list order.
   function load() {
     if (state !== "idle") {
       return;
     }
     state = "loading";
-    var script = document.createElement("script");
-    script.src = "search.js";
-    script.onload = function () {
-      entries = prepare(window.quillmarkSearch || []);
-      state = "ready";
-      update();
-    };
-    script.onerror = function () {
-      state = "failed";
-      update();
-    };
-    document.head.appendChild(script);
+    script("search.js", function () {
+      var parts = window.quillmarkSearchParts || 0;
+      var left = parts;
+      function ready() {
+        var files = [];
+        for (var k = 1; k <= parts; k++) {
+          files = files.concat(window.quillmarkSearchPart[k]);
+        }
+        entries = prepare(files.concat(window.quillmarkSearch || []));
+        state = "ready";
+        update();
+      }
+      if (parts === 0) {
+        ready();
+      }
+      for (var k = 1; k <= parts; k++) {
+        script("search-" + k + ".js", function () {
+          if (--left === 0 && state === "loading") {
+            ready();
+          }
+        });
+      }
+    });
   }
 
   function element(tag, className, text) {

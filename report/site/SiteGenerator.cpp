@@ -352,11 +352,18 @@ void TakeTurn(const std::string& entry, const Plan& plan, Built& b, SiteIndex& i
     index.Add(b.entry);
 }
 
+// Writes a full part of the search data, if there is one; false when one was not written.
+bool WriteFullPart(const std::string& output, SiteIndex& index, Prompts& prompts,
+                   const GenerateHooks& hooks) {
+    const auto part = index.TakeFullPart();
+    return !part || WriteFile(OutputFile(output, part->first), part->second, prompts, hooks);
+}
+
 // The files beside the pages, the index last, so that it leads only to files already
 // written; whether all were written completely.
-bool WriteSiteFiles(const std::string& output, SiteIndex& index, Prompts& prompts,
-                    const GenerateHooks& hooks) {
-    bool complete = true;
+bool WriteSiteFiles(const std::string& output, SiteIndex& index, bool partsWritten,
+                    Prompts& prompts, const GenerateHooks& hooks) {
+    bool complete = partsWritten;
     for (const auto& [name, text] :
          {std::pair<std::string_view, std::string>{kStylesheetName, std::string(kStylesheet)},
           {kScriptName, std::string(kScript)},
@@ -394,16 +401,18 @@ GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string
     if (threads > 1) {
         pipeline.emplace(entries, builder, threads);
     }
-    SiteIndex index(frame.header, frame.footer);
+    SiteIndex index(frame.header, frame.footer, options.searchPartBytes);
+    bool partsWritten = true;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         Built b = pipeline ? pipeline->Take(i) : builder.Build(i, nullptr);
         TakeTurn(entries[i], plans[i], b, index, result, prompts, hooks);
+        partsWritten = WriteFullPart(outputPath, index, prompts, hooks) && partsWritten;
         if (hooks.progress) {
             hooks.progress(i + 1, entries.size());
         }
     }
     pipeline.reset();
-    result.indexWritten = WriteSiteFiles(outputPath, index, prompts, hooks);
+    result.indexWritten = WriteSiteFiles(outputPath, index, partsWritten, prompts, hooks);
     if (hooks.busy) {
         hooks.busy(false);
     }

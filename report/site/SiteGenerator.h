@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "core/base/Prompts.h"
 #include "report/page/PageSettings.h"
 #include "report/project/ProjectGenerator.h"
+#include "report/site/SiteIndex.h"
 
 namespace qm::site {
 
@@ -13,6 +15,8 @@ struct SiteOptions {
     // The encoding (an iconv name) of every source that is not UTF-8; empty: each such
     // source's own, as the detector finds it.
     std::string sourceEncoding;
+    // The size at which a part of the search data is full and written (see SiteIndex).
+    std::size_t searchPartBytes = SiteIndex::kPartBytes;
 };
 
 // Generate's other output: the same entries, page names, checks and messages, written as a

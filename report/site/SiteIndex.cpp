@@ -89,18 +89,28 @@ SiteIndexEntry IndexEntry(const std::string& href, const std::string& path,
     return e;
 }
 
-SiteIndex::SiteIndex(std::string header, std::string footer)
-    : header_(std::move(header)),
-      footer_(std::move(footer)),
-      data_(
-          "// The search data of the site that quillmark-cli project --site wrote.\n"
-          "window.quillmarkSearch = [") {}
+SiteIndex::SiteIndex(std::string header, std::string footer, std::size_t partBytes)
+    : header_(std::move(header)), footer_(std::move(footer)), partBytes_(partBytes) {}
 
 void SiteIndex::Add(const SiteIndexEntry& entry) {
     rows_ += entry.row;
-    data_ += first_ ? "\n"sv : ",\n"sv;
-    first_ = false;
+    data_ += data_.empty() ? "\n"sv : ",\n"sv;
     data_ += entry.data;
+}
+
+std::optional<std::pair<std::string, std::string>> SiteIndex::TakeFullPart() {
+    if (data_.size() < partBytes_) {
+        return std::nullopt;
+    }
+    const std::string number = std::to_string(++parts_);
+    std::string text = "// Part " + number +
+                       " of the search data; search.js says how many there are.\n"
+                       "(window.quillmarkSearchPart = window.quillmarkSearchPart || [])[" +
+                       number + "] = [";
+    text += data_;
+    text += "\n];\n"sv;
+    data_.clear();
+    return std::make_pair("search-" + number + ".js", std::move(text));
 }
 
 std::string SiteIndex::Page() const {
@@ -118,8 +128,15 @@ std::string SiteIndex::Page() const {
 }
 
 std::string SiteIndex::TakeSearchData() {
-    data_ += "\n];\n"sv;
-    return std::move(data_);
+    std::string js =
+        "// The search data of the site that quillmark-cli project --site wrote: the files\n"
+        "// after those of the parts search-1.js to search-N.js, N being quillmarkSearchParts.\n"
+        "window.quillmarkSearchParts = " +
+        std::to_string(parts_) + ";\nwindow.quillmarkSearch = [";
+    js += data_;
+    js += "\n];\n"sv;
+    data_.clear();
+    return js;
 }
 
 }  // namespace qm::site

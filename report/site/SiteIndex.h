@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "report/site/SitePage.h"
 
@@ -21,24 +23,33 @@ SiteIndexEntry IndexEntry(const std::string& href, const std::string& path,
                           const std::string& description, const SitePage& page);
 
 // The index of a site and the search data beside it, built one file at a time in list order.
+// The search data of a large project goes into parts (search-1.js, search-2.js, ...), each
+// given out to be written as soon as it is full, so that the data is written while the pages
+// are still being built; search.js, written last, holds the rest and the number of parts.
 class SiteIndex {
   public:
-    // The stored Header and Footer, as stored (UTF-8).
-    SiteIndex(std::string header, std::string footer);
+    // The stored Header and Footer, as stored (UTF-8); the size at which a part is full.
+    SiteIndex(std::string header, std::string footer, std::size_t partBytes = kPartBytes);
 
     void Add(const SiteIndexEntry& entry);
 
+    // A full part of the search data, to be written now: its file name and its text; or
+    // nothing.
+    std::optional<std::pair<std::string, std::string>> TakeFullPart();
     // index.htm: a complete document, the files in the order they were added.
     std::string Page() const;
-    // search.js: the data of the search box, one entry per file (see the script); taken once.
+    // search.js: the rest of the search data and the number of parts before it; taken once.
     std::string TakeSearchData();
+
+    static constexpr std::size_t kPartBytes = std::size_t(4) << 20;
 
   private:
     std::string header_;
     std::string footer_;
     std::string rows_;
-    std::string data_;
-    bool first_ = true;
+    std::string data_;  // of the part being filled
+    std::size_t partBytes_;
+    int parts_ = 0;
 };
 
 // Appends the text as a JavaScript string literal, quotes included.

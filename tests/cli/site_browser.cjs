@@ -4,13 +4,17 @@
 // each procedure named on the command line by a word of its description, and its hit lands on
 // the procedure's anchor; at 375 px wide no page scrolls sideways; the dark scheme is dark; and
 // no page logs an error or fails to load a file. Prints what it checked; exits 1 on a fault.
-// usage: node site_browser.cjs PUPPETEER_CORE_DIR SITE_DIR WORD=PAGE#ANCHOR...
+// With --search-only, only the search is checked (a large site, whose search data comes in
+// parts).
+// usage: node site_browser.cjs PUPPETEER_CORE_DIR [--search-only] SITE_DIR WORD=PAGE#ANCHOR...
 'use strict';
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 
-const [driverDir, siteDir, ...searches] = process.argv.slice(2);
+const [driverDir, ...rest] = process.argv.slice(2);
+const searchOnly = rest[0] === '--search-only';
+const [siteDir, ...searches] = searchOnly ? rest.slice(1) : rest;
 const puppeteer = require(path.join(driverDir, 'node_modules', 'puppeteer-core'));
 
 const faults = [];
@@ -81,7 +85,7 @@ async function main() {
 
         // Every link of every page, relative, to a file of the site.
         const targets = new Set();
-        for (const url of pages) {
+        for (const url of searchOnly ? [] : pages) {
             const response = await page.goto(url);
             if (!response || !response.ok()) {
                 fault(`${url} does not open`);
@@ -115,12 +119,14 @@ async function main() {
                 fault(`${url} does not lead to ${hash ? 'its anchor' : 'a page'}`);
             }
         }
-        console.log(`${pages.length} pages, ${targets.size} link targets checked`);
+        if (!searchOnly) {
+            console.log(`${pages.length} pages, ${targets.size} link targets checked`);
+        }
 
         // The search, from the index and from a page, each time typed as a reader types.
         for (const search of searches) {
             const [word, expected] = search.split('=');
-            for (const from of [index, pages.find((u) => u !== index)]) {
+            for (const from of searchOnly ? [index] : [index, pages.find((u) => u !== index)]) {
                 await page.goto(from);
                 await page.type('.qm-search input', word);
                 const hit = await page.waitForFunction((want) => {
@@ -154,6 +160,9 @@ async function main() {
             console.log(`search "${word}" leads to ${expected}`);
         }
 
+        if (searchOnly) {
+            return;
+        }
         // A phone: 375 px wide, every page without sideways scrolling, search results shown too.
         await page.setViewport({ width: 375, height: 740, isMobile: true, hasTouch: true });
         for (const url of pages) {

@@ -2,7 +2,8 @@
 # quillmark-cli project --site, opened from disk in headless Chromium (site_browser.cjs): the
 # sample project of examples/ and a few sources that real code bases have (GBK text under a
 # UTF-8 name and under a GBK one, a name with "#" and a blank, two procedures of one name, a
-# declaration too long for a phone). Skipped (status 77) when Chromium is not installed;
+# declaration too long for a phone), then the search of a project large enough for its search
+# data to come in parts. Skipped (status 77) when Chromium is not installed;
 # puppeteer-core, which drives it, comes from scripts/install-browser-driver.
 # usage: site_browser.sh QUILLMARK_CLI EXAMPLES_DIR
 set -euo pipefail
@@ -46,3 +47,27 @@ node "$here/site_browser.cjs" "$driver" "$work/site" \
   "pocket=modMoney.bas.htm#RoundCents" \
   "fax=my%20odd%231.bas.htm#Same-2" \
   $'\xe6\x80\xbb\xe9\x87\x91\xe9\xa2\x9d'"=%B7%A2%C6%B1.asp.htm#Total"
+
+# A project whose search data fills more than one part: 600 modules of 80 documented
+# procedures, a word found only in the first module (in search-1.js) and one only in the last
+# (in search.js).
+mkdir "$work/large" "$work/large-site"
+awk -v dir="$work/large" 'BEGIN {
+  for (f = 1; f <= 600; f++) {
+    file = sprintf("%s/mod%03d.bas", dir, f)
+    printf "Attribute VB_Name = \"mod%03d\"\r\n'"'"'@desc Module %d.\r\nOption Explicit\r\n", f, f > file
+    for (p = 1; p <= 80; p++) {
+      word = (f == 1 && p == 7) ? "zebrafish" : (f == 600 && p == 80) ? "quokka" : "ledger"
+      printf "'"'"'@desc Posts entry %d of the %s to the journal, rounding each amount to cents.\r\n", p, word > file
+      printf "Public Sub Post%d()\r\nEnd Sub\r\n", p > file
+    }
+    close(file)
+  }
+}'
+"$cli" project --site --root "$work/large" --output "$work/large-site" "$work/large"
+if [ ! -f "$work/large-site/search-1.js" ]; then
+  echo "FAULT: the large project's search data is not in parts" >&2
+  exit 1
+fi
+node "$here/site_browser.cjs" "$driver" --search-only "$work/large-site" \
+  "zebrafish=mod001.bas.htm#Post7" "quokka=mod600.bas.htm#Post80"

@@ -311,6 +311,34 @@ TEST(SiteGenerator, ReadsTheNamedEncodingInsteadOfDetectingOne) {
               std::string::npos);
 }
 
+TEST(SiteGenerator, WritesTheSearchDataInPartsAsTheyFill) {
+    TempFolder tree;
+    std::vector<std::string> entries;
+    for (const char* name : {"a", "b", "c"}) {
+        entries.push_back(tree.Write(std::string("src/") + name + ".bas",
+                                     std::string("Option Explicit\r\n'@desc File ") + name +
+                                         ".\r\nPublic Sub " + name + "x()\r\n"));
+    }
+    fs::create_directories(tree.At("out"));
+    SiteOptions options;
+    // About two files a part; each comment is both the file's and its procedure's.
+    options.searchPartBytes = 100;
+    const SiteRun run = Generate(entries, tree.At("src"), tree.At("out"), 1, options);
+    ASSERT_TRUE(run.result.indexWritten);
+    EXPECT_EQ(TempFolder::Read(tree.At("out/search-1.js")),
+              "// Part 1 of the search data; search.js says how many there are.\n"
+              "(window.quillmarkSearchPart = window.quillmarkSearchPart || [])[1] = [\n"
+              "[\"a.bas.htm\",\"/a.bas\",\"File a.\",[[\"ax\",\"File a.\"]]],\n"
+              "[\"b.bas.htm\",\"/b.bas\",\"File b.\",[[\"bx\",\"File b.\"]]]\n];\n");
+    EXPECT_EQ(TempFolder::Read(tree.At("out/search.js")),
+              "// The search data of the site that quillmark-cli project --site wrote: the files\n"
+              "// after those of the parts search-1.js to search-N.js, N being "
+              "quillmarkSearchParts.\n"
+              "window.quillmarkSearchParts = 1;\nwindow.quillmarkSearch = [\n"
+              "[\"c.bas.htm\",\"/c.bas\",\"File c.\",[[\"cx\",\"File c.\"]]]\n];\n");
+    EXPECT_FALSE(fs::exists(tree.At("out/search-2.js")));
+}
+
 TEST(SiteGenerator, ChecksItsInputsAsGenerateDoes) {
     TempFolder tree;
     const std::string entry = tree.Write("src/m.bas", kModule);
