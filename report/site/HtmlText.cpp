@@ -164,31 +164,39 @@ std::size_t JoinContinuation(std::string& out, std::string_view declaration, std
 }
 
 std::string JoinedDeclaration(std::string_view declaration) {
-    // Most declarations are one line as they stand.
-    if (std::none_of(declaration.begin(), declaration.end(),
-                     [](char c) { return c == '\r' || c == '\n' || c == '\t'; })) {
-        return std::string(declaration);
-    }
     std::string out;
-    out.reserve(declaration.size());
-    std::size_t i = 0;
-    while (i < declaration.size()) {
-        const char c = declaration[i];
-        const bool beforeLf = i + 1 < declaration.size() && declaration[i + 1] == '\n';
-        if (c == '\r' && beforeLf) {
-            out += '\'';
-            i += 2;
-        } else if (c == '_' && beforeLf) {
-            i = JoinContinuation(out, declaration, i + 2);
-        } else {
-            out += c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
-            ++i;
-        }
-    }
+    AppendJoinedDeclaration(out, declaration);
     return out;
 }
 
-std::string ProcedureName(std::string_view declaration) {
+void AppendJoinedDeclaration(std::string& out, std::string_view declaration) {
+    // Runs of the text go as they are, up to each line break or tab.
+    const auto special = [](char c) { return c == '\r' || c == '\n' || c == '\t'; };
+    std::size_t i = 0;
+    while (i < declaration.size()) {
+        const auto at = std::find_if(declaration.begin() + static_cast<std::ptrdiff_t>(i),
+                                     declaration.end(), special);
+        const auto j = static_cast<std::size_t>(at - declaration.begin());
+        out.append(declaration, i, j - i);
+        if (j == declaration.size()) {
+            return;
+        }
+        const char c = declaration[j];
+        const bool beforeLf = j + 1 < declaration.size() && declaration[j + 1] == '\n';
+        if (c == '\r' && beforeLf) {
+            out += '\'';
+            i = j + 2;
+        } else if (c == '\n' && j > 0 && declaration[j - 1] == '_') {
+            out.pop_back();  // the continuation mark
+            i = JoinContinuation(out, declaration, j + 1);
+        } else {
+            out += ' ';
+            i = j + 1;
+        }
+    }
+}
+
+std::string_view ProcedureName(std::string_view declaration) {
     Words words(declaration);
     std::string_view w = words.Next();
     if (Is(w, "public") || Is(w, "private") || Is(w, "friend")) {
@@ -214,7 +222,7 @@ std::string ProcedureName(std::string_view declaration) {
     } else if (Is(w, "function") || Is(w, "sub") || Is(w, "event")) {
         w = words.Next();
     }
-    return std::string(w);
+    return w;
 }
 
 bool IsBlank(std::string_view text) {
@@ -288,7 +296,12 @@ std::pair<char, std::size_t> TextAt(std::string_view html, std::size_t i) {
 
 std::string PlainText(std::string_view html, std::size_t limit) {
     std::string out;
-    out.reserve(std::min(html.size(), limit + 4));
+    PlainTextInto(out, html, limit);
+    return out;
+}
+
+void PlainTextInto(std::string& out, std::string_view html, std::size_t limit) {
+    out.clear();
     bool blank = true;  // drops leading white space and folds runs of it
     std::size_t i = 0;
     while (i < html.size() && out.size() <= limit) {
@@ -324,7 +337,6 @@ std::string PlainText(std::string_view html, std::size_t limit) {
         }
         out += "\xE2\x80\xA6";
     }
-    return out;
 }
 
 std::string AnchorIds::Next(std::string_view name) {

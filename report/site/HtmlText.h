@@ -17,10 +17,13 @@ std::string Escaped(std::string_view text);
 // value) become apostrophes again, and each continuation ("_" at the end of a line, the next
 // line with its indentation) is joined with one blank, or none inside the brackets.
 std::string JoinedDeclaration(std::string_view declaration);
+// The same, appended to `out`.
+void AppendJoinedDeclaration(std::string& out, std::string_view declaration);
 
 // The name a joined declaration declares: the word after Function, Sub, Property Get/Let/Set
-// or Event, without the brackets of a bracketed name. Empty when there is none.
-std::string ProcedureName(std::string_view declaration);
+// or Event, without the brackets of a bracketed name. Empty when there is none. A view into
+// the declaration.
+std::string_view ProcedureName(std::string_view declaration);
 
 // Whether a comment text shows nothing: empty, or only blanks, tabs and line breaks.
 bool IsBlank(std::string_view text);
@@ -29,6 +32,8 @@ bool IsBlank(std::string_view text);
 // common character references read, every run of white space one blank, at most `limit`
 // bytes (cut at a character's start, an ellipsis after the cut).
 std::string PlainText(std::string_view html, std::size_t limit);
+// The same, in `out`, whose room is used again.
+void PlainTextInto(std::string& out, std::string_view html, std::size_t limit);
 
 // The anchors of one page. A procedure's id is its name, with any character that an id in a
 // URL would need escaped or that could clash with the page's own ids (which all hold "-")

@@ -1,5 +1,6 @@
 #include "report/site/SitePage.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "report/page/IndexLinks.h"
@@ -136,7 +137,8 @@ SitePageBuilder::SitePageBuilder(const SitePageTexts& texts, const Method& fileM
 
 void SitePageBuilder::Procedure(std::string& declaration, TagValues& values) {
     Texts& t = scratch_;
-    t.declaration = JoinedDeclaration(declaration);
+    t.declaration.clear();
+    AppendJoinedDeclaration(t.declaration, declaration);
     Assign(t.description, values.Field(kDescTag));
     Assign(t.example, values.Field(kExampleTag));
     Assign(t.returnValue, values.Field(kReturnTag));
@@ -155,12 +157,16 @@ void SitePageBuilder::Procedure(std::string& declaration, TagValues& values) {
         AppendParameterText(description, rawDescription);
     }
 
-    std::string name = ProcedureName(t.declaration);
+    std::string_view name = ProcedureName(t.declaration);
     const std::string id = anchors_.Next(name);
     if (name.empty()) {
         name = t.declaration;
     }
-    const std::string fragment = RelativeHref(id);
+    // An id holds name bytes, "_", "." and "-" only: nothing but the bytes beyond ASCII needs
+    // encoding in its href.
+    const bool ascii = std::all_of(id.begin(), id.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const std::string fragment = ascii ? id : RelativeHref(id);
 
     toc_ += "<li><a href=\"#"sv;
     toc_ += fragment;
@@ -172,7 +178,8 @@ void SitePageBuilder::Procedure(std::string& declaration, TagValues& values) {
     search += page_.procedures++ == 0 ? "["sv : ",["sv;
     AppendScriptString(search, name);
     search += ',';
-    AppendScriptString(search, PlainText(t.description, kSearchTextLimit));
+    PlainTextInto(t.plain, t.description, kSearchTextLimit);
+    AppendScriptString(search, t.plain);
     if (fragment != name) {
         search += ',';
         AppendScriptString(search, fragment);

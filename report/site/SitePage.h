@@ -58,6 +58,7 @@ class SitePageBuilder : public CommentWalker::Sink {
         std::string usage;
         std::vector<std::pair<std::string, std::string>> parameters;  // the first `count`
         std::size_t count = 0;
+        std::string plain;  // the description as the search shows it
     };
 
     const SitePageTexts& texts_;
