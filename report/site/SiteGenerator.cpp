@@ -121,6 +121,7 @@ Built EntryBuilder::Build(std::size_t i, std::counting_semaphore<>* writers) con
             std::rethrow_exception(plan.lookupError);
         }
         SourceText text = Read(entry, prompts);
+        const std::size_t sourceSize = text.size();
         std::string encoding = "UTF-8";
         if (!IsUtf8(text.View())) {
             DecodedText decoded = DecodeToUtf8(text.View(), options_.sourceEncoding);
@@ -148,7 +149,7 @@ Built EntryBuilder::Build(std::size_t i, std::counting_semaphore<>* writers) con
         texts.path = DecodeName(LinkText(entry, linkRoot_), options_.sourceEncoding, encoding);
         texts.header = frame_.header;
         texts.footer = frame_.footer;
-        SitePageBuilder builder(texts, fileMethod);
+        SitePageBuilder builder(texts, fileMethod, sourceSize);
         scanner.GetFunctions(builder);
         SitePage page = builder.Finish();
         b.entry =
@@ -172,6 +173,11 @@ Built EntryBuilder::Build(std::size_t i, std::counting_semaphore<>* writers) con
         }
         if (!b.written) {
             b.page = std::move(page.html);
+            // A source of plain code gives a page far smaller than the room made for it; the
+            // rest is given back while the page waits for its turn.
+            if (b.page.capacity() > 2 * b.page.size() + 4096) {
+                b.page.shrink_to_fit();
+            }
         }
     } catch (...) {
         b.error = std::current_exception();
@@ -204,6 +210,7 @@ class Pipeline {
             stop_ = true;
         }
         room_.notify_all();
+        turn_.notify_all();
         for (std::thread& t : workers_) {
             t.join();
         }
@@ -213,14 +220,24 @@ class Pipeline {
 
     Built Take(std::size_t i) {
         std::unique_lock<std::mutex> lock(mutex_);
+        wanted_ = i;
         ready_.wait(lock, [&] { return slots_[i % window_].has_value(); });
+        wanted_ = kNone;
         Built b = std::move(*slots_[i % window_]);
         slots_[i % window_].reset();
         inFlight_ -= held_[i % window_];
         held_[i % window_] = 0;
         ++taken_;
+        // One slot came free; bytes too, for an entry that waits for them.
+        const bool room = roomWaiters_ > 0;
+        const bool turn = turnWaiters_ > 0;
         lock.unlock();
-        room_.notify_all();
+        if (room) {
+            room_.notify_one();
+        }
+        if (turn) {
+            turn_.notify_all();
+        }
         return b;
     }
 
@@ -230,44 +247,69 @@ class Pipeline {
     static constexpr unsigned kWriters = 4;
     static constexpr std::size_t kWindowPerWorker = 16;
     static constexpr std::size_t kBytes = PageProducer::kAheadBytes;
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // Claims the next entry within the window; false when there is none or the run stops.
+    bool Claim(std::size_t& i) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++roomWaiters_;
+        room_.wait(lock,
+                   [&] { return stop_ || next_ >= entries_.size() || next_ < taken_ + window_; });
+        --roomWaiters_;
+        if (stop_ || next_ >= entries_.size()) {
+            return false;
+        }
+        i = next_++;
+        return true;
+    }
+
+    // Waits for entry i's turn to start, in list order, and for its bytes to fit; false when
+    // the run stops.
+    bool Admit(std::size_t i, std::size_t cost) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++turnWaiters_;
+        turn_.wait(lock, [&] {
+            return stop_ || (admitted_ == i && (inFlight_ == 0 || inFlight_ + cost <= kBytes));
+        });
+        --turnWaiters_;
+        if (stop_) {
+            return false;
+        }
+        ++admitted_;
+        inFlight_ += cost;
+        const bool turn = turnWaiters_ > 0;
+        lock.unlock();
+        if (turn) {
+            turn_.notify_all();
+        }
+        return true;
+    }
 
     void Work() {
-        for (;;) {
-            std::size_t i;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                room_.wait(lock, [&] {
-                    return stop_ || next_ >= entries_.size() || next_ < taken_ + window_;
-                });
-                if (stop_ || next_ >= entries_.size()) {
-                    return;
-                }
-                i = next_++;
-            }
+        std::size_t i;
+        while (Claim(i)) {
             const std::size_t cost = PageProducer::SourceBytes(entries_[i]);
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                room_.wait(lock, [&] {
-                    return stop_ ||
-                           (admitted_ == i && (inFlight_ == 0 || inFlight_ + cost <= kBytes));
-                });
-                if (stop_) {
-                    return;
-                }
-                ++admitted_;
-                inFlight_ += cost;
+            if (!Admit(i, cost)) {
+                return;
             }
-            room_.notify_all();
             Built b = builder_.Build(i, &writers_);
             const std::size_t held = b.page.size() + b.entry.row.size() + b.entry.data.size();
+            bool wanted;
+            bool turn;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 slots_[i % window_] = std::move(b);
                 held_[i % window_] = held;
                 inFlight_ = inFlight_ - cost + held;
+                wanted = wanted_ == i;
+                turn = turnWaiters_ > 0;
             }
-            ready_.notify_all();
-            room_.notify_all();
+            if (wanted) {
+                ready_.notify_one();
+            }
+            if (turn) {
+                turn_.notify_all();
+            }
         }
     }
 
@@ -276,8 +318,12 @@ class Pipeline {
     const std::size_t window_;
     std::counting_semaphore<> writers_;
     std::mutex mutex_;
-    std::condition_variable ready_;  // an entry was built
-    std::condition_variable room_;   // an entry was taken or admitted, or the run stops
+    std::condition_variable ready_;  // the entry the caller waits for was built
+    std::condition_variable room_;   // a slot came free, or the run stops
+    std::condition_variable turn_;   // an entry started, bytes came free, or the run stops
+    std::size_t wanted_ = kNone;     // the entry the caller waits for
+    unsigned roomWaiters_ = 0;       // workers waiting for a slot
+    unsigned turnWaiters_ = 0;       // workers waiting for their entry's turn to start
     std::size_t next_ = 0;           // the next entry to claim
     std::size_t admitted_ = 0;       // entries started, in list order
     std::size_t taken_ = 0;          // entries the caller took

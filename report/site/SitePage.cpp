@@ -132,8 +132,19 @@ void Assign(std::string& to, std::string_view tagText) {
 
 }  // namespace
 
-SitePageBuilder::SitePageBuilder(const SitePageTexts& texts, const Method& fileMethod)
-    : texts_(texts), fileMethod_(fileMethod) {}
+SitePageBuilder::SitePageBuilder(const SitePageTexts& texts, const Method& fileMethod,
+                                 std::size_t sourceSize)
+    : texts_(texts), fileMethod_(fileMethod) {
+    // The page is written in one room, as large as the source (most pages are not larger):
+    // the head and the file's section, then the procedures' sections as they come; the list
+    // of the procedures goes between the two at the end.
+    std::string& html = page_.html;
+    html.reserve(sourceSize + texts.header.size() + texts.footer.size() + 4096);
+    AppendDocumentHead(html, texts_.fileName, texts_.header);
+    html += "<main>\n"sv;
+    AppendFileSection(html, texts_, fileMethod_);
+    tocAt_ = html.size();
+}
 
 void SitePageBuilder::Procedure(std::string& declaration, TagValues& values) {
     Texts& t = scratch_;
@@ -186,7 +197,7 @@ void SitePageBuilder::Procedure(std::string& declaration, TagValues& values) {
     }
     search += ']';
 
-    std::string& html = sections_;
+    std::string& html = page_.html;
     html += "<section class=\"qm-proc\" id=\""sv;
     html += id;  // made of name bytes, "_", "." and "-" only
     html += "\">\n<h2>"sv;
@@ -213,17 +224,12 @@ void SitePageBuilder::Procedure(std::string& declaration, TagValues& values) {
 
 SitePage SitePageBuilder::Finish() {
     std::string& html = page_.html;
-    html.reserve(sections_.size() + toc_.size() + texts_.header.size() + texts_.footer.size() +
-                 4096);
-    AppendDocumentHead(html, texts_.fileName, texts_.header);
-    html += "<main>\n"sv;
-    AppendFileSection(html, texts_, fileMethod_);
     if (page_.procedures > 0) {
-        html += "<nav class=\"qm-toc\" aria-label=\"Procedures\">\n<h2>Procedures</h2>\n<ul>\n"sv;
-        html += toc_;
-        html += "</ul>\n</nav>\n"sv;
+        toc_.insert(
+            0, "<nav class=\"qm-toc\" aria-label=\"Procedures\">\n<h2>Procedures</h2>\n<ul>\n"sv);
+        toc_ += "</ul>\n</nav>\n"sv;
+        html.insert(tocAt_, toc_);
     }
-    html += sections_;
     html += "</main>\n"sv;
     AppendDocumentTail(html, texts_.footer);
     return std::move(page_);

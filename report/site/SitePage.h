@@ -42,7 +42,8 @@ inline constexpr std::size_t kSearchTextLimit = 120;
 // Quillmark::GetFunctions, then take the page.
 class SitePageBuilder : public CommentWalker::Sink {
   public:
-    SitePageBuilder(const SitePageTexts& texts, const Method& fileMethod);
+    // `sourceSize`: the size of the source, for the room of the page.
+    SitePageBuilder(const SitePageTexts& texts, const Method& fileMethod, std::size_t sourceSize);
 
     void Procedure(std::string& declaration, TagValues& values) override;
     SitePage Finish();
@@ -64,8 +65,8 @@ class SitePageBuilder : public CommentWalker::Sink {
     const SitePageTexts& texts_;
     const Method& fileMethod_;
     SitePage page_;
-    std::string toc_;
-    std::string sections_;
+    std::string toc_;  // the list of the procedures, put in at tocAt_ at the end
+    std::size_t tocAt_ = 0;
     AnchorIds anchors_;
     Texts scratch_;
 };
