@@ -13,6 +13,26 @@ using namespace std::string_view_literals;
 
 namespace {
 
+// Whether a tag text as the walk hands it over shows nothing: its apostrophes become line
+// breaks on the page.
+bool IsBlankTagText(std::string_view raw) {
+    return std::all_of(raw.begin(), raw.end(), [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\'';
+    });
+}
+
+// A tag text, as its Method would keep it, in an element of the class, when it shows anything.
+void AppendTagText(std::string& html, std::string_view className, std::string_view raw) {
+    if (IsBlankTagText(raw)) {
+        return;
+    }
+    html += "<div class=\""sv;
+    html += className;
+    html += "\">"sv;
+    AppendWithLineBreaks(html, raw);
+    html += "</div>\n"sv;
+}
+
 // A comment text in an element of the class, when it shows anything.
 void AppendText(std::string& html, std::string_view className, const std::string& text) {
     if (IsBlank(text)) {
@@ -41,6 +61,27 @@ class ParameterTable {
         if (IsBlank(name) && IsBlank(description)) {
             return;
         }
+        Open();
+        html_ += name;
+        html_ += "</code></td><td>"sv;
+        html_ += description;
+        html_ += "</td></tr>\n"sv;
+    }
+    // A @param text as the walk hands it over.
+    void AddTagText(std::string_view raw) {
+        const auto [name, description] = SplitParameter(raw);
+        if (IsBlankTagText(name) && IsBlankTagText(description)) {
+            return;
+        }
+        Open();
+        AppendParameterText(html_, name);
+        html_ += "</code></td><td>"sv;
+        AppendParameterText(html_, description);
+        html_ += "</td></tr>\n"sv;
+    }
+
+  private:
+    void Open() {
         if (!open_) {
             html_ +=
                 "<h3>Parameters</h3>\n<table class=\"qm-params\"><thead><tr><th>Parameter"
@@ -48,13 +89,8 @@ class ParameterTable {
             open_ = true;
         }
         html_ += "<tr><td><code>"sv;
-        html_ += name;
-        html_ += "</code></td><td>"sv;
-        html_ += description;
-        html_ += "</td></tr>\n"sv;
     }
 
-  private:
     std::string& html_;
     bool open_ = false;
 };
@@ -75,6 +111,22 @@ class Fields {
         if (IsBlank(text)) {
             return;
         }
+        Open(term);
+        html_ += text;
+        html_ += "</dd>\n"sv;
+    }
+    // A tag text as the walk hands it over.
+    void AddTagText(std::string_view term, std::string_view raw) {
+        if (IsBlankTagText(raw)) {
+            return;
+        }
+        Open(term);
+        AppendWithLineBreaks(html_, raw);
+        html_ += "</dd>\n"sv;
+    }
+
+  private:
+    void Open(std::string_view term) {
         if (!open_) {
             html_ += "<dl class=\"qm-fields\">\n"sv;
             open_ = true;
@@ -82,11 +134,8 @@ class Fields {
         html_ += "<dt>"sv;
         html_ += term;
         html_ += "</dt><dd>"sv;
-        html_ += text;
-        html_ += "</dd>\n"sv;
     }
 
-  private:
     std::string& html_;
     bool open_ = false;
 };
@@ -124,12 +173,6 @@ void AppendFileSection(std::string& html, const SitePageTexts& texts, const Meth
     AppendExample(html, m.Example());
     html += "</section>\n"sv;
 }
-
-void Assign(std::string& to, std::string_view tagText) {
-    to.clear();
-    AppendWithLineBreaks(to, tagText);
-}
-
 }  // namespace
 
 SitePageBuilder::SitePageBuilder(const SitePageTexts& texts, const Method& fileMethod,
@@ -150,23 +193,8 @@ void SitePageBuilder::Procedure(std::string& declaration, TagValues& values) {
     Texts& t = scratch_;
     t.declaration.clear();
     AppendJoinedDeclaration(t.declaration, declaration);
-    Assign(t.description, values.Field(kDescTag));
-    Assign(t.example, values.Field(kExampleTag));
-    Assign(t.returnValue, values.Field(kReturnTag));
-    Assign(t.since, values.Field(kSinceTag));
-    Assign(t.usage, values.Field(kUsageTag));
-    t.count = 0;
-    for (const std::string_view text : values.ParameterTexts()) {
-        if (t.count == t.parameters.size()) {
-            t.parameters.emplace_back();
-        }
-        auto& [name, description] = t.parameters[t.count++];
-        const auto [rawName, rawDescription] = SplitParameter(text);
-        name.clear();
-        AppendParameterText(name, rawName);
-        description.clear();
-        AppendParameterText(description, rawDescription);
-    }
+    t.description.clear();
+    AppendWithLineBreaks(t.description, values.Field(kDescTag));
 
     std::string_view name = ProcedureName(t.declaration);
     const std::string id = anchors_.Next(name);
@@ -177,7 +205,8 @@ void SitePageBuilder::Procedure(std::string& declaration, TagValues& values) {
     // encoding in its href.
     const bool ascii = std::all_of(id.begin(), id.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    const std::string fragment = ascii ? id : RelativeHref(id);
+    const std::string encoded = ascii ? std::string() : RelativeHref(id);
+    const std::string_view fragment = ascii ? std::string_view(id) : std::string_view(encoded);
 
     toc_ += "<li><a href=\"#"sv;
     toc_ += fragment;
@@ -208,17 +237,20 @@ void SitePageBuilder::Procedure(std::string& declaration, TagValues& values) {
     AppendText(html, "qm-text", t.description);
     {
         ParameterTable table(html);
-        for (std::size_t i = 0; i < t.count; ++i) {
-            table.Add(t.parameters[i].first, t.parameters[i].second);
+        for (const std::string_view text : values.ParameterTexts()) {
+            table.AddTagText(text);
         }
     }
     {
         Fields fields(html);
-        fields.Add("Return Value", t.returnValue);
-        fields.Add("Since", t.since);
-        fields.Add("Usage", t.usage);
+        fields.AddTagText("Return Value", values.Field(kReturnTag));
+        fields.AddTagText("Since", values.Field(kSinceTag));
+        fields.AddTagText("Usage", values.Field(kUsageTag));
     }
-    AppendExample(html, t.example);
+    if (!IsBlankTagText(values.Field(kExampleTag))) {
+        html += "<h3>Example</h3>\n"sv;
+        AppendTagText(html, "qm-text qm-example", values.Field(kExampleTag));
+    }
     html += "</section>\n"sv;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/model/Method.h"
@@ -49,17 +48,11 @@ class SitePageBuilder : public CommentWalker::Sink {
     SitePage Finish();
 
   private:
-    // A procedure's texts as its Method would keep them, in room used again for the next.
+    // Texts of a procedure, in room used again for the next.
     struct Texts {
         std::string declaration;  // on one line
-        std::string description;
-        std::string example;
-        std::string returnValue;
-        std::string since;
-        std::string usage;
-        std::vector<std::pair<std::string, std::string>> parameters;  // the first `count`
-        std::size_t count = 0;
-        std::string plain;  // the description as the search shows it
+        std::string description;  // as its Method would keep it
+        std::string plain;        // the description as the search shows it
     };
 
     const SitePageTexts& texts_;

@@ -42,6 +42,8 @@ const std::string kModule =
     "\r\n"
     "'@desc Sorts the lines quickly.\r\n"
     "'@usage Before printing.\r\n"
+    "'@example \r\n"
+    "'\r\n"
     "Public Sub Sort()\r\n"
     "End Sub\r\n";
 
@@ -180,6 +182,13 @@ TEST(SiteGenerator, WritesCompleteDocumentsWithTheFieldsThatHoldText) {
               "<section class=\"qm-proc\" id=\"Add-2\">\n<h2>Add</h2>\n"
               "<pre class=\"qm-decl\"><code>Private Function Add(s As String = "
               "&quot;&lt;x&gt;&quot;) As String</code></pre>\n</section>");
+    // An example of nothing but a comment line's apostrophe shows nothing: it is left out.
+    EXPECT_EQ(Between(page, "<section class=\"qm-proc\" id=\"Sort\">", "</section>"),
+              "<section class=\"qm-proc\" id=\"Sort\">\n<h2>Sort</h2>\n"
+              "<pre class=\"qm-decl\"><code>Public Sub Sort()</code></pre>\n"
+              "<div class=\"qm-text\">Sorts the lines quickly.</div>\n"
+              "<dl class=\"qm-fields\">\n<dt>Usage</dt><dd>Before printing.</dd>\n</dl>\n"
+              "</section>");
     EXPECT_EQ(BrokenLinks(tree.At("out")), std::vector<std::string>{});
     for (const char* name : {"quillmark.css", "quillmark.js", "search.js"}) {
         EXPECT_TRUE(fs::is_regular_file(tree.At("out/") + name)) << name;
