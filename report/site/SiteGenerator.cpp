@@ -83,11 +83,12 @@ class EntryBuilder {
           frame_(std::move(frame)),
           options_(options) {}
 
-    Built Build(std::size_t i, std::counting_semaphore<>* writers) const;
+    // The entry's source is read from `source` when that is open.
+    Built Build(std::size_t i, OpenedFile& source, std::counting_semaphore<>* writers) const;
 
   private:
     // The bytes of the entry's source, read as a page reads them.
-    static SourceText Read(const std::string& entry, Prompts& prompts);
+    static SourceText Read(const std::string& entry, OpenedFile& opened, Prompts& prompts);
 
     const std::vector<std::string>& entries_;
     const std::vector<Plan>& plans_;
@@ -96,8 +97,7 @@ class EntryBuilder {
     const SiteOptions& options_;
 };
 
-SourceText EntryBuilder::Read(const std::string& entry, Prompts& prompts) {
-    OpenedFile opened(entry);
+SourceText EntryBuilder::Read(const std::string& entry, OpenedFile& opened, Prompts& prompts) {
     if (opened.IsOpen()) {
         try {
             return opened.ReadSource();
@@ -111,7 +111,8 @@ SourceText EntryBuilder::Read(const std::string& entry, Prompts& prompts) {
     return text;
 }
 
-Built EntryBuilder::Build(std::size_t i, std::counting_semaphore<>* writers) const {
+Built EntryBuilder::Build(std::size_t i, OpenedFile& source,
+                          std::counting_semaphore<>* writers) const {
     Built b;
     const std::string& entry = entries_[i];
     const Plan& plan = plans_[i];
@@ -120,7 +121,7 @@ Built EntryBuilder::Build(std::size_t i, std::counting_semaphore<>* writers) con
         if (plan.lookupError) {
             std::rethrow_exception(plan.lookupError);
         }
-        SourceText text = Read(entry, prompts);
+        SourceText text = Read(entry, source, prompts);
         const std::size_t sourceSize = text.size();
         std::string encoding = "UTF-8";
         if (!IsUtf8(text.View())) {
@@ -157,15 +158,17 @@ Built EntryBuilder::Build(std::size_t i, std::counting_semaphore<>* writers) con
 
         if (plan.writeAhead && writers != nullptr) {
             // Whole or not at all, and only into a new file or over a regular one; anything
-            // else, and any failure, is left to the entry's turn, which tells it.
+            // else, and any failure, is left to the entry's turn, which tells it. A new file,
+            // the common case, is created with no look before.
             writers->acquire();
             try {
-                const AtomicWrite::Target target = AtomicWrite::Look(plan.pagePath);
-                if (target.kind == TargetKind::Absent) {
-                    b.written = AtomicWrite::CreateNew(plan.pagePath, page.html);
-                } else if (target.kind == TargetKind::RegularFile) {
-                    AtomicWrite::Replace(plan.pagePath, page.html, target);
-                    b.written = true;
+                b.written = AtomicWrite::CreateNew(plan.pagePath, page.html);
+                if (!b.written) {
+                    const AtomicWrite::Target target = AtomicWrite::Look(plan.pagePath);
+                    if (target.kind == TargetKind::RegularFile) {
+                        AtomicWrite::Replace(plan.pagePath, page.html, target);
+                        b.written = true;
+                    }
                 }
             } catch (const FsError&) {
             }
@@ -288,11 +291,14 @@ class Pipeline {
     void Work() {
         std::size_t i;
         while (Claim(i)) {
-            const std::size_t cost = PageProducer::SourceBytes(entries_[i]);
+            // Opened first: its size is known then without a look-up of its own.
+            OpenedFile source(entries_[i]);
+            const std::size_t cost = source.IsOpen() ? PageProducer::WorkBytes(source.Stamp().size)
+                                                     : PageProducer::SourceBytes(entries_[i]);
             if (!Admit(i, cost)) {
                 return;
             }
-            Built b = builder_.Build(i, &writers_);
+            Built b = builder_.Build(i, source, &writers_);
             const std::size_t held = b.page.size() + b.entry.row.size() + b.entry.data.size();
             bool wanted;
             bool turn;
@@ -450,7 +456,11 @@ GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string
     SiteIndex index(frame.header, frame.footer, options.searchPartBytes);
     bool partsWritten = true;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        Built b = pipeline ? pipeline->Take(i) : builder.Build(i, nullptr);
+        std::optional<OpenedFile> source;
+        if (!pipeline) {
+            source.emplace(entries[i]);
+        }
+        Built b = pipeline ? pipeline->Take(i) : builder.Build(i, *source, nullptr);
         TakeTurn(entries[i], plans[i], b, index, result, prompts, hooks);
         partsWritten = WriteFullPart(outputPath, index, prompts, hooks) && partsWritten;
         if (hooks.progress) {
