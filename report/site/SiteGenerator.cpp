@@ -52,33 +52,23 @@ class BufferedPrompts : public Prompts {
     std::vector<Message>& messages_;
 };
 
-// What the run knows of an entry before it is read: the page it gets, in list order.
-struct Plan {
-    std::string fileName;
-    std::string pageName;
-    std::string pagePath;
-    // The page may be written by the thread that builds it: its file is certain whatever
-    // happens before its turn.
-    bool writeAhead = false;
-    std::exception_ptr lookupError;
-};
-
 // One entry, read and built.
 struct Built {
     std::vector<Message> messages;
     std::exception_ptr error;  // the entry failed: no page, no row
-    bool written = false;      // the page is in its file already
+    std::optional<File> file;  // the file the entry names
+    std::string written;       // the file the page was written to ahead of its turn, or empty
     std::string page;          // the page, when it is still to be written
-    SiteIndexEntry entry;      // its row of the index and its search data
+    SiteIndexEntry entry;      // its row of the index and its search data, but for the href
 };
 
 // The fixed inputs of one run and the building of one entry, on any thread.
 class EntryBuilder {
   public:
-    EntryBuilder(const std::vector<std::string>& entries, const std::vector<Plan>& plans,
+    EntryBuilder(const std::vector<std::string>& entries, const WriteAheadPolicy& policy,
                  std::string linkRoot, PageSettings::Frame frame, const SiteOptions& options)
         : entries_(entries),
-          plans_(plans),
+          policy_(policy),
           linkRoot_(std::move(linkRoot)),
           frame_(std::move(frame)),
           options_(options) {}
@@ -87,27 +77,34 @@ class EntryBuilder {
     Built Build(std::size_t i, OpenedFile& source, std::counting_semaphore<>* writers) const;
 
   private:
-    // The bytes of the entry's source, read as a page reads them.
-    static SourceText Read(const std::string& entry, OpenedFile& opened, Prompts& prompts);
+    // The bytes of the entry's source, read as a page reads them, and its file.
+    static SourceText Read(const std::string& entry, OpenedFile& opened, Prompts& prompts,
+                           std::optional<File>& file);
 
     const std::vector<std::string>& entries_;
-    const std::vector<Plan>& plans_;
+    // Which pages may be written ahead of their turn: a page whose name no other entry's
+    // file has is NAME.htm whatever happens before its turn.
+    const WriteAheadPolicy& policy_;
     const std::string linkRoot_;
     const PageSettings::Frame frame_;
     const SiteOptions& options_;
 };
 
-SourceText EntryBuilder::Read(const std::string& entry, OpenedFile& opened, Prompts& prompts) {
+SourceText EntryBuilder::Read(const std::string& entry, OpenedFile& opened, Prompts& prompts,
+                              std::optional<File>& file) {
     if (opened.IsOpen()) {
         try {
-            return opened.ReadSource();
+            SourceText text = opened.ReadSource();
+            // A source that opened as a regular file needs no look-up of its own.
+            file.emplace(FullPath(entry));
+            return text;
         } catch (const FsError&) {
             // Told as a read from the path alone tells it, below.
         }
     }
     SourceText text = ReadTextFile(entry, prompts);
     // A path that names no file ends the entry here, after the read's warning.
-    FileSystemObject().GetFile(entry);
+    file.emplace(FileSystemObject().GetFile(entry));
     return text;
 }
 
@@ -115,13 +112,10 @@ Built EntryBuilder::Build(std::size_t i, OpenedFile& source,
                           std::counting_semaphore<>* writers) const {
     Built b;
     const std::string& entry = entries_[i];
-    const Plan& plan = plans_[i];
     BufferedPrompts prompts(b.messages);
     try {
-        if (plan.lookupError) {
-            std::rethrow_exception(plan.lookupError);
-        }
-        SourceText text = Read(entry, source, prompts);
+        SourceText text = Read(entry, source, prompts, b.file);
+        const std::string fileName = b.file->Name();
         const std::size_t sourceSize = text.size();
         std::string encoding = "UTF-8";
         if (!IsUtf8(text.View())) {
@@ -146,35 +140,38 @@ Built EntryBuilder::Build(std::size_t i, OpenedFile& source,
         const Method& fileMethod = fileMethods.Item(1);
 
         SitePageTexts texts;
-        texts.fileName = DecodeName(plan.fileName, options_.sourceEncoding, encoding);
+        texts.fileName = DecodeName(fileName, options_.sourceEncoding, encoding);
         texts.path = DecodeName(LinkText(entry, linkRoot_), options_.sourceEncoding, encoding);
         texts.header = frame_.header;
         texts.footer = frame_.footer;
         SitePageBuilder builder(texts, fileMethod, sourceSize);
         scanner.GetFunctions(builder);
         SitePage page = builder.Finish();
-        b.entry =
-            IndexEntry(RelativeHref(plan.pageName), texts.path, fileMethod.Description(), page);
+        b.entry = IndexEntry(texts.path, fileMethod.Description(), page);
 
-        if (plan.writeAhead && writers != nullptr) {
+        const std::string ahead = writers != nullptr ? policy_.PathFor(fileName) : std::string();
+        if (!ahead.empty()) {
             // Whole or not at all, and only into a new file or over a regular one; anything
             // else, and any failure, is left to the entry's turn, which tells it. A new file,
             // the common case, is created with no look before.
             writers->acquire();
             try {
-                b.written = AtomicWrite::CreateNew(plan.pagePath, page.html);
-                if (!b.written) {
-                    const AtomicWrite::Target target = AtomicWrite::Look(plan.pagePath);
+                bool written = AtomicWrite::CreateNew(ahead, page.html);
+                if (!written) {
+                    const AtomicWrite::Target target = AtomicWrite::Look(ahead);
                     if (target.kind == TargetKind::RegularFile) {
-                        AtomicWrite::Replace(plan.pagePath, page.html, target);
-                        b.written = true;
+                        AtomicWrite::Replace(ahead, page.html, target);
+                        written = true;
                     }
+                }
+                if (written) {
+                    b.written = ahead;
                 }
             } catch (const FsError&) {
             }
             writers->release();
         }
-        if (!b.written) {
+        if (b.written.empty()) {
             b.page = std::move(page.html);
             // A source of plain code gives a page far smaller than the room made for it; the
             // rest is given back while the page waits for its turn.
@@ -364,31 +361,11 @@ std::string UndecidedEncodingMessage(const std::string& entry) {
 
 namespace {
 
-// The page of each entry under the names of the default pages, given in list order.
-std::vector<Plan> PlanPages(const std::vector<std::string>& entries, const std::string& output,
-                            bool entriesAreFiles) {
-    std::vector<Plan> plans(entries.size());
-    PageNamer namer;
-    const WriteAheadPolicy policy(entries, output);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        Plan& plan = plans[i];
-        try {
-            const File file = entriesAreFiles ? File(FullPath(entries[i]))
-                                              : FileSystemObject().GetFile(entries[i]);
-            plan.fileName = file.Name();
-            plan.pageName = namer.Next(file);
-            plan.pagePath = OutputFile(output, plan.pageName);
-            plan.writeAhead = policy.PathFor(plan.fileName) == plan.pagePath;
-        } catch (...) {
-            plan.lookupError = std::current_exception();
-        }
-    }
-    return plans;
-}
-
 // What the entry's turn does with what was built: its messages, its page, its row.
-void TakeTurn(const std::string& entry, const Plan& plan, Built& b, SiteIndex& index,
-              GenerateResult& result, Prompts& prompts, const GenerateHooks& hooks) {
+// Names are given out in turn, so an entry that vanished takes none, as in the default run.
+void TakeTurn(const std::string& entry, const std::string& output, PageNamer& namer, Built& b,
+              SiteIndex& index, GenerateResult& result, Prompts& prompts,
+              const GenerateHooks& hooks) {
     Replay(b.messages, prompts);
     if (b.error) {
         ++result.entriesSkipped;
@@ -399,9 +376,12 @@ void TakeTurn(const std::string& entry, const Plan& plan, Built& b, SiteIndex& i
         }
         return;
     }
-    const bool written = b.written || WriteFile(plan.pagePath, b.page, prompts, hooks);
+    const std::string pageName = namer.Next(*b.file);
+    const std::string pagePath = OutputFile(output, pageName);
+    // A page written ahead went to the only name its file can have.
+    const bool written = !b.written.empty() || WriteFile(pagePath, b.page, prompts, hooks);
     ++(written ? result.pagesWritten : result.pagesFailed);
-    index.Add(b.entry);
+    index.Add(RelativeHref(pageName), b.entry);
 }
 
 // Writes a full part of the search data, if there is one; false when one was not written.
@@ -442,12 +422,12 @@ GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string
         hooks.busy(true);
     }
     AtomicWrite::RemoveStrays(outputPath);
-    const std::vector<Plan> plans = PlanPages(entries, outputPath, hooks.entriesAreFiles);
+    const WriteAheadPolicy policy(entries, outputPath);
 
     // A root kept as "/" leaves each path whole, as in the default index.
     const std::string linkRoot = rootPath == "/" ? "" : rootPath;
     const PageSettings::Frame frame = settings.HeaderAndFooter();
-    const EntryBuilder builder(entries, plans, linkRoot, frame, options);
+    const EntryBuilder builder(entries, policy, linkRoot, frame, options);
     const unsigned threads = entries.size() > 1 ? std::max(1u, hooks.threads) : 1u;
     std::optional<Pipeline> pipeline;
     if (threads > 1) {
@@ -455,13 +435,14 @@ GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string
     }
     SiteIndex index(frame.header, frame.footer, options.searchPartBytes);
     bool partsWritten = true;
+    PageNamer namer;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         std::optional<OpenedFile> source;
         if (!pipeline) {
             source.emplace(entries[i]);
         }
         Built b = pipeline ? pipeline->Take(i) : builder.Build(i, *source, nullptr);
-        TakeTurn(entries[i], plans[i], b, index, result, prompts, hooks);
+        TakeTurn(entries[i], outputPath, namer, b, index, result, prompts, hooks);
         partsWritten = WriteFullPart(outputPath, index, prompts, hooks) && partsWritten;
         if (hooks.progress) {
             hooks.progress(i + 1, entries.size());

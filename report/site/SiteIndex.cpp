@@ -60,12 +60,10 @@ void AppendScriptString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-SiteIndexEntry IndexEntry(const std::string& href, const std::string& path,
-                          const std::string& description, const SitePage& page) {
+SiteIndexEntry IndexEntry(const std::string& path, const std::string& description,
+                          const SitePage& page) {
     SiteIndexEntry e;
-    e.row.reserve(96 + href.size() + path.size() + description.size());
-    e.row += "<tr><td><a href=\""sv;
-    e.row += href;  // encoded: nothing in it needs escaping
+    e.row.reserve(64 + path.size() + description.size());
     e.row += "\">"sv;
     AppendEscaped(e.row, path);
     e.row += "</a></td><td>"sv;
@@ -76,9 +74,7 @@ SiteIndexEntry IndexEntry(const std::string& href, const std::string& path,
 
     // [href, path, description, [procedure, ...]], each procedure as SitePage has it.
     std::string& d = e.data;
-    d.reserve(32 + href.size() + path.size() + kSearchTextLimit + page.search.size());
-    d += '[';
-    AppendScriptString(d, href);
+    d.reserve(16 + path.size() + kSearchTextLimit + page.search.size());
     d += ',';
     AppendScriptString(d, path);
     d += ',';
@@ -92,9 +88,12 @@ SiteIndexEntry IndexEntry(const std::string& href, const std::string& path,
 SiteIndex::SiteIndex(std::string header, std::string footer, std::size_t partBytes)
     : header_(std::move(header)), footer_(std::move(footer)), partBytes_(partBytes) {}
 
-void SiteIndex::Add(const SiteIndexEntry& entry) {
+void SiteIndex::Add(const std::string& href, const SiteIndexEntry& entry) {
+    rows_ += "<tr><td><a href=\""sv;
+    rows_ += href;  // encoded: nothing in it needs escaping
     rows_ += entry.row;
-    data_ += data_.empty() ? "\n"sv : ",\n"sv;
+    data_ += data_.empty() ? "\n["sv : ",\n["sv;
+    AppendScriptString(data_, href);
     data_ += entry.data;
 }
 

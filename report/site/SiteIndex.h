@@ -10,17 +10,17 @@
 
 namespace qm::site {
 
-// What one file adds to the index and to the search data; made on any thread.
+// What one file adds to the index and to the search data, made on any thread: all but the
+// href of its page, whose name is given in the file's turn.
 struct SiteIndexEntry {
-    std::string row;   // of the index's table
-    std::string data;  // of search.js
+    std::string row;   // of the index's table, after the href
+    std::string data;  // of the search data, after the href
 };
 
-// The entry of one file: the href of its page (relative, encoded), its path without the root
-// (UTF-8, escaped here), its file-level description (the author's HTML, as it is), and what
-// its page found of its procedures.
-SiteIndexEntry IndexEntry(const std::string& href, const std::string& path,
-                          const std::string& description, const SitePage& page);
+// The entry of one file: its path without the root (UTF-8, escaped here), its file-level
+// description (the author's HTML, as it is), and what its page found of its procedures.
+SiteIndexEntry IndexEntry(const std::string& path, const std::string& description,
+                          const SitePage& page);
 
 // The index of a site and the search data beside it, built one file at a time in list order.
 // The search data of a large project goes into parts (search-1.js, search-2.js, ...), each
@@ -31,7 +31,8 @@ class SiteIndex {
     // The stored Header and Footer, as stored (UTF-8); the size at which a part is full.
     SiteIndex(std::string header, std::string footer, std::size_t partBytes = kPartBytes);
 
-    void Add(const SiteIndexEntry& entry);
+    // The file whose page has the href (relative, encoded).
+    void Add(const std::string& href, const SiteIndexEntry& entry);
 
     // A full part of the search data, to be written now: its file name and its text; or
     // nothing.
