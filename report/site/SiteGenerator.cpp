@@ -66,11 +66,13 @@ struct Built {
 class EntryBuilder {
   public:
     EntryBuilder(const std::vector<std::string>& entries, const WriteAheadPolicy& policy,
-                 std::string linkRoot, PageSettings::Frame frame, const SiteOptions& options)
+                 std::string linkRoot, PageSettings::Frame frame, Reading reading,
+                 const SiteOptions& options)
         : entries_(entries),
           policy_(policy),
           linkRoot_(std::move(linkRoot)),
           frame_(std::move(frame)),
+          reading_(reading),
           options_(options) {}
 
     // The entry's source is read from `source` when that is open.
@@ -87,6 +89,7 @@ class EntryBuilder {
     const WriteAheadPolicy& policy_;
     const std::string linkRoot_;
     const PageSettings::Frame frame_;
+    const Reading reading_;  // of every source of the run
     const SiteOptions& options_;
 };
 
@@ -132,7 +135,7 @@ Built EntryBuilder::Build(std::size_t i, OpenedFile& source,
             text = SourceText(std::move(decoded.text));
         }
 
-        Quillmark scanner(prompts);
+        Quillmark scanner(prompts, reading_);
         scanner.ReadTextIntoCollection(std::move(text));
         Methods fileMethods;
         std::string name = entry;
@@ -426,8 +429,10 @@ GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string
 
     // A root kept as "/" leaves each path whole, as in the default index.
     const std::string linkRoot = rootPath == "/" ? "" : rootPath;
+    // The header, the footer and the reading, once for the whole run, as the default run reads
+    // them when it builds pages ahead.
     const PageSettings::Frame frame = settings.HeaderAndFooter();
-    const EntryBuilder builder(entries, policy, linkRoot, frame, options);
+    const EntryBuilder builder(entries, policy, linkRoot, frame, settings.ReadingMode(), options);
     const unsigned threads = entries.size() > 1 ? std::max(1u, hooks.threads) : 1u;
     std::optional<Pipeline> pipeline;
     if (threads > 1) {

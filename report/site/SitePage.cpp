@@ -169,6 +169,7 @@ void AppendFileSection(std::string& html, const SitePageTexts& texts, const Meth
         fields.Add("Return Value", m.ReturnValue());
         fields.Add("Author", m.Author());
         fields.Add("Version", m.Version());
+        fields.Add("See Also", m.SeeAlso());
     }
     AppendExample(html, m.Example());
     html += "</section>\n"sv;
@@ -193,8 +194,13 @@ void SitePageBuilder::Procedure(std::string& declaration, TagValues& values) {
     Texts& t = scratch_;
     t.declaration.clear();
     AppendJoinedDeclaration(t.declaration, declaration);
+    // The extended reading makes a description from more than the @desc entry.
     t.description.clear();
-    AppendWithLineBreaks(t.description, values.Field(kDescTag));
+    if (values.Made()) {
+        t.description = values.MadeDescription();
+    } else {
+        AppendWithLineBreaks(t.description, values.Field(kDescTag));
+    }
 
     std::string_view name = ProcedureName(t.declaration);
     const std::string id = anchors_.Next(name);
@@ -246,6 +252,8 @@ void SitePageBuilder::Procedure(std::string& declaration, TagValues& values) {
         fields.AddTagText("Return Value", values.Field(kReturnTag));
         fields.AddTagText("Since", values.Field(kSinceTag));
         fields.AddTagText("Usage", values.Field(kUsageTag));
+        // Only the extended reading has a See Also text.
+        fields.Add("See Also", values.SeeAlso());
     }
     if (!IsBlankTagText(values.Field(kExampleTag))) {
         html += "<h3>Example</h3>\n"sv;

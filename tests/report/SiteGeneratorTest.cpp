@@ -66,9 +66,10 @@ struct SiteRun {
 };
 
 SiteRun Generate(const std::vector<std::string>& entries, std::string root, std::string output,
-                 unsigned threads, const SiteOptions& options = {}) {
+                 unsigned threads, const SiteOptions& options = {},
+                 Reading reading = Reading::kDefault) {
     SiteRun run;
-    FixedPageSettings settings("<p class=\"brand\">Caf\xc3\xa9 docs</p>", "<p>Footer</p>");
+    FixedPageSettings settings("<p class=\"brand\">Caf\xc3\xa9 docs</p>", "<p>Footer</p>", reading);
     GenerateHooks hooks;
     hooks.threads = threads;
     run.result = GenerateSite(entries, root, output, settings, run.prompts, hooks, options);
@@ -346,6 +347,60 @@ TEST(SiteGenerator, WritesTheSearchDataInPartsAsTheyFill) {
               "window.quillmarkSearchParts = 1;\nwindow.quillmarkSearch = [\n"
               "[\"c.bas.htm\",\"/c.bas\",\"File c.\",[[\"cx\",\"File c.\"]]]\n];\n");
     EXPECT_FALSE(fs::exists(tree.At("out/search-2.js")));
+}
+
+TEST(SiteGenerator, ReadsInTheExtendedReadingWithItsSeeAlso) {
+    TempFolder tree;
+    const std::string entry = tree.Write("src/modDemo.bas",
+                                         "Attribute VB_Name = \"modDemo\"\r\n"
+                                         "' Demo module.\r\n"
+                                         "Option Explicit\r\n"
+                                         "\r\n"
+                                         "' Returns the larger of two values.\r\n"
+                                         "' @param a First value\r\n"
+                                         "'@Returns The larger one\r\n"
+                                         "'@remarks Equal values give a.\r\n"
+                                         "'@see Smaller\r\n"
+                                         "Public Static Function Larger(a, b)\r\n"
+                                         "End Function\r\n"
+                                         "\r\n"
+                                         "'@Description(\"Names the customer.\")\r\n"
+                                         "Public Property Get Name() As String\r\n"
+                                         "End Property\r\n"
+                                         "\r\n"
+                                         "'@see Smaller\r\n"
+                                         "'@see Other\r\n"
+                                         "Public Property Let Name(v As String)\r\n"
+                                         "End Property\r\n");
+    fs::create_directories(tree.At("extended"));
+    fs::create_directories(tree.At("default"));
+    Generate({entry}, tree.At("src"), tree.At("extended"), 1, {}, Reading::kExtended);
+    Generate({entry}, tree.At("src"), tree.At("default"), 1, {}, Reading::kDefault);
+
+    const std::string page = TempFolder::Read(tree.At("extended/modDemo.bas.htm"));
+    EXPECT_NE(page.find("<div class=\"qm-text\">Demo module.</div>"), std::string::npos);
+    EXPECT_EQ(Between(page, "<section class=\"qm-proc\" id=\"Larger\">", "</section>"),
+              "<section class=\"qm-proc\" id=\"Larger\">\n<h2>Larger</h2>\n"
+              "<pre class=\"qm-decl\"><code>Public Static Function Larger(a, b)</code></pre>\n"
+              "<div class=\"qm-text\">Returns the larger of two values.<br>\r\nEqual values "
+              "give a.</div>\n"
+              "<h3>Parameters</h3>\n<table class=\"qm-params\"><thead><tr><th>Parameter</th>"
+              "<th>Description</th></tr></thead><tbody>\n"
+              "<tr><td><code>a</code></td><td>First value</td></tr>\n</tbody></table>\n"
+              "<dl class=\"qm-fields\">\n<dt>Return Value</dt><dd>The larger one</dd>\n"
+              "<dt>See Also</dt><dd>Smaller</dd>\n</dl>\n</section>");
+    EXPECT_NE(page.find("<section class=\"qm-proc\" id=\"Name\">\n<h2>Name</h2>\n"
+                        "<pre class=\"qm-decl\"><code>Public Property Get Name() As String"
+                        "</code></pre>\n<div class=\"qm-text\">Names the customer.</div>\n"),
+              std::string::npos);
+    EXPECT_NE(page.find("<dt>See Also</dt><dd>Smaller, Other</dd>"), std::string::npos);
+    EXPECT_NE(page.find("<li><a href=\"#Name-2\">Name</a></li>"), std::string::npos);
+    EXPECT_EQ(BrokenLinks(tree.At("extended")), std::vector<std::string>{});
+
+    // Read by default, the same source declares nothing the pages show, and has no See Also.
+    const std::string plain = TempFolder::Read(tree.At("default/modDemo.bas.htm"));
+    EXPECT_EQ(plain.find("qm-proc"), std::string::npos);
+    EXPECT_EQ(plain.find("See Also"), std::string::npos);
 }
 
 TEST(SiteGenerator, ChecksItsInputsAsGenerateDoes) {
