@@ -1,5 +1,7 @@
 #include "report/site/SiteGenerator.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
@@ -58,6 +60,7 @@ struct Built {
     std::exception_ptr error;  // the entry failed: no page, no row
     std::optional<File> file;  // the file the entry names
     std::string written;       // the file the page was written to ahead of its turn, or empty
+    bool createdNew = false;   // that file did not exist before
     std::string page;          // the page, when it is still to be written
     SiteIndexEntry entry;      // its row of the index and its search data, but for the href
 };
@@ -160,6 +163,7 @@ Built EntryBuilder::Build(std::size_t i, OpenedFile& source,
             writers->acquire();
             try {
                 bool written = AtomicWrite::CreateNew(ahead, page.html);
+                b.createdNew = written;
                 if (!written) {
                     const AtomicWrite::Target target = AtomicWrite::Look(ahead);
                     if (target.kind == TargetKind::RegularFile) {
@@ -216,6 +220,13 @@ class Pipeline {
         turn_.notify_all();
         for (std::thread& t : workers_) {
             t.join();
+        }
+        // Entries built and never taken (the run was stopped): a page written ahead for one
+        // into a file that did not exist is removed again, leaving the folder as it was.
+        for (const std::optional<Built>& b : slots_) {
+            if (b && b->createdNew) {
+                ::unlink(b->written.c_str());
+            }
         }
     }
     Pipeline(const Pipeline&) = delete;
@@ -442,6 +453,10 @@ GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string
     bool partsWritten = true;
     PageNamer namer;
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (hooks.stop && hooks.stop()) {
+            result.interrupted = true;
+            break;
+        }
         std::optional<OpenedFile> source;
         if (!pipeline) {
             source.emplace(entries[i]);
@@ -454,11 +469,16 @@ GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string
         }
     }
     pipeline.reset();
-    result.indexWritten = WriteSiteFiles(outputPath, index, partsWritten, prompts, hooks);
+    // A stopped run writes no index: an index of part of the list would pass for the whole.
+    if (!result.interrupted) {
+        result.indexWritten = WriteSiteFiles(outputPath, index, partsWritten, prompts, hooks);
+    }
     if (hooks.busy) {
         hooks.busy(false);
     }
-    prompts.ShowMessage("Done!", MessageIcon::Information);
+    if (!result.interrupted) {
+        prompts.ShowMessage("Done!", MessageIcon::Information);
+    }
     return result;
 }
 

@@ -403,6 +403,39 @@ TEST(SiteGenerator, ReadsInTheExtendedReadingWithItsSeeAlso) {
     EXPECT_EQ(plain.find("See Also"), std::string::npos);
 }
 
+TEST(SiteGenerator, AStoppedRunWritesNoIndexAndLeavesNoPageOfAnEntryNotReached) {
+    TempFolder tree;
+    std::vector<std::string> entries;
+    for (int i = 0; i < 60; ++i) {
+        entries.push_back(tree.Write("src/m" + std::to_string(i) + ".bas", kModule));
+    }
+    for (const unsigned threads : {1u, 8u}) {
+        SCOPED_TRACE(threads);
+        const std::string out = tree.At("out" + std::to_string(threads));
+        fs::create_directories(out);
+        RecordingPrompts prompts;
+        FixedPageSettings settings("", "");
+        GenerateHooks hooks;
+        hooks.threads = threads;
+        int asked = 0;
+        hooks.stop = [&] { return ++asked > 5; };  // after five entries
+        std::string root = tree.At("src");
+        std::string output = out;
+        const GenerateResult result =
+            GenerateSite(entries, root, output, settings, prompts, hooks, {});
+        EXPECT_TRUE(result.interrupted);
+        EXPECT_FALSE(result.indexWritten);
+        EXPECT_EQ(result.pagesWritten, 5);
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(out)) {
+            names.insert(e.path().filename().string());
+        }
+        EXPECT_EQ(names, (std::set<std::string>{"m0.bas.htm", "m1.bas.htm", "m2.bas.htm",
+                                                "m3.bas.htm", "m4.bas.htm"}));
+        EXPECT_TRUE(prompts.messages.empty());
+    }
+}
+
 TEST(SiteGenerator, ChecksItsInputsAsGenerateDoes) {
     TempFolder tree;
     const std::string entry = tree.Write("src/m.bas", kModule);
