@@ -221,7 +221,11 @@ void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool f
     const std::size_t ahead = std::max<std::size_t>(64, 8 * threads);
     std::vector<std::unique_ptr<Checked>> checked(entries.size());
     std::mutex mutex;
-    std::condition_variable changed;
+    // Two conditions, so that a file done wakes the writer alone and a file written wakes one
+    // waiting worker: waking every thread for every file costs more than the files' checks
+    // when they are small and their findings many.
+    std::condition_variable done;
+    std::condition_variable room;
     std::size_t next = 0;
     std::size_t written = 0;
     const auto work = [&] {
@@ -229,8 +233,7 @@ void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool f
             std::size_t i = 0;
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock,
-                             [&] { return next >= entries.size() || next < written + ahead; });
+                room.wait(lock, [&] { return next >= entries.size() || next < written + ahead; });
                 if (next >= entries.size()) {
                     return;
                 }
@@ -242,7 +245,7 @@ void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool f
                 std::lock_guard<std::mutex> lock(mutex);
                 checked[i] = std::move(one);
             }
-            changed.notify_all();
+            done.notify_one();
         }
     };
     std::vector<std::thread> workers;
@@ -257,7 +260,7 @@ void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool f
         std::unique_ptr<Checked> one;
         {
             std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&] { return checked[i] != nullptr; });
+            done.wait(lock, [&] { return checked[i] != nullptr; });
             one = std::move(checked[i]);
         }
         for (const ReadPrompts::Message& m : one->prompts.Messages()) {
@@ -280,8 +283,10 @@ void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool f
             std::lock_guard<std::mutex> lock(mutex);
             written = i + 1;
         }
-        changed.notify_all();
+        room.notify_one();
     }
+    // Every file is written: the workers still waiting for room see that none is left.
+    room.notify_all();
     for (std::thread& w : workers) {
         w.join();
     }
