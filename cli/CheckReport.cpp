@@ -17,8 +17,21 @@ char HexDigit(unsigned v) {
     return static_cast<char>(v < 10 ? '0' + v : 'a' + v - 10);
 }
 
+bool NeedsEscape(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\';
+}
+
 void AppendEscaped(std::string& out, std::string_view utf8) {
-    for (const char c : utf8) {
+    // The bytes between those to escape go over in one piece: findings are many, and their
+    // texts rarely hold a byte to escape.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (!NeedsEscape(c)) {
+            continue;
+        }
+        out.append(utf8, from, i - from);
+        from = i + 1;
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -41,17 +54,15 @@ void AppendEscaped(std::string& out, std::string_view utf8) {
             case '\t':
                 out += "\\t";
                 break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    const auto u = static_cast<unsigned char>(c);
-                    out += "\\u00";
-                    out += HexDigit(u >> 4);
-                    out += HexDigit(u & 0xF);
-                } else {
-                    out += c;
-                }
+            default: {
+                const auto u = static_cast<unsigned char>(c);
+                out += "\\u00";
+                out += HexDigit(u >> 4);
+                out += HexDigit(u & 0xF);
+            }
         }
     }
+    out.append(utf8, from, utf8.size() - from);
 }
 
 // Indentation as Qt's indented JSON writes it: four blanks a level.
@@ -163,11 +174,11 @@ class JsonWriter : public CheckWriter {
 
 void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
-    bool ascii = true;
+    unsigned char high = 0;
     for (const char c : text) {
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        high |= static_cast<unsigned char>(c);  // without a branch, for the compiler to widen
     }
-    if (ascii) {
+    if (high < 0x80) {
         AppendEscaped(out, text);
     } else {
         const QByteArray utf8 =

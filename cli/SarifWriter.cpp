@@ -109,8 +109,7 @@ class Writer : public CheckWriter {
         if (file.result.findings.empty()) {
             return;
         }
-        location_ = Artifact(file, 8);
-        change_ = Artifact(file, 9);
+        FilePieces(file);
         std::string& out = Buffer();
         for (const DocCheck::Finding& f : file.result.findings) {
             Result(out, f);
@@ -206,75 +205,120 @@ class Writer : public CheckWriter {
     }
 
     // One result, written straight as the results array holds it: at depth 4, its members
-    // one level deeper, the nesting as a JSON writer indents it.
+    // one level deeper, the nesting as a JSON writer indents it. The runs of text between the
+    // values are the same for every result (or every result of the file) and made once.
     void Result(std::string& out, const DocCheck::Finding& f) {
         out += anyResult_ ? ",\n" : "\n";
         anyResult_ = true;
-        out.append(std::size_t{16}, ' ');
-        out += '{';
-        Member(out, 5, "\"ruleId\": ");
-        AppendJsonString(out, DocCheck::KindName(f.kind));
-        out += ',';
-        Member(out, 5, "\"ruleIndex\": ");
-        out += std::to_string(static_cast<int>(f.kind));
-        out += ',';
-        Member(out, 5, "\"level\": \"warning\",");
-        Member(out, 5, "\"message\": {");
-        Member(out, 6, "\"text\": ");
+        out += pieces_.kinds[static_cast<std::size_t>(f.kind)];
         AppendJsonString(out, f.message);
-        Member(out, 5, "},");
-        Member(out, 5, "\"locations\": [");
-        Member(out, 6, "{");
-        Member(out, 7, "\"physicalLocation\": {");
-        Member(out, 8, "");
-        out += location_;
-        out += ',';
-        Member(out, 8, "\"region\": {");
-        Member(out, 9, "\"startLine\": ");
+        out += located_;
         out += std::to_string(f.line);
-        Member(out, 8, "}");
-        Member(out, 7, "}");
-        Member(out, 6, "}");
-        Member(out, 5, "]");
+        out += pieces_.afterLine;
         if (f.fix) {
             // The bytes the rewrite replaces lie at the start of the line, in the indentation,
             // the apostrophe and the tag: ASCII, so each byte is one column of any kind.
-            out += ',';
-            Member(out, 5, "\"fixes\": [");
-            Member(out, 6, "{");
-            Member(out, 7, "\"description\": {");
-            Member(out, 8, "\"text\": ");
-            AppendJsonString(out, "write: " + f.fix->line.substr(f.fix->start));
-            Member(out, 7, "},");
-            Member(out, 7, "\"artifactChanges\": [");
-            Member(out, 8, "{");
-            Member(out, 9, "");
-            out += change_;
-            out += ',';
-            Member(out, 9, "\"replacements\": [");
-            Member(out, 10, "{");
-            Member(out, 11, "\"deletedRegion\": {");
-            Member(out, 12, "\"startLine\": ");
-            out += std::to_string(f.line) + ',';
-            Member(out, 12, "\"startColumn\": ");
-            out += std::to_string(f.fix->start + 1) + ',';
-            Member(out, 12, "\"endLine\": ");
-            out += std::to_string(f.line) + ',';
-            Member(out, 12, "\"endColumn\": ");
+            out += pieces_.fixText;
+            said_.assign("write: ");
+            said_.append(f.fix->line, f.fix->start);
+            AppendJsonString(out, said_);
+            out += changed_;
+            out += std::to_string(f.line);
+            out += pieces_.startColumn;
+            out += std::to_string(f.fix->start + 1);
+            out += pieces_.endLine;
+            out += std::to_string(f.line);
+            out += pieces_.endColumn;
             out += std::to_string(f.fix->start + f.fix->removed + 1);
-            Member(out, 11, "},");
-            Member(out, 11, "\"insertedContent\": {");
-            Member(out, 12, "\"text\": ");
+            out += pieces_.insertedText;
             AppendJsonString(out, f.fix->inserted);
-            Member(out, 11, "}");
-            Member(out, 10, "}");
-            Member(out, 9, "]");
-            Member(out, 8, "}");
-            Member(out, 7, "]");
-            Member(out, 6, "}");
-            Member(out, 5, "]");
+            out += pieces_.afterFix;
         }
-        Member(out, 4, "}");
+        out += pieces_.end;
+    }
+
+    // The text of a result between its values that is the same for every file.
+    struct Pieces {
+        // Per kind, the result's start up to its message text.
+        std::vector<std::string> kinds;
+        std::string afterLine;
+        std::string fixText;
+        std::string startColumn;
+        std::string endLine;
+        std::string endColumn;
+        std::string insertedText;
+        std::string afterFix;
+        std::string end;
+    };
+
+    static Pieces MakePieces() {
+        Pieces p;
+        for (const DocCheck::Kind kind : DocCheck::kKinds) {
+            std::string& k = p.kinds.emplace_back(std::size_t{16}, ' ');
+            k += '{';
+            Member(k, 5, "\"ruleId\": ");
+            AppendJsonString(k, DocCheck::KindName(kind));
+            k += ',';
+            Member(k, 5, "\"ruleIndex\": ");
+            k += std::to_string(static_cast<int>(kind));
+            k += ',';
+            Member(k, 5, "\"level\": \"warning\",");
+            Member(k, 5, "\"message\": {");
+            Member(k, 6, "\"text\": ");
+        }
+        Member(p.afterLine, 8, "}");
+        Member(p.afterLine, 7, "}");
+        Member(p.afterLine, 6, "}");
+        Member(p.afterLine, 5, "]");
+        p.fixText += ',';
+        Member(p.fixText, 5, "\"fixes\": [");
+        Member(p.fixText, 6, "{");
+        Member(p.fixText, 7, "\"description\": {");
+        Member(p.fixText, 8, "\"text\": ");
+        p.startColumn += ',';
+        Member(p.startColumn, 12, "\"startColumn\": ");
+        p.endLine += ',';
+        Member(p.endLine, 12, "\"endLine\": ");
+        p.endColumn += ',';
+        Member(p.endColumn, 12, "\"endColumn\": ");
+        Member(p.insertedText, 11, "},");
+        Member(p.insertedText, 11, "\"insertedContent\": {");
+        Member(p.insertedText, 12, "\"text\": ");
+        Member(p.afterFix, 11, "}");
+        Member(p.afterFix, 10, "}");
+        Member(p.afterFix, 9, "]");
+        Member(p.afterFix, 8, "}");
+        Member(p.afterFix, 7, "]");
+        Member(p.afterFix, 6, "}");
+        Member(p.afterFix, 5, "]");
+        Member(p.end, 4, "}");
+        return p;
+    }
+
+    // The text of a result of the file at hand from after its message up to its line, and from
+    // after its fix's description up to the line its replacement starts on.
+    void FilePieces(const CheckedFile& file) {
+        located_.clear();
+        Member(located_, 5, "},");
+        Member(located_, 5, "\"locations\": [");
+        Member(located_, 6, "{");
+        Member(located_, 7, "\"physicalLocation\": {");
+        Member(located_, 8, "");
+        located_ += Artifact(file, 8);
+        located_ += ',';
+        Member(located_, 8, "\"region\": {");
+        Member(located_, 9, "\"startLine\": ");
+        changed_.clear();
+        Member(changed_, 7, "},");
+        Member(changed_, 7, "\"artifactChanges\": [");
+        Member(changed_, 8, "{");
+        Member(changed_, 9, "");
+        changed_ += Artifact(file, 9);
+        changed_ += ',';
+        Member(changed_, 9, "\"replacements\": [");
+        Member(changed_, 10, "{");
+        Member(changed_, 11, "\"deletedRegion\": {");
+        Member(changed_, 12, "\"startLine\": ");
     }
 
     // A new line at `depth`, then the text.
@@ -343,8 +387,10 @@ class Writer : public CheckWriter {
     }
 
     std::string base_;
-    std::string location_;  // the artifactLocation of the file at hand, for a location
-    std::string change_;    // and for a fix
+    Pieces pieces_ = MakePieces();
+    std::string located_;  // see FilePieces
+    std::string changed_;
+    std::string said_;  // the description of a fix, as it is made
     bool anyResult_ = false;
     std::vector<std::string> notifications_;
 };
