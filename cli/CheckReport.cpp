@@ -17,18 +17,27 @@ char HexDigit(unsigned v) {
     return static_cast<char>(v < 10 ? '0' + v : 'a' + v - 10);
 }
 
-bool NeedsEscape(char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\';
+// Whether the byte is escaped, or (with `ascii`) is no ASCII byte.
+bool Stops(char c, bool ascii) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || c == '"' || c == '\\' || (ascii && u >= 0x80);
 }
 
-void AppendEscaped(std::string& out, std::string_view utf8) {
+// Appends the text escaped. With `ascii` it stops at the first byte that is no ASCII byte,
+// leaves `out` as it was and returns false.
+bool AppendEscaped(std::string& out, std::string_view utf8, bool ascii) {
     // The bytes between those to escape go over in one piece: findings are many, and their
     // texts rarely hold a byte to escape.
+    const std::size_t size = out.size();
     std::size_t from = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const char c = utf8[i];
-        if (!NeedsEscape(c)) {
+        if (!Stops(c, ascii)) {
             continue;
+        }
+        if (ascii && static_cast<unsigned char>(c) >= 0x80) {
+            out.resize(size);
+            return false;
         }
         out.append(utf8, from, i - from);
         from = i + 1;
@@ -63,6 +72,7 @@ void AppendEscaped(std::string& out, std::string_view utf8) {
         }
     }
     out.append(utf8, from, utf8.size() - from);
+    return true;
 }
 
 // Indentation as Qt's indented JSON writes it: four blanks a level.
@@ -174,17 +184,12 @@ class JsonWriter : public CheckWriter {
 
 void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
-    unsigned char high = 0;
-    for (const char c : text) {
-        high |= static_cast<unsigned char>(c);  // without a branch, for the compiler to widen
-    }
-    if (high < 0x80) {
-        AppendEscaped(out, text);
-    } else {
+    // ASCII is valid UTF-8 as it stands; any other text is read as UTF-8 and written again.
+    if (!AppendEscaped(out, text, true)) {
         const QByteArray utf8 =
             QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUtf8();
-        AppendEscaped(out,
-                      std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+        AppendEscaped(
+            out, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), false);
     }
     out += '"';
 }
