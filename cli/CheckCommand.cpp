@@ -218,7 +218,7 @@ void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool f
                 CheckWriter& writer, CheckTotals& totals, Console& console, bool& ok,
                 long& filesFixed, long& linesFixed) {
     const std::size_t threads = std::max<std::size_t>(1, UsableProcessors());
-    const std::size_t ahead = std::max<std::size_t>(64, 8 * threads);
+    const std::size_t ahead = std::max<std::size_t>(32, 4 * threads);
     std::vector<std::unique_ptr<Checked>> checked(entries.size());
     std::mutex mutex;
     // Two conditions, so that a file done wakes the writer alone and a file written wakes one
