@@ -105,8 +105,8 @@ void AppendEscaped(std::string& out, std::string_view text) {
     // Pages are mostly text that needs nothing: it goes in runs.
     static constexpr auto kMarkup = [] {
         std::array<bool, 256> t{};
-        for (const unsigned char c : {'&', '<', '>', '"', '\''}) {
-            t[c] = true;
+        for (const char c : {'&', '<', '>', '"', '\''}) {
+            t[static_cast<unsigned char>(c)] = true;
         }
         return t;
     }();
@@ -239,8 +239,8 @@ namespace {
 // 1: white space, 2: what may start markup or a reference; anything else is plain text.
 constexpr auto kTextKind = [] {
     std::array<unsigned char, 256> t{};
-    for (const unsigned char c : {' ', '\t', '\r', '\n'}) {
-        t[c] = 1;
+    for (const char c : {' ', '\t', '\r', '\n'}) {
+        t[static_cast<unsigned char>(c)] = 1;
     }
     t['<'] = 2;
     t['&'] = 2;
