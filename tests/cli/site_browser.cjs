@@ -9,8 +9,8 @@
 // usage: node site_browser.cjs PUPPETEER_CORE_DIR [--search-only] SITE_DIR WORD=PAGE#ANCHOR...
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
+const { launchChromium } = require('../support/chromium.cjs');
 
 const [driverDir, ...rest] = process.argv.slice(2);
 const searchOnly = rest[0] === '--search-only';
@@ -49,22 +49,7 @@ function pathBytes(url) {
 }
 
 async function main() {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quillmark-chromium-'));
-    const args = [
-        '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-        '--remote-debugging-pipe',
-    ];
-    // The sandbox cannot start as root; an ordinary user keeps it.
-    if (process.getuid() === 0) {
-        args.push('--no-sandbox');
-    }
-    const browser = await puppeteer.launch({
-        executablePath: '/usr/bin/chromium',
-        ignoreDefaultArgs: true,
-        args: [...args, 'about:blank'],
-        pipe: true,
-    });
+    const { browser, close } = await launchChromium(puppeteer);
     try {
         const page = await browser.newPage();
         page.on('console', (m) => {
@@ -194,8 +179,7 @@ async function main() {
         }
         console.log('light and dark schemes checked');
     } finally {
-        await browser.close();
-        fs.rmSync(profile, { recursive: true, force: true });
+        await close();
     }
     process.exit(faults.length === 0 ? 0 : 1);
 }

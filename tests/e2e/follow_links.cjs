@@ -4,9 +4,8 @@
 // test tree has as its own. Prints one line per index and exits 1 on the first broken link.
 // usage: node follow_links.cjs PUPPETEER_CORE_DIR INDEX...
 'use strict';
-const fs = require('fs');
-const os = require('os');
 const path = require('path');
+const { launchChromium } = require('../support/chromium.cjs');
 const { pathToFileURL } = require('url');
 
 const [driverDir, ...indexes] = process.argv.slice(2);
@@ -25,22 +24,7 @@ function fileUrl(utf8Path) {
 }
 
 async function main() {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quillmark-chromium-'));
-    const args = [
-        '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-        '--remote-debugging-pipe',
-    ];
-    // The sandbox cannot start as root; an ordinary user keeps it.
-    if (process.getuid() === 0) {
-        args.push('--no-sandbox');
-    }
-    const browser = await puppeteer.launch({
-        executablePath: '/usr/bin/chromium',
-        ignoreDefaultArgs: true,
-        args: [...args, 'about:blank'],
-        pipe: true,
-    });
+    const { browser, close } = await launchChromium(puppeteer);
     let broken = 0;
     try {
         const page = await browser.newPage();
@@ -75,8 +59,7 @@ async function main() {
             console.log(`${rows.length} links followed in ${path.basename(path.dirname(index))}`);
         }
     } finally {
-        await browser.close();
-        fs.rmSync(profile, { recursive: true, force: true });
+        await close();
     }
     process.exit(broken === 0 ? 0 : 1);
 }
