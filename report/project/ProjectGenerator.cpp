@@ -321,10 +321,22 @@ void ProjectRun::AppendRow(const std::string& entry, const std::string& href,
 
 }  // namespace
 
-std::optional<GenerateFocus> CheckGenerateInputs(const std::vector<std::string>& entries,
-                                                 std::string& rootPath, std::string& outputPath,
-                                                 Prompts& prompts) {
-    return CheckInputs(entries, rootPath, outputPath, prompts);
+bool StartGenerate(const std::vector<std::string>& entries, std::string& rootPath,
+                   std::string& outputPath, Prompts& prompts, const GenerateHooks& hooks,
+                   GenerateResult& result) {
+    if (const std::optional<GenerateFocus> stop =
+            CheckInputs(entries, rootPath, outputPath, prompts)) {
+        result.focus = *stop;
+        return false;
+    }
+    result.validated = true;
+    if (hooks.busy) {
+        hooks.busy(true);
+    }
+    // Temporaries that a run killed while writing left behind; those of a run still writing
+    // into the same folder are held by it and stay.
+    AtomicWrite::RemoveStrays(outputPath);
+    return true;
 }
 
 std::string FileDescription(const std::string& entry, Prompts& prompts,
@@ -377,18 +389,9 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
                         std::string& outputPath, PageSettings& settings, Prompts& prompts,
                         const GenerateHooks& hooks) {
     GenerateResult result;
-    if (const std::optional<GenerateFocus> stop =
-            CheckInputs(entries, rootPath, outputPath, prompts)) {
-        result.focus = *stop;
+    if (!StartGenerate(entries, rootPath, outputPath, prompts, hooks, result)) {
         return result;
     }
-    result.validated = true;
-    if (hooks.busy) {
-        hooks.busy(true);
-    }
-    // Temporaries that a run killed while writing left behind; those of a run still writing
-    // into the same folder are held by it and stay.
-    AtomicWrite::RemoveStrays(outputPath);
     {
         ProjectRun run(entries, rootPath, outputPath, settings, prompts, hooks);
         for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -60,13 +60,14 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
                         std::string& outputPath, PageSettings& settings, Prompts& prompts,
                         const GenerateHooks& hooks = {});
 
-// The checks before a run, in the order the user meets them, each failure shown as its message;
-// a trailing separator is removed from each path text, in place, before its folder is looked
-// up. The focus after the message of the first check that fails, or nothing when the run may
-// start.
-std::optional<GenerateFocus> CheckGenerateInputs(const std::vector<std::string>& entries,
-                                                 std::string& rootPath, std::string& outputPath,
-                                                 Prompts& prompts);
+// The start of a run, shared by the pages and the site: the checks in the order the user meets
+// them, each failure shown as its message (a trailing separator is removed from each path text,
+// in place, before its folder is looked up); then, when they pass, the busy hook and the removal
+// of the temporaries a killed run left in the output folder. False, with the focus in `result`,
+// when a check failed and the run must not start.
+bool StartGenerate(const std::vector<std::string>& entries, std::string& rootPath,
+                   std::string& outputPath, Prompts& prompts, const GenerateHooks& hooks,
+                   GenerateResult& result);
 
 // The description of the entry's file-level block, from a read of its own; or, when `known`
 // comes from a read of the same file that is provably still its text, that read's (a read in the

@@ -426,16 +426,9 @@ GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string
                             std::string& outputPath, PageSettings& settings, Prompts& prompts,
                             const GenerateHooks& hooks, const SiteOptions& options) {
     GenerateResult result;
-    if (const std::optional<GenerateFocus> stop =
-            CheckGenerateInputs(entries, rootPath, outputPath, prompts)) {
-        result.focus = *stop;
+    if (!StartGenerate(entries, rootPath, outputPath, prompts, hooks, result)) {
         return result;
     }
-    result.validated = true;
-    if (hooks.busy) {
-        hooks.busy(true);
-    }
-    AtomicWrite::RemoveStrays(outputPath);
     const WriteAheadPolicy policy(entries, outputPath);
 
     // A root kept as "/" leaves each path whole, as in the default index.
