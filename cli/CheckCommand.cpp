@@ -38,6 +38,9 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr std::size_t kMaxDecimals = 6;
+// The bytes of findings' text made ahead of the writer, at most (a file's own text may take
+// more).
+constexpr std::size_t kTextAhead = std::size_t{16} << 20;
 
 std::string ErrorText(const std::exception& e) {
     return ErrorWords(e);
@@ -86,6 +89,9 @@ struct Checked {
     std::vector<std::string> notes;  // what --fix did not do, one message each
     long linesFixed = 0;
     bool failed = false;  // a fix that was due and not made
+    // The file as the writer takes it, its findings let go once its text is made.
+    CheckedFile file;
+    std::string piece;  // the file's text in the output
 };
 
 // The text with the rewrites of the findings made, every other byte as it was: each rewrite
@@ -212,11 +218,15 @@ std::string Shown(const std::string& path, const std::string& workingFolder) {
 }
 
 // The files are checked on every processor we may use, a bounded number of them ahead of the
-// writer; their messages and findings are written in the order of the list, each file as soon
-// as it and those before it are done, and then let go.
+// writer, and the text of their findings made there too; their messages and texts are written
+// in the order of the list, each file as soon as it and those before it are done, and then
+// let go.
 void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool fix,
                 CheckWriter& writer, CheckTotals& totals, Console& console, bool& ok,
                 long& filesFixed, long& linesFixed) {
+    std::error_code ec;
+    const std::string cwd = std::filesystem::current_path(ec).string();
+    const std::string shownBelow = ec ? std::string() : cwd;
     const std::size_t threads = std::max<std::size_t>(1, UsableProcessors());
     const std::size_t ahead = std::max<std::size_t>(32, 4 * threads);
     std::vector<std::unique_ptr<Checked>> checked(entries.size());
@@ -228,21 +238,41 @@ void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool f
     std::condition_variable room;
     std::size_t next = 0;
     std::size_t written = 0;
+    // The bytes of the texts made and not yet written. A file is begun only while they are
+    // fewer than the bound, or when the writer waits for it.
+    std::size_t textAhead = 0;
+    // The buffers of texts written, for the next files' texts: no more of them are made than
+    // files are in flight at once. (A buffer let go on another thread than the one that made
+    // it is kept by the allocator for a while, on every thread: that took more memory than
+    // the texts ahead.)
+    std::vector<std::string> spare;
     const auto work = [&] {
         for (;;) {
             std::size_t i = 0;
+            auto one = std::make_unique<Checked>();
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                room.wait(lock, [&] { return next >= entries.size() || next < written + ahead; });
+                room.wait(lock, [&] {
+                    return next >= entries.size() ||
+                           (next < written + ahead && (textAhead < kTextAhead || next == written));
+                });
                 if (next >= entries.size()) {
                     return;
                 }
                 i = next++;
+                if (!spare.empty()) {
+                    one->piece = std::move(spare.back());
+                    spare.pop_back();
+                }
             }
-            auto one = std::make_unique<Checked>();
             CheckOne(entries[i], reading, fix, *one);
+            one->file = CheckedFile{entries[i], Shown(entries[i], shownBelow),
+                                    std::move(one->error), std::move(one->result)};
+            writer.Format(one->file, one->piece);
+            one->file.result.findings = {};
             {
                 std::lock_guard<std::mutex> lock(mutex);
+                textAhead += one->piece.capacity();
                 checked[i] = std::move(one);
             }
             done.notify_one();
@@ -253,8 +283,6 @@ void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool f
         workers.emplace_back(work);
     }
 
-    std::error_code ec;
-    const std::string cwd = std::filesystem::current_path(ec).string();
     CliPrompts prompts(console);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         std::unique_ptr<Checked> one;
@@ -274,14 +302,16 @@ void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool f
             ++filesFixed;
             linesFixed += one->linesFixed;
         }
-        const CheckedFile file{entries[i], Shown(entries[i], ec ? std::string() : cwd),
-                               std::move(one->error), std::move(one->result)};
-        totals.Add(file);
-        writer.File(file);
+        totals.Add(one->file);
+        writer.Write(one->file, one->piece);
+        std::string buffer = std::move(one->piece);
+        buffer.clear();
         one.reset();
         {
             std::lock_guard<std::mutex> lock(mutex);
             written = i + 1;
+            textAhead -= buffer.capacity();
+            spare.push_back(std::move(buffer));
         }
         room.notify_one();
     }

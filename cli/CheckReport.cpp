@@ -84,8 +84,7 @@ std::string_view Indent(int level) {
 class TextWriter : public CheckWriter {
   public:
     explicit TextWriter(std::FILE* out) : CheckWriter(out) {}
-    void File(const CheckedFile& file) override {
-        std::string& text = Buffer();
+    void Format(const CheckedFile& file, std::string& text) const override {
         for (const DocCheck::Finding& f : file.result.findings) {
             text += file.shown;
             text += ':';
@@ -96,7 +95,6 @@ class TextWriter : public CheckWriter {
             text += DocCheck::KindName(f.kind);
             text += "]\n";
         }
-        Flush();
     }
     void End(const CheckTotals& /*totals*/) override { Flush(true); }
 };
@@ -106,10 +104,8 @@ class JsonWriter : public CheckWriter {
   public:
     explicit JsonWriter(std::FILE* out) : CheckWriter(out) {}
     void Begin() override { Buffer() += "{\n    \"files\": ["; }
-    void File(const CheckedFile& file) override {
-        std::string& j = Buffer();
-        j += first_ ? "\n" : ",\n";
-        first_ = false;
+    // The file's object, without what separates it from the one before.
+    void Format(const CheckedFile& file, std::string& j) const override {
         j += Indent(2);
         j += "{\n";
         if (!file.error.empty()) {
@@ -150,7 +146,11 @@ class JsonWriter : public CheckWriter {
         j += "\n";
         j += Indent(2);
         j += "}";
-        Flush();
+    }
+    void Write(const CheckedFile& /*file*/, std::string_view piece) override {
+        Put(first_ ? "\n" : ",\n");
+        first_ = false;
+        Put(piece);
     }
     void End(const CheckTotals& totals) override {
         std::string& j = Buffer();
@@ -230,20 +230,37 @@ std::string CheckTotals::Summary() const {
            ", documented: " + std::to_string(documented_) + ", coverage: " + CoverageText() + "%";
 }
 
+void CheckWriter::Write(const CheckedFile& /*file*/, std::string_view piece) {
+    Put(piece);
+}
+
+void CheckWriter::Put(std::string_view text) {
+    if (buffer_.size() + text.size() < kFlushSize) {
+        buffer_ += text;
+        return;
+    }
+    Send(buffer_);
+    buffer_.clear();
+    Send(text);
+}
+
 void CheckWriter::Flush(bool always) {
     if (!always && buffer_.size() < kFlushSize) {
         return;
     }
-    if (ok_ && !buffer_.empty() &&
-        std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size()) {
-        ok_ = false;
-        error_ = errno;
-    }
+    Send(buffer_);
+    buffer_.clear();
     if (ok_ && always && std::fflush(out_) != 0) {
         ok_ = false;
         error_ = errno;
     }
-    buffer_.clear();
+}
+
+void CheckWriter::Send(std::string_view text) {
+    if (ok_ && !text.empty() && std::fwrite(text.data(), 1, text.size(), out_) != text.size()) {
+        ok_ = false;
+        error_ = errno;
+    }
 }
 
 std::unique_ptr<CheckWriter> CheckWriter::Text(std::FILE* out) {

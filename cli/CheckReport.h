@@ -46,12 +46,18 @@ class CheckTotals {
 };
 
 // Writes the findings of a run as they are found, file by file in the order the files were
-// collected, so that nothing but the file at hand is held.
+// collected, so that nothing but the files at hand is held. The text of a file is made by
+// Format on the worker that checked it, beside the other workers; Write then hands it to the
+// stream in the files' order, with what joins it to the text before.
 class CheckWriter {
   public:
     virtual ~CheckWriter() = default;
     virtual void Begin() {}
-    virtual void File(const CheckedFile& file) = 0;
+    // The file's part of the output, appended to `piece`. It depends on the file alone: it is
+    // called from several threads at once, for the files in any order.
+    virtual void Format(const CheckedFile& file, std::string& piece) const = 0;
+    // Writes the piece Format made of the file, after those of the files before it.
+    virtual void Write(const CheckedFile& file, std::string_view piece);
     // After the last file, with the totals of all of them.
     virtual void End(const CheckTotals& /*totals*/) {}
 
@@ -68,11 +74,16 @@ class CheckWriter {
 
   protected:
     explicit CheckWriter(std::FILE* out) : out_(out) {}
-    // The text is collected and handed to the stream in large pieces.
+    // Small texts are collected and handed to the stream in large pieces.
     std::string& Buffer() { return buffer_; }
     void Flush(bool always = false);
+    // The text after what was written before: through the buffer when it is small, else
+    // straight to the stream.
+    void Put(std::string_view text);
 
   private:
+    void Send(std::string_view text);
+
     std::FILE* out_;
     std::string buffer_;
     bool ok_ = true;

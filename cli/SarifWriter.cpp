@@ -102,19 +102,28 @@ class Writer : public CheckWriter {
         // The results follow one by one, each as an element of this array, at depth 4.
     }
 
-    void File(const CheckedFile& file) override {
-        if (!file.error.empty()) {
-            notifications_.push_back(file.shown + ": " + file.error);
-        }
+    // The file's results, each after a comma and a line break.
+    void Format(const CheckedFile& file, std::string& out) const override {
         if (file.result.findings.empty()) {
             return;
         }
-        FilePieces(file);
-        std::string& out = Buffer();
+        FileText text;
+        FilePieces(file, text);
         for (const DocCheck::Finding& f : file.result.findings) {
-            Result(out, f);
+            Result(out, f, text);
         }
-        Flush();
+    }
+
+    void Write(const CheckedFile& file, std::string_view piece) override {
+        if (!file.error.empty()) {
+            notifications_.push_back(file.shown + ": " + file.error);
+        }
+        if (piece.empty()) {
+            return;
+        }
+        // The first result of the run follows the bracket without a comma.
+        Put(anyResult_ ? piece : piece.substr(1));
+        anyResult_ = true;
     }
 
     void End(const CheckTotals& totals) override {
@@ -204,25 +213,32 @@ class Writer : public CheckWriter {
         return indented;
     }
 
+    // The text of the results of one file that is the same for all of them (see FilePieces),
+    // and the description of a fix as it is made.
+    struct FileText {
+        std::string located;
+        std::string changed;
+        std::string said;
+    };
+
     // One result, written straight as the results array holds it: at depth 4, its members
     // one level deeper, the nesting as a JSON writer indents it. The runs of text between the
     // values are the same for every result (or every result of the file) and made once.
-    void Result(std::string& out, const DocCheck::Finding& f) {
-        out += anyResult_ ? ",\n" : "\n";
-        anyResult_ = true;
+    void Result(std::string& out, const DocCheck::Finding& f, FileText& text) const {
+        out += ",\n";
         out += pieces_.kinds[static_cast<std::size_t>(f.kind)];
         AppendJsonString(out, f.message);
-        out += located_;
+        out += text.located;
         out += std::to_string(f.line);
         out += pieces_.afterLine;
         if (f.fix) {
             // The bytes the rewrite replaces lie at the start of the line, in the indentation,
             // the apostrophe and the tag: ASCII, so each byte is one column of any kind.
             out += pieces_.fixText;
-            said_.assign("write: ");
-            said_.append(f.fix->line, f.fix->start);
-            AppendJsonString(out, said_);
-            out += changed_;
+            text.said.assign("write: ");
+            text.said.append(f.fix->line, f.fix->start);
+            AppendJsonString(out, text.said);
+            out += text.changed;
             out += std::to_string(f.line);
             out += pieces_.startColumn;
             out += std::to_string(f.fix->start + 1);
@@ -297,28 +313,28 @@ class Writer : public CheckWriter {
 
     // The text of a result of the file at hand from after its message up to its line, and from
     // after its fix's description up to the line its replacement starts on.
-    void FilePieces(const CheckedFile& file) {
-        located_.clear();
-        Member(located_, 5, "},");
-        Member(located_, 5, "\"locations\": [");
-        Member(located_, 6, "{");
-        Member(located_, 7, "\"physicalLocation\": {");
-        Member(located_, 8, "");
-        located_ += Artifact(file, 8);
-        located_ += ',';
-        Member(located_, 8, "\"region\": {");
-        Member(located_, 9, "\"startLine\": ");
-        changed_.clear();
-        Member(changed_, 7, "},");
-        Member(changed_, 7, "\"artifactChanges\": [");
-        Member(changed_, 8, "{");
-        Member(changed_, 9, "");
-        changed_ += Artifact(file, 9);
-        changed_ += ',';
-        Member(changed_, 9, "\"replacements\": [");
-        Member(changed_, 10, "{");
-        Member(changed_, 11, "\"deletedRegion\": {");
-        Member(changed_, 12, "\"startLine\": ");
+    void FilePieces(const CheckedFile& file, FileText& text) const {
+        std::string& located = text.located;
+        std::string& changed = text.changed;
+        Member(located, 5, "},");
+        Member(located, 5, "\"locations\": [");
+        Member(located, 6, "{");
+        Member(located, 7, "\"physicalLocation\": {");
+        Member(located, 8, "");
+        located += Artifact(file, 8);
+        located += ',';
+        Member(located, 8, "\"region\": {");
+        Member(located, 9, "\"startLine\": ");
+        Member(changed, 7, "},");
+        Member(changed, 7, "\"artifactChanges\": [");
+        Member(changed, 8, "{");
+        Member(changed, 9, "");
+        changed += Artifact(file, 9);
+        changed += ',';
+        Member(changed, 9, "\"replacements\": [");
+        Member(changed, 10, "{");
+        Member(changed, 11, "\"deletedRegion\": {");
+        Member(changed, 12, "\"startLine\": ");
     }
 
     // A new line at `depth`, then the text.
@@ -388,9 +404,6 @@ class Writer : public CheckWriter {
 
     std::string base_;
     Pieces pieces_ = MakePieces();
-    std::string located_;  // see FilePieces
-    std::string changed_;
-    std::string said_;  // the description of a fix, as it is made
     bool anyResult_ = false;
     std::vector<std::string> notifications_;
 };

@@ -2,6 +2,7 @@
 // summary line, the coverage gate, the fixes and the exit status; and the procedures it
 // checks are those of the pages.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -452,6 +454,65 @@ TEST(CliCheckGenerated, EveryProcedureOfAGeneratedTreeIsDocumented) {
     EXPECT_EQ(r.out.find("[undocumented-procedure]"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("quillmark-cli: files: 20, "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(", coverage: 100.00%\n"), std::string::npos) << r.err;
+}
+
+// The findings of each file are made into text beside the other files' and written in the
+// files' order: the three forms list the same findings in the same order as one processor
+// does, however the files' checks overtake one another. The first file's SARIF alone is more
+// than the text that may wait for the writer, and many small files follow it.
+TEST(CliCheckForms, ListTheFindingsInTheFilesOrderOnAnyNumberOfProcessors) {
+    CliProcess::ConfigHome();
+    TempFolder tree;
+    std::string big = "Attribute VB_Name = \"modA\"\r\n";
+    for (int i = 0; i < 12000; ++i) {
+        big += "' @desc Line " + std::to_string(i) + ".\r\n";
+    }
+    tree.Write("t/a000.bas", big + "Public Sub Big()\r\nEnd Sub\r\n");
+    for (int i = 1; i <= 150; ++i) {
+        const std::string n = std::to_string(1000 + i).substr(1);
+        tree.Write("t/a" + n + ".bas", "x\r\n' @desc Small " + n + ".\r\nPublic Sub S" + n +
+                                           "(a)\r\nEnd Sub\r\n");
+    }
+    const CliProcess::Options inTree{tree.At("t"), false};
+    const auto forms = [&](const char* format) {
+        return CliProcess::Run({"check", "--format", format, "."}, inTree);
+    };
+
+    cpu_set_t all;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(std::max(0, ::sched_getcpu()), &one);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    const auto single = forms("text");
+    ::sched_setaffinity(0, sizeof all, &all);
+    ASSERT_EQ(single.status, 0) << single.err;
+
+    const auto text = forms("text");
+    EXPECT_EQ(text.out, single.out);
+    EXPECT_EQ(text.out.rfind("a000.bas:1: warning: file without a description", 0), 0u);
+    std::string fromJson;
+    for (const QJsonValue& file : ParseJson(forms("json").out).object()["files"].toArray()) {
+        for (const QJsonValue& f : file.toObject()["findings"].toArray()) {
+            const QJsonObject o = f.toObject();
+            fromJson += S(file.toObject()["path"]) + ":" + std::to_string(o["line"].toInt()) +
+                        ": warning: " + S(o["message"]) + " [" + S(o["kind"]) + "]\n";
+        }
+    }
+    EXPECT_EQ(fromJson, single.out);
+    const auto sarif = forms("sarif");
+    ASSERT_GT(sarif.out.size(), std::size_t{16} << 20);
+    std::string fromSarif;
+    const QJsonObject run = ParseJson(sarif.out).object()["runs"].toArray()[0].toObject();
+    for (const QJsonValue& r : run["results"].toArray()) {
+        const QJsonObject o = r.toObject();
+        const QJsonObject at = o["locations"].toArray()[0].toObject()["physicalLocation"].toObject();
+        fromSarif += S(at["artifactLocation"].toObject()["uri"]) + ":" +
+                     std::to_string(at["region"].toObject()["startLine"].toInt()) +
+                     ": warning: " + S(o["message"].toObject()["text"]) + " [" + S(o["ruleId"]) +
+                     "]\n";
+    }
+    EXPECT_EQ(fromSarif, single.out);
 }
 
 // The gate cannot pass on nothing, names what it passed over, and compares the coverage it
