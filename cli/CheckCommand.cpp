@@ -13,6 +13,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "cli/BatchCommand.h"
 #include "cli/CheckReport.h"
@@ -41,6 +42,11 @@ constexpr std::size_t kMaxDecimals = 6;
 // The bytes of findings' text made ahead of the writer, at most (a file's own text may take
 // more).
 constexpr std::size_t kTextAhead = std::size_t{16} << 20;
+
+std::function<void(const std::string&)>& BeforeFix() {
+    static std::function<void(const std::string&)> call;
+    return call;
+}
 
 std::string ErrorText(const std::exception& e) {
     return ErrorWords(e);
@@ -125,6 +131,9 @@ bool HasFix(const DocCheck::Result& result) {
 // still the one that was read. Then the findings are those of the fixed text.
 void FixOne(const std::string& path, const std::string& text, const FileStamp& stamp,
             const Quillmark& scanner, Checked& checked) {
+    if (BeforeFix()) {
+        BeforeFix()(path);
+    }
     SilentPrompts quiet;
     FileStamp now;
     const std::string again = ReadTextFile(path, quiet, &now);
@@ -239,7 +248,7 @@ void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool f
     std::size_t next = 0;
     std::size_t written = 0;
     // The bytes of the texts made and not yet written. A file is begun only while they are
-    // fewer than the bound, or when the writer waits for it.
+    // fewer than the bound; they are none when the writer waits for a file not begun.
     std::size_t textAhead = 0;
     // The buffers of texts written, for the next files' texts: no more of them are made than
     // files are in flight at once. (A buffer let go on another thread than the one that made
@@ -254,7 +263,7 @@ void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool f
                 std::unique_lock<std::mutex> lock(mutex);
                 room.wait(lock, [&] {
                     return next >= entries.size() ||
-                           (next < written + ahead && (textAhead < kTextAhead || next == written));
+                           (next < written + ahead && textAhead < kTextAhead);
                 });
                 if (next >= entries.size()) {
                     return;
@@ -384,6 +393,10 @@ std::string CheckCommand::OptionError(const std::string& name, const std::string
                                     "decimals, not ";
     message += value;
     return message;
+}
+
+void CheckCommand::SetBeforeFix(std::function<void(const std::string& path)> call) {
+    BeforeFix() = std::move(call);
 }
 
 bool CheckCommand::Reaches(long hundredths, const std::string& minimum) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "cli/CommandLine.h"
@@ -27,6 +28,11 @@ class CheckCommand {
     // percentage `minimum` (a decimal number from 0 to 100 with at most six decimals, as
     // TakeOption admits it): the figure a user reads is the one the gate compares.
     static bool Reaches(long hundredths, const std::string& minimum);
+
+    // For tests: called on a worker with the path of each file that --fix is about to mend,
+    // after the file was read and checked and before it is read again to see that it is still
+    // the file that was checked. Empty: nothing is called.
+    static void SetBeforeFix(std::function<void(const std::string& path)> call);
 };
 
 }  // namespace qm::cli

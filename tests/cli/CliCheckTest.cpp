@@ -14,13 +14,21 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <iostream>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "bench/SourceGen.h"
+#include "cli/CheckCommand.h"
+#include "cli/CommandLine.h"
+#include "cli/Console.h"
 #include "core/check/DocCheck.h"
 #include "core/scan/Quillmark.h"
 #include "core/scan/TagParser.h"
@@ -29,6 +37,7 @@
 #include "report/settings/SettingsStore.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/CheckCases.h"
+#include "tests/support/Listing.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
 
@@ -470,8 +479,8 @@ TEST(CliCheckForms, ListTheFindingsInTheFilesOrderOnAnyNumberOfProcessors) {
     tree.Write("t/a000.bas", big + "Public Sub Big()\r\nEnd Sub\r\n");
     for (int i = 1; i <= 150; ++i) {
         const std::string n = std::to_string(1000 + i).substr(1);
-        tree.Write("t/a" + n + ".bas", "x\r\n' @desc Small " + n + ".\r\nPublic Sub S" + n +
-                                           "(a)\r\nEnd Sub\r\n");
+        tree.Write("t/a" + n + ".bas",
+                   "x\r\n' @desc Small " + n + ".\r\nPublic Sub S" + n + "(a)\r\nEnd Sub\r\n");
     }
     const CliProcess::Options inTree{tree.At("t"), false};
     const auto forms = [&](const char* format) {
@@ -506,7 +515,8 @@ TEST(CliCheckForms, ListTheFindingsInTheFilesOrderOnAnyNumberOfProcessors) {
     const QJsonObject run = ParseJson(sarif.out).object()["runs"].toArray()[0].toObject();
     for (const QJsonValue& r : run["results"].toArray()) {
         const QJsonObject o = r.toObject();
-        const QJsonObject at = o["locations"].toArray()[0].toObject()["physicalLocation"].toObject();
+        const QJsonObject at =
+            o["locations"].toArray()[0].toObject()["physicalLocation"].toObject();
         fromSarif += S(at["artifactLocation"].toObject()["uri"]) + ":" +
                      std::to_string(at["region"].toObject()["startLine"].toInt()) +
                      ": warning: " + S(o["message"].toObject()["text"]) + " [" + S(o["ruleId"]) +
@@ -618,6 +628,77 @@ TEST(CliCheckFix, MendsTheTablesSourcesInPlaceAndLeavesTheRest) {
     EXPECT_NE(again.out.find("'@Parameters is not a tag; the pages read one"), std::string::npos);
     const auto idle = CliProcess::Run({"check", "--fix", tree.At("t")});
     EXPECT_EQ(idle.err.rfind("quillmark-cli: fixed 0 lines in 0 files\n", 0), 0u) << idle.err;
+}
+
+// --fix writes a file only while it is the file that was checked: whatever happened to it
+// between the check and the fix, it is left as it then is, named, and the run fails; the
+// other file of the run is fixed.
+TEST(CliCheckFix, LeavesAFileThatChangedSinceItWasRead) {
+    CliProcess::ConfigHome();
+    const std::string source = "x\r\n' @desc Two.\r\nPublic Sub Two()\r\nEnd Sub\r\n";
+    const std::string fixed = "x\r\n'@desc Two.\r\nPublic Sub Two()\r\nEnd Sub\r\n";
+    struct Row {
+        std::string name;
+        std::function<void(const std::string&)> change;
+        std::optional<std::string> left;  // the file afterwards; none when it is gone
+    };
+    const std::string other = "x\r\n' @desc Tow.\r\nPublic Sub Two()\r\nEnd Sub\r\n";
+    const auto write = [](const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    const std::vector<Row> rows = {
+        {"other bytes of the same size", [&](const std::string& p) { write(p, other); }, other},
+        {"a line added", [&](const std::string& p) { write(p, source + "'\r\n"); },
+         source + "'\r\n"},
+        {"replaced by a copy",
+         [&](const std::string& p) {
+             write(p + ".new", source);
+             fs::rename(p + ".new", p);
+         },
+         source},
+        {"removed", [](const std::string& p) { fs::remove(p); }, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder tree;
+        const std::string changing = tree.Write("t/modA.bas", source);
+        const std::string kept = tree.Write("t/modB.bas", source);
+        const cli::CommandLine cl = cli::CommandLine::Parse({"check", "--fix", tree.At("t")});
+        ASSERT_EQ(cl.error, "");
+        cli::CheckCommand::SetBeforeFix([&](const std::string& path) {
+            if (path == changing) {
+                row.change(path);
+            }
+        });
+        char* errText = nullptr;
+        std::size_t errSize = 0;
+        std::FILE* err = ::open_memstream(&errText, &errSize);
+        std::FILE* out = std::fopen("/dev/null", "w");
+        cli::Console console(err, false);
+        const int status = cli::CheckCommand::Run(cl, out, console);
+        cli::CheckCommand::SetBeforeFix({});
+        std::fclose(out);
+        std::fclose(err);
+        const std::string said(errText, errSize);
+        std::free(errText);
+
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(
+            said.find("quillmark-cli: " + changing + ": changed since it was read; not fixed\n"),
+            std::string::npos)
+            << said;
+        EXPECT_NE(said.find("quillmark-cli: fixed 1 line in 1 file\n"), std::string::npos) << said;
+        EXPECT_EQ(TempFolder::Read(kept), fixed);
+        if (row.left) {
+            EXPECT_EQ(TempFolder::Read(changing), *row.left);
+        } else {
+            EXPECT_FALSE(fs::exists(changing));
+        }
+        // Nothing else is left beside them, no temporary either.
+        const std::set<std::string> names = row.left ? std::set<std::string>{"modA.bas", "modB.bas"}
+                                                     : std::set<std::string>{"modB.bas"};
+        EXPECT_EQ(Listing(tree.At("t")), names);
+    }
 }
 
 // The procedures check counts are the page's, by name, in both readings: for the sample
