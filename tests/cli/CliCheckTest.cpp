@@ -2,7 +2,6 @@
 // summary line, the coverage gate, the fixes and the exit status; and the procedures it
 // checks are those of the pages.
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +12,6 @@
 #include <QJsonObject>
 #include <QString>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,6 +36,7 @@
 #include "tests/cli/CliProcess.h"
 #include "tests/support/CheckCases.h"
 #include "tests/support/Listing.h"
+#include "tests/support/OneProcessor.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
 
@@ -487,14 +486,11 @@ TEST(CliCheckForms, ListTheFindingsInTheFilesOrderOnAnyNumberOfProcessors) {
         return CliProcess::Run({"check", "--format", format, "."}, inTree);
     };
 
-    cpu_set_t all;
-    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(std::max(0, ::sched_getcpu()), &one);
-    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
-    const auto single = forms("text");
-    ::sched_setaffinity(0, sizeof all, &all);
+    const auto single = [&] {
+        const OneProcessor pinned;
+        EXPECT_TRUE(pinned.Pinned());
+        return forms("text");
+    }();
     ASSERT_EQ(single.status, 0) << single.err;
 
     const auto text = forms("text");

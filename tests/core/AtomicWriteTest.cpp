@@ -4,7 +4,6 @@
 #include "core/fs/AtomicWrite.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
@@ -12,7 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -23,6 +21,7 @@
 
 #include "core/fs/FsError.h"
 #include "tests/support/Listing.h"
+#include "tests/support/OneProcessor.h"
 #include "tests/support/TempFolder.h"
 
 namespace qm {
@@ -30,6 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Listing;
+using test::OneProcessor;
 using test::TempFolder;
 
 mode_t ModeOf(const std::string& path) {
@@ -137,12 +137,8 @@ TEST(AtomicWrite, NamedTemporaryIsNeverWiderThanTheFileItBecomes) {
     const mode_t mask = ::umask(022);
     // Writer and watcher on one processor: a watcher woken by a new file runs before the
     // writer goes on, so it sees the temporary as it was created.
-    cpu_set_t all;
-    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(std::max(0, ::sched_getcpu()), &one);
-    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    const OneProcessor pinned;
+    ASSERT_TRUE(pinned.Pinned());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder tmp;
@@ -201,7 +197,6 @@ TEST(AtomicWrite, NamedTemporaryIsNeverWiderThanTheFileItBecomes) {
         }
         EXPECT_EQ(ModeOf(page), c.mode);
     }
-    ::sched_setaffinity(0, sizeof all, &all);
     ::umask(mask);
     AtomicWrite::UseUnnamedFiles(true);
 }
