@@ -226,10 +226,84 @@ std::string Shown(const std::string& path, const std::string& workingFolder) {
     return path;
 }
 
-// The files are checked on every processor we may use, a bounded number of them ahead of the
-// writer, and the text of their findings made there too; their messages and texts are written
-// in the order of the list, each file as soon as it and those before it are done, and then
-// let go.
+// The files between the workers that check them and the writer: handed out in the order of
+// the list, a bounded number of them and of their texts' bytes ahead of the writer, and taken
+// back by the writer in the same order.
+class CheckedFiles {
+  public:
+    CheckedFiles(std::size_t files, std::size_t ahead) : checked_(files), ahead_(ahead) {}
+
+    // The next file for a worker, and a buffer for its text; false when none is left.
+    bool Take(std::size_t& i, std::string& buffer) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        room_.wait(lock, [&] {
+            return next_ >= checked_.size() ||
+                   (next_ < written_ + ahead_ && textAhead_ < kTextAhead);
+        });
+        if (next_ >= checked_.size()) {
+            return false;
+        }
+        i = next_++;
+        if (!spare_.empty()) {
+            buffer = std::move(spare_.back());
+            spare_.pop_back();
+        }
+        return true;
+    }
+    void Done(std::size_t i, std::unique_ptr<Checked> one) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            textAhead_ += one->piece.capacity();
+            checked_[i] = std::move(one);
+        }
+        done_.notify_one();
+    }
+    // For the writer: file i once it is done.
+    std::unique_ptr<Checked> Wait(std::size_t i) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&] { return checked_[i] != nullptr; });
+        return std::move(checked_[i]);
+    }
+    // For the writer: file i is written; its text's buffer comes back.
+    void Written(std::size_t i, std::string buffer) {
+        buffer.clear();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            written_ = i + 1;
+            textAhead_ -= buffer.capacity();
+            spare_.push_back(std::move(buffer));
+        }
+        room_.notify_one();
+        if (i + 1 == checked_.size()) {
+            // The workers still waiting for room see that no file is left.
+            room_.notify_all();
+        }
+    }
+
+  private:
+    std::vector<std::unique_ptr<Checked>> checked_;
+    const std::size_t ahead_;
+    std::mutex mutex_;
+    // Two conditions, so that a file done wakes the writer alone and a file written wakes one
+    // waiting worker: waking every thread for every file costs more than the files' checks
+    // when they are small and their findings many.
+    std::condition_variable done_;
+    std::condition_variable room_;
+    std::size_t next_ = 0;
+    std::size_t written_ = 0;
+    // The bytes of the texts made and not yet written. A file is begun only while they are
+    // fewer than the bound; they are none when the writer waits for a file not begun.
+    std::size_t textAhead_ = 0;
+    // The buffers of texts written, for the next files' texts: no more of them are made than
+    // files are in flight at once. (A buffer let go on another thread than the one that made
+    // it is kept by the allocator for a while, on every thread: that took more memory than
+    // the texts ahead.)
+    std::vector<std::string> spare_;
+};
+
+// The files are checked on every processor we may use, and the text of their findings made
+// there too; their messages and texts are written in the order of the list, each file as
+// soon as it and those before it are done, and then let go.
 void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool fix,
                 CheckWriter& writer, CheckTotals& totals, Console& console, bool& ok,
                 long& filesFixed, long& linesFixed) {
@@ -237,54 +311,18 @@ void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool f
     const std::string cwd = std::filesystem::current_path(ec).string();
     const std::string shownBelow = ec ? std::string() : cwd;
     const std::size_t threads = std::max<std::size_t>(1, UsableProcessors());
-    const std::size_t ahead = std::max<std::size_t>(32, 4 * threads);
-    std::vector<std::unique_ptr<Checked>> checked(entries.size());
-    std::mutex mutex;
-    // Two conditions, so that a file done wakes the writer alone and a file written wakes one
-    // waiting worker: waking every thread for every file costs more than the files' checks
-    // when they are small and their findings many.
-    std::condition_variable done;
-    std::condition_variable room;
-    std::size_t next = 0;
-    std::size_t written = 0;
-    // The bytes of the texts made and not yet written. A file is begun only while they are
-    // fewer than the bound; they are none when the writer waits for a file not begun.
-    std::size_t textAhead = 0;
-    // The buffers of texts written, for the next files' texts: no more of them are made than
-    // files are in flight at once. (A buffer let go on another thread than the one that made
-    // it is kept by the allocator for a while, on every thread: that took more memory than
-    // the texts ahead.)
-    std::vector<std::string> spare;
+    CheckedFiles files(entries.size(), std::max<std::size_t>(32, 4 * threads));
     const auto work = [&] {
-        for (;;) {
-            std::size_t i = 0;
-            auto one = std::make_unique<Checked>();
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                room.wait(lock, [&] {
-                    return next >= entries.size() ||
-                           (next < written + ahead && textAhead < kTextAhead);
-                });
-                if (next >= entries.size()) {
-                    return;
-                }
-                i = next++;
-                if (!spare.empty()) {
-                    one->piece = std::move(spare.back());
-                    spare.pop_back();
-                }
-            }
+        std::size_t i = 0;
+        auto one = std::make_unique<Checked>();
+        while (files.Take(i, one->piece)) {
             CheckOne(entries[i], reading, fix, *one);
             one->file = CheckedFile{entries[i], Shown(entries[i], shownBelow),
                                     std::move(one->error), std::move(one->result)};
             writer.Format(one->file, one->piece);
             one->file.result.findings = {};
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                textAhead += one->piece.capacity();
-                checked[i] = std::move(one);
-            }
-            done.notify_one();
+            files.Done(i, std::move(one));
+            one = std::make_unique<Checked>();
         }
     };
     std::vector<std::thread> workers;
@@ -294,12 +332,7 @@ void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool f
 
     CliPrompts prompts(console);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        std::unique_ptr<Checked> one;
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            done.wait(lock, [&] { return checked[i] != nullptr; });
-            one = std::move(checked[i]);
-        }
+        std::unique_ptr<Checked> one = files.Wait(i);
         for (const ReadPrompts::Message& m : one->prompts.Messages()) {
             prompts.ShowMessage(m.text, m.icon);
         }
@@ -313,19 +346,8 @@ void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool f
         }
         totals.Add(one->file);
         writer.Write(one->file, one->piece);
-        std::string buffer = std::move(one->piece);
-        buffer.clear();
-        one.reset();
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            written = i + 1;
-            textAhead -= buffer.capacity();
-            spare.push_back(std::move(buffer));
-        }
-        room.notify_one();
+        files.Written(i, std::move(one->piece));
     }
-    // Every file is written: the workers still waiting for room see that none is left.
-    room.notify_all();
     for (std::thread& w : workers) {
         w.join();
     }
