@@ -292,9 +292,9 @@ bool PageProducer::Admit(unsigned worker, std::size_t i, std::size_t bytes) {
 
 void PageProducer::Grow(unsigned worker, std::size_t i, std::size_t bytes) {
     std::unique_lock<std::mutex> lock(mutex_);
-    // The page the caller waits for, or will take next, grows whatever else is in flight:
-    // everything before it is taken, so nothing else could make room for it. Any other waits
-    // until the pages ahead of it are taken, or a page gives room back.
+    // The page the caller waits for grows whatever else is in flight: everything before it is
+    // taken and let go, so nothing else could make room for it. Any other waits until the
+    // pages ahead of it are taken, or a page gives room back.
     if (!MayGrow(i, bytes)) {
         ++waitingForBytes_;
         SetDoing(worker, Doing::WaitingToGrow, i, bytes);
@@ -391,7 +391,7 @@ ProducedEntry PageProducer::Take(std::size_t i) {
     takenBytes_ = std::exchange(held_[i % window_], 0);
     // Workers wait only when they are a whole window ahead; they are woken when a quarter of
     // it has come free, each for a few entries, rather than one at a time for each. The page
-    // of the next entry may grow now whatever else is in flight.
+    // of the next entry may grow now whatever else is in flight when this one holds nothing.
     const bool wake =
         (idle_ > 0 && next_ < entries_.size() && taken_ + window_ >= next_ + room_ahead_) ||
         waitingForBytes_ > 0;

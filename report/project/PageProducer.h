@@ -87,9 +87,9 @@ class PageProducer {
     // takes, the pages as they are built (every byte of their room, counted as it is taken),
     // and the pages built and not yet done with (the entry the caller holds included). An
     // entry is started only when its read fits, or when nothing else is in flight; its page
-    // grows only when the growth fits, or when every entry before it has been taken. So one
-    // entry of any size always goes, and the run takes at most the bound beyond the entry
-    // the caller waits for.
+    // grows only when the growth fits, or when every entry before it has been taken and let
+    // go. So one entry of any size always goes, and the run takes at most the bound beyond
+    // the entry the caller waits for.
     PageProducer(const std::vector<std::string>& entries, std::string header, std::string footer,
                  unsigned threads, std::function<std::string(const File&)> aheadPath = nullptr,
                  std::size_t aheadBytes = kAheadBytes, Reading reading = Reading::kDefault);
@@ -150,8 +150,10 @@ class PageProducer {
     bool MayStart(std::size_t i, std::size_t bytes) const {
         return stop_ || (admitted_ == i && (inFlight_ == 0 || Fits(bytes)));
     }
+    // The page of the entry the caller takes next grows whatever else is in flight only once
+    // the caller is done with the entry before: that one may have grown beyond the bound too.
     bool MayGrow(std::size_t i, std::size_t bytes) const {
-        return stop_ || i == taken_ || Fits(bytes);
+        return stop_ || (i == taken_ && takenBytes_ == 0) || Fits(bytes);
     }
     bool Settled() const;
     // Marks what the worker does now, with the mutex held.

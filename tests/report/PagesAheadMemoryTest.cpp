@@ -212,16 +212,20 @@ class PagesAheadMemory : public testing::TestWithParam<Shape> {
 
     // The peak of taking every entry from a producer, each once the producer has built as far
     // ahead as it may, less what the producer holds for itself; checks that every page is the
-    // one built in turn.
+    // one built in turn. Each page is kept while the producer builds ahead, as a caller keeps
+    // the page it writes, and let go just before the next entry is taken.
     std::size_t PeakOfProducer(unsigned threads, std::size_t aheadBytes) {
         PeakHeap heap;
         {
             PageProducer producer(entries, "", "", threads, nullptr, aheadBytes);
+            std::string held;
             for (std::size_t i = 0; i < entries.size(); ++i) {
                 producer.WaitUntilSettled();
+                std::string().swap(held);  // an assignment would keep the room
                 ProducedEntry e = producer.Take(i);
                 test::RecordingPrompts prompts;
-                EXPECT_EQ(e.TakePage(prompts).size(), pageSize) << i;
+                held = e.TakePage(prompts);
+                EXPECT_EQ(held.size(), pageSize) << i;
             }
         }
         const std::size_t peak = heap.Bytes();
