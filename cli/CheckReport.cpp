@@ -96,7 +96,7 @@ class TextWriter : public CheckWriter {
             text += "]\n";
         }
     }
-    void End(const CheckTotals& /*totals*/) override { Flush(true); }
+    void End(const CheckTotals& /*totals*/) override { Flush(); }
 };
 
 // The layout of Qt's indented JSON, written as the files come.
@@ -167,7 +167,7 @@ class JsonWriter : public CheckWriter {
         Key(j, 1, "version");
         AppendJsonString(j, app::VersionText());
         j += "\n}\n";
-        Flush(true);
+        Flush();
     }
 
   private:
@@ -244,13 +244,10 @@ void CheckWriter::Put(std::string_view text) {
     Send(text);
 }
 
-void CheckWriter::Flush(bool always) {
-    if (!always && buffer_.size() < kFlushSize) {
-        return;
-    }
+void CheckWriter::Flush() {
     Send(buffer_);
     buffer_.clear();
-    if (ok_ && always && std::fflush(out_) != 0) {
+    if (ok_ && std::fflush(out_) != 0) {
         ok_ = false;
         error_ = errno;
     }

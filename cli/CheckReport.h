@@ -76,7 +76,8 @@ class CheckWriter {
     explicit CheckWriter(std::FILE* out) : out_(out) {}
     // Small texts are collected and handed to the stream in large pieces.
     std::string& Buffer() { return buffer_; }
-    void Flush(bool always = false);
+    // Hands what is collected to the stream and flushes it: at the end.
+    void Flush();
     // The text after what was written before: through the buffer when it is small, else
     // straight to the stream.
     void Put(std::string_view text);

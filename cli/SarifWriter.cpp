@@ -147,7 +147,7 @@ class Writer : public CheckWriter {
         out += "}\n";
         out += Pad(1);
         out += "]\n}\n";
-        Flush(true);
+        Flush();
     }
 
   private:
