@@ -21,6 +21,7 @@
 #include "cli/ErrorWords.h"
 #include "cli/PathArguments.h"
 #include "cli/SarifWriter.h"
+#include "cli/StopSignals.h"
 #include "core/base/Processors.h"
 #include "core/check/DocCheck.h"
 #include "core/fs/AtomicWrite.h"
@@ -28,6 +29,7 @@
 #include "core/fs/FileStamp.h"
 #include "core/fs/FileSystem.h"
 #include "core/fs/FsError.h"
+#include "core/fs/SourceRewrite.h"
 #include "core/fs/TextFile.h"
 #include "core/scan/Quillmark.h"
 #include "report/settings/SettingsStore.h"
@@ -80,13 +82,6 @@ class ReadPrompts : public Prompts {
     std::string error_;
 };
 
-// Prompts that keep nothing: a second read, whose failure says only that the file changed.
-class SilentPrompts : public Prompts {
-  public:
-    void ShowMessage(const std::string& /*text*/, MessageIcon /*icon*/) override {}
-    bool AskRetry(const std::string& /*description*/) override { return false; }
-};
-
 // One file, read and checked on a worker, and fixed with --fix.
 struct Checked {
     ReadPrompts prompts;
@@ -127,36 +122,19 @@ bool HasFix(const DocCheck::Result& result) {
                        [](const DocCheck::Finding& f) { return f.fix.has_value(); });
 }
 
-// Writes the fixed text over the file, whole, as pages are written; only when the file is
-// still the one that was read. Then the findings are those of the fixed text.
+// Writes the fixed text over the file as a careful editor saves it (SourceRewrite), only while
+// the file is still the one that was read. Then the findings are those of the fixed text.
 void FixOne(const std::string& path, const std::string& text, const FileStamp& stamp,
             const Quillmark& scanner, Checked& checked) {
     if (BeforeFix()) {
         BeforeFix()(path);
     }
-    SilentPrompts quiet;
-    FileStamp now;
-    const std::string again = ReadTextFile(path, quiet, &now);
-    const bool same = now.exists && now.device == stamp.device && now.inode == stamp.inode &&
-                      now.size == stamp.size && now.modified == stamp.modified &&
-                      now.changed == stamp.changed;
-    if (!same || again != text) {
-        checked.notes.push_back(path + ": changed since it was read; not fixed");
-        checked.failed = true;
-        return;
-    }
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        checked.notes.push_back(path + ": not fixed: a link is not replaced by a file");
-        checked.failed = true;
-        return;
-    }
     long count = 0;
     std::string fixed = Fixed(text, scanner.Lines(), checked.result.findings, count);
-    try {
-        AtomicWrite::Replace(path, fixed);
-    } catch (const std::exception& e) {
-        checked.notes.push_back(path + ": not fixed: " + ErrorText(e));
+    const SourceRewrite::Result rewrite =
+        SourceRewrite::Rewrite(path, text, stamp, fixed, [] { return StopSignals::Caught() != 0; });
+    if (rewrite.outcome != SourceRewrite::Outcome::Rewritten) {
+        checked.notes.push_back(path + ": " + rewrite.why);
         checked.failed = true;
         return;
     }
@@ -179,7 +157,8 @@ void CheckOne(const std::string& path, Reading reading, bool fix, Checked& check
         std::string kept = fix ? text : std::string();
         scanner.ReadTextIntoCollection(std::move(text));
         checked.result = DocCheck::Run(scanner);
-        if (fix && HasFix(checked.result)) {
+        // After a stop signal no fix is begun.
+        if (fix && HasFix(checked.result) && StopSignals::Caught() == 0) {
             FixOne(path, kept, stamp, scanner, checked);
         }
     } catch (const std::exception& e) {
@@ -202,6 +181,20 @@ std::vector<std::string> Collect(const CommandLine& cl, Console& console, int& i
         }
     }
     return unique;
+}
+
+// The temporaries that an earlier --fix, killed in its swap, left beside the files to fix:
+// each folder of the list is looked through once.
+void RemoveStraysBeside(const std::vector<std::string>& entries) {
+    std::set<std::string> folders;
+    for (const std::string& entry : entries) {
+        const std::size_t cut = entry.find_last_of('/');
+        folders.insert(cut == std::string::npos ? std::string(".")
+                                                : entry.substr(0, cut == 0 ? 1 : cut));
+    }
+    for (const std::string& folder : folders) {
+        AtomicWrite::RemoveStrays(folder);
+    }
 }
 
 // The folder that SARIF names the files relative to: the first PATH, or its folder when it
@@ -446,6 +439,12 @@ int CheckCommand::Run(const CommandLine& cl, std::FILE* out, Console& console) {
     } else {
         writer = CheckWriter::Text(out);
     }
+    // Ctrl+C, SIGTERM or SIGHUP: no file is fixed after it, every fix under way is left undone
+    // with its temporary gone, and the run ends with the summary and the status of the signal.
+    const StopSignals stopSignals;
+    if (cl.fix) {
+        RemoveStraysBeside(entries);
+    }
     CheckTotals totals;
     bool ok = itemsFailed == 0;
     long filesFixed = 0;
@@ -469,6 +468,9 @@ int CheckCommand::Run(const CommandLine& cl, std::FILE* out, Console& console) {
         console.Line("coverage " + totals.CoverageText() + "% is below --min-coverage " +
                      *cl.minCoverage);
         ok = false;
+    }
+    if (StopSignals::Caught() != 0) {
+        return StopSignals::ExitStatus(StopSignals::Caught());
     }
     return ok ? kOk : kFailed;
 }

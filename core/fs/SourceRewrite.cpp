@@ -300,9 +300,13 @@ Result SourceRewrite::Rewrite(const std::string& path, const std::string& read,
     }
     fresh.LetGo();
     const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) {
+        (void)::fsync(dir.get());
+    }
 
-    // The old file's change time moved with the rename; its size, data time and text tell
-    // whether it was written to.
+    // Looked at after the sync, so that a writer who opened the old file just before the swap
+    // has written by then. Its change time moved with the rename; its size, data time and
+    // text tell whether it was written to.
     if (!SameContentStamp(FileStamp::OfOpen(old.get()), held) || !SameText(old.get(), read)) {
         // Written to in the moment of the swap: the old file, with that write, goes back,
         // unless the new one was written to as well.
@@ -325,9 +329,6 @@ Result SourceRewrite::Rewrite(const std::string& path, const std::string& read,
             }
         }
         return {Outcome::Changed, "changed while it was fixed; a write made to it then is lost"};
-    }
-    if (dir.get() >= 0) {
-        (void)::fsync(dir.get());
     }
     return {Outcome::Rewritten, {}};
 }
