@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -82,6 +83,32 @@ class ReadPrompts : public Prompts {
     std::string error_;
 };
 
+// The kinds of finding a run reports and fixes: those of --select (all when it is not given),
+// less those of --ignore.
+class Selection {
+  public:
+    explicit Selection(const CommandLine& cl) {
+        for (std::size_t k = 0; k < DocCheck::kKinds.size(); ++k) {
+            const std::string name = DocCheck::KindName(DocCheck::kKinds[k]);
+            const auto named = [&](const std::vector<std::string>& names) {
+                return std::find(names.begin(), names.end(), name) != names.end();
+            };
+            kept_[k] = (cl.select.empty() || named(cl.select)) && !named(cl.ignore);
+        }
+    }
+    void Apply(DocCheck::Result& result) const {
+        std::erase_if(result.findings, [&](const DocCheck::Finding& f) { return !Kept(f.kind); });
+    }
+
+  private:
+    bool Kept(DocCheck::Kind kind) const {
+        const auto at = std::find(DocCheck::kKinds.begin(), DocCheck::kKinds.end(), kind);
+        return at == DocCheck::kKinds.end() ||
+               kept_[static_cast<std::size_t>(at - DocCheck::kKinds.begin())];
+    }
+    std::array<bool, DocCheck::kKinds.size()> kept_{};
+};
+
 // One file, read and checked on a worker, and fixed with --fix.
 struct Checked {
     ReadPrompts prompts;
@@ -125,7 +152,7 @@ bool HasFix(const DocCheck::Result& result) {
 // Writes the fixed text over the file as a careful editor saves it (SourceRewrite), only while
 // the file is still the one that was read. Then the findings are those of the fixed text.
 void FixOne(const std::string& path, const std::string& text, const FileStamp& stamp,
-            const Quillmark& scanner, Checked& checked) {
+            const Quillmark& scanner, const Selection& kinds, Checked& checked) {
     if (BeforeFix()) {
         BeforeFix()(path);
     }
@@ -142,9 +169,11 @@ void FixOne(const std::string& path, const std::string& text, const FileStamp& s
     Quillmark rescan(checked.prompts, scanner.GetReading());
     rescan.ReadTextIntoCollection(std::move(fixed));
     checked.result = DocCheck::Run(rescan);
+    kinds.Apply(checked.result);
 }
 
-void CheckOne(const std::string& path, Reading reading, bool fix, Checked& checked) {
+void CheckOne(const std::string& path, Reading reading, bool fix, const Selection& kinds,
+              Checked& checked) {
     try {
         Quillmark scanner(checked.prompts, reading);
         FileStamp stamp;
@@ -157,9 +186,10 @@ void CheckOne(const std::string& path, Reading reading, bool fix, Checked& check
         std::string kept = fix ? text : std::string();
         scanner.ReadTextIntoCollection(std::move(text));
         checked.result = DocCheck::Run(scanner);
+        kinds.Apply(checked.result);
         // After a stop signal no fix is begun.
         if (fix && HasFix(checked.result) && StopSignals::Caught() == 0) {
-            FixOne(path, kept, stamp, scanner, checked);
+            FixOne(path, kept, stamp, scanner, kinds, checked);
         }
     } catch (const std::exception& e) {
         checked.error = ErrorText(e);
@@ -298,8 +328,8 @@ class CheckedFiles {
 // there too; their messages and texts are written in the order of the list, each file as
 // soon as it and those before it are done, and then let go.
 void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool fix,
-                CheckWriter& writer, CheckTotals& totals, Console& console, bool& ok,
-                long& filesFixed, long& linesFixed) {
+                const Selection& kinds, CheckWriter& writer, CheckTotals& totals, Console& console,
+                bool& ok, long& filesFixed, long& linesFixed) {
     std::error_code ec;
     const std::string cwd = std::filesystem::current_path(ec).string();
     const std::string shownBelow = ec ? std::string() : cwd;
@@ -309,7 +339,7 @@ void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool f
         std::size_t i = 0;
         auto one = std::make_unique<Checked>();
         while (files.Take(i, one->piece)) {
-            CheckOne(entries[i], reading, fix, *one);
+            CheckOne(entries[i], reading, fix, kinds, *one);
             one->file = CheckedFile{entries[i], Shown(entries[i], shownBelow),
                                     std::move(one->error), std::move(one->result)};
             writer.Format(one->file, one->piece);
@@ -387,6 +417,28 @@ std::int64_t Millionths(const std::string& text) {
 }  // namespace
 
 bool CheckCommand::TakeOption(const std::string& name, const std::string& value, CommandLine& cl) {
+    if (name == "--select" || name == "--ignore") {
+        std::vector<std::string> kinds;
+        std::size_t from = 0;
+        for (;;) {
+            const std::size_t comma = value.find(',', from);
+            const std::string kind = value.substr(from, comma - from);
+            const bool known =
+                std::any_of(DocCheck::kKinds.begin(), DocCheck::kKinds.end(),
+                            [&](DocCheck::Kind k) { return kind == DocCheck::KindName(k); });
+            if (!known) {
+                return false;
+            }
+            kinds.push_back(kind);
+            if (comma == std::string::npos) {
+                break;
+            }
+            from = comma + 1;
+        }
+        std::vector<std::string>& into = name == "--select" ? cl.select : cl.ignore;
+        into.insert(into.end(), kinds.begin(), kinds.end());
+        return true;
+    }
     if (name == "--format") {
         if (value != "text" && value != "json" && value != "sarif") {
             return false;
@@ -403,6 +455,14 @@ bool CheckCommand::TakeOption(const std::string& name, const std::string& value,
 
 std::string CheckCommand::OptionError(const std::string& name, const std::string& value) {
     std::string message = name;
+    if (name == "--select" || name == "--ignore") {
+        message += " takes kinds of finding separated by commas (";
+        for (const DocCheck::Kind k : DocCheck::kKinds) {
+            message += DocCheck::KindName(k);
+            message += k == DocCheck::kKinds.back() ? ")" : ", ";
+        }
+        return message + ", not " + value;
+    }
     message += name == "--format" ? " takes text, json or sarif, not "
                                   : " takes a percentage from 0 to 100 with at most six "
                                     "decimals, not ";
@@ -450,7 +510,8 @@ int CheckCommand::Run(const CommandLine& cl, std::FILE* out, Console& console) {
     long filesFixed = 0;
     long linesFixed = 0;
     writer->Begin();
-    CheckFiles(entries, reading, cl.fix, *writer, totals, console, ok, filesFixed, linesFixed);
+    CheckFiles(entries, reading, cl.fix, Selection(cl), *writer, totals, console, ok, filesFixed,
+               linesFixed);
     writer->End(totals);
     if (!writer->Ok()) {
         console.Line(std::string("cannot write the findings to standard output: ") +

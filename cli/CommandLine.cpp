@@ -197,7 +197,7 @@ bool CheckFinish(Parser& p) {
     return p.cl().items.empty() ? p.Fail("check needs at least one PATH") : true;
 }
 
-// --format and --min-coverage, whose values the check itself knows.
+// --format, --min-coverage, --select and --ignore, whose values the check itself knows.
 bool TakeCheckOption(Parser& p, const std::string& name) {
     std::string value;
     if (!p.Value(name, value)) {
@@ -244,6 +244,8 @@ constexpr Option kOptions[] = {
     {"--format", nullptr, Bit(Command::Check), TakeCheckOption},
     {"--min-coverage", nullptr, Bit(Command::Check), TakeCheckOption},
     {"--fix", nullptr, Bit(Command::Check), TakeFlag<&CommandLine::fix>},
+    {"--select", nullptr, Bit(Command::Check), TakeCheckOption},
+    {"--ignore", nullptr, Bit(Command::Check), TakeCheckOption},
     {"--relative-links", nullptr, Bit(Command::Project), TakeFlag<&CommandLine::relativeLinks>},
     {"--extended", nullptr, kPageCommands | Bit(Command::Check), TakeReading<true>},
     {"--no-extended", nullptr, kPageCommands | Bit(Command::Check), TakeReading<false>},
@@ -363,8 +365,8 @@ std::string CommandLine::Usage() {
            "                     [--header-file F] [--footer-file F]\n"
            "                     [--extended | --no-extended]\n"
            "       quillmark-cli check [--filter vb|asp] [--format text|json|sarif]\n"
-           "                     [--min-coverage P] [--fix] [--extended | --no-extended]\n"
-           "                     PATH...\n"
+           "                     [--min-coverage P] [--fix] [--select KIND,...]\n"
+           "                     [--ignore KIND,...] [--extended | --no-extended] PATH...\n"
            "       quillmark-cli -h | --help | -v | --version\n";
 }
 
@@ -447,6 +449,10 @@ const char* const kHelpOptions =
     "                         whose owner, mode, links or folder forbid it, is left\n"
     "                         alone and named. Reports what is left, and on standard\n"
     "                         error the lines and files fixed\n"
+    "  --select KIND,...      check: report (and fix) only these kinds of finding\n"
+    "                         (the names below, separated by commas; the option may\n"
+    "                         be given again); the coverage is the same\n"
+    "  --ignore KIND,...      check: report (and fix) no finding of these kinds\n"
     "  -h, --help             this text\n"
     "  -v, --version          the version\n"
     "\n";

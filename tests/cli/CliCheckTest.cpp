@@ -247,6 +247,9 @@ TEST_F(CliCheck, AWrongCommandLineGivesStatusTwo) {
          "--header-file is an option of report and project, not of check"},
         {{"project", "--root", src, "--output", src, "--format", "json", src},
          "--format is an option of check, not of project"},
+        {{"check", "--select", "malformed-tag,typo", src},
+         "--select takes kinds of finding separated by commas (undocumented-procedure, "},
+        {{"check", "--ignore", "", src}, "--ignore takes kinds of finding"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -746,6 +749,50 @@ TEST(CliCheckPages, TheProceduresAreThePagesHeadings) {
             EXPECT_EQ(names, headings);
         }
     }
+}
+
+// --select and --ignore choose the kinds reported and fixed, and leave the coverage as it is.
+TEST(CliCheckSelect, ReportsAndFixesOnlyTheKindsChosen) {
+    TempFolder tree;
+    const std::string demo = TempFolder::Read(std::string(QM_SOURCE_DIR) + "/demo/modDemo.bas");
+    const std::string summary =
+        "quillmark-cli: files: 1, procedures: 2, documented: 1, coverage: 50.00%\n";
+    struct Row {
+        std::vector<std::string> options;
+        std::vector<int> lines;  // of the findings reported
+    };
+    const std::vector<Row> rows = {
+        {{}, {5, 7, 11}},
+        {{"--select", "malformed-tag,undocumented-procedure"}, {5, 11}},
+        {{"--select", "malformed-tag", "--select", "parameter-mismatch"}, {5, 7}},
+        {{"--ignore", "malformed-tag"}, {7, 11}},
+        {{"--select", "malformed-tag,parameter-mismatch", "--ignore", "malformed-tag"}, {7}},
+    };
+    const std::string path = tree.Write("src/modDemo.bas", demo);
+    for (const Row& row : rows) {
+        std::vector<std::string> args = {"check"};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        args.push_back(path);
+        const auto r = CliProcess::Run(args);
+        std::string lines;
+        for (const int line : row.lines) {
+            lines += ":" + std::to_string(line);
+        }
+        SCOPED_TRACE(lines);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::string found;
+        for (std::size_t at = 0; (at = r.out.find(path + ":", at)) != std::string::npos;) {
+            at += path.size();
+            found += r.out.substr(at, r.out.find(':', at + 1) - at);
+        }
+        EXPECT_EQ(found, lines) << r.out;
+        EXPECT_EQ(r.err, summary);
+    }
+    // A fix of a kind left out is not made.
+    const auto fixed = CliProcess::Run({"check", "--fix", "--ignore", "malformed-tag", path});
+    EXPECT_EQ(TempFolder::Read(path), demo) << fixed.err;
+    const auto mended = CliProcess::Run({"check", "--fix", "--select", "malformed-tag", path});
+    EXPECT_NE(TempFolder::Read(path), demo) << mended.err;
 }
 
 }  // namespace
