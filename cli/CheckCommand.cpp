@@ -525,7 +525,11 @@ int CheckCommand::Run(const CommandLine& cl, std::FILE* out, Console& console) {
                      (filesFixed == 1 ? " file" : " files"));
     }
     console.Line(totals.Summary());
-    if (cl.minCoverage && !Reaches(totals.CoverageHundredths(), *cl.minCoverage)) {
+    if (cl.minCoverage && !totals.HasCoverage() && Millionths(*cl.minCoverage) > 0) {
+        console.Line("coverage n/a: no procedure was found, so --min-coverage " +
+                     *cl.minCoverage + " is not met");
+        ok = false;
+    } else if (cl.minCoverage && !Reaches(totals.CoverageHundredths(), *cl.minCoverage)) {
         console.Line("coverage " + totals.CoverageText() + "% is below --min-coverage " +
                      *cl.minCoverage);
         ok = false;

@@ -124,8 +124,7 @@ TEST_F(CliCheck, TextIsOneLinePerFindingInTheFormOfCompilersThenTheSummary) {
               "page.asp:3: warning: documented procedure Main is not on the pages: they show "
               "only Public or Private Function and Sub, not Sub; write Public or Private before "
               "it, or use --extended [hidden-procedure]\n");
-    EXPECT_EQ(asp.err,
-              "quillmark-cli: files: 1, procedures: 0, documented: 0, coverage: 100.00%\n");
+    EXPECT_EQ(asp.err, "quillmark-cli: files: 1, procedures: 0, documented: 0, coverage: n/a\n");
 }
 
 // In the extended reading the coverage counts every declaration it reads, and neither a tag
@@ -145,7 +144,7 @@ TEST_F(CliCheck, ExtendedReadingCountsWhatItReads) {
     const std::string extendedAsp =
         "quillmark-cli: files: 1, procedures: 1, documented: 1, coverage: 100.00%\n";
     const std::string defaultAsp =
-        "quillmark-cli: files: 1, procedures: 0, documented: 0, coverage: 100.00%\n";
+        "quillmark-cli: files: 1, procedures: 0, documented: 0, coverage: n/a\n";
     const auto asp =
         CliProcess::Run({"check", "--filter", "asp", "--extended", "."}, {tree.At("src"), false});
     EXPECT_EQ(asp.status, 0) << asp.err;
@@ -203,12 +202,21 @@ TEST_F(CliCheck, MinCoverageFailsOnlyBelowTheMeasuredCoverage) {
         std::string filter = "vb";
     };
     const std::vector<Row> rows = {
-        {four.Path(), "75", 0},           {four.Path(), "75.0", 0},
-        {four.Path(), "74.999999", 0},    {four.Path(), "75.000001", 1},
-        {four.Path(), "100", 1},          {four.Path(), "0", 0},
-        {tree.At("src"), "66.6", 0},      {tree.At("src"), "66.66", 0},
-        {tree.At("src"), "66.666666", 1}, {tree.At("src"), "66.666667", 1},
-        {tree.At("src"), "66.7", 1},      {tree.At("src/page.asp"), "100", 0, "asp"},
+        {four.Path(), "75", 0},
+        {four.Path(), "75.0", 0},
+        {four.Path(), "74.999999", 0},
+        {four.Path(), "75.000001", 1},
+        {four.Path(), "100", 1},
+        {four.Path(), "0", 0},
+        {tree.At("src"), "66.6", 0},
+        {tree.At("src"), "66.66", 0},
+        {tree.At("src"), "66.666666", 1},
+        {tree.At("src"), "66.666667", 1},
+        {tree.At("src"), "66.7", 1},
+        // Of no procedure there is no coverage: any gate above 0 fails on it.
+        {tree.At("src/page.asp"), "100", 1, "asp"},
+        {tree.At("src/page.asp"), "0.01", 1, "asp"},
+        {tree.At("src/page.asp"), "0", 0, "asp"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path + " " + row.minimum);
@@ -216,7 +224,9 @@ TEST_F(CliCheck, MinCoverageFailsOnlyBelowTheMeasuredCoverage) {
             {"check", "--filter", row.filter, "--min-coverage", row.minimum, row.path});
         EXPECT_EQ(r.status, row.status) << r.err;
         const bool told =
-            r.err.find("% is below --min-coverage " + row.minimum + "\n") != std::string::npos;
+            r.err.find("% is below --min-coverage " + row.minimum + "\n") != std::string::npos ||
+            r.err.find("coverage n/a: no procedure was found, so --min-coverage " + row.minimum +
+                       " is not met\n") != std::string::npos;
         EXPECT_EQ(told, row.status == 1) << r.err;
     }
     const auto shown = CliProcess::Run({"check", "--min-coverage=75.5", four.Path()});
