@@ -482,15 +482,6 @@ bool CheckCommand::Reaches(long hundredths, const std::string& minimum) {
 int CheckCommand::Run(const CommandLine& cl, std::FILE* out, Console& console) {
     int itemsFailed = 0;
     const std::vector<std::string> entries = Collect(cl, console, itemsFailed);
-    if (entries.empty()) {
-        console.Line(NothingCollected(cl));
-        return kFailed;
-    }
-    // Read as the pages would be: --extended or --no-extended, else the stored setting.
-    SettingsStore store;
-    const Reading reading =
-        cl.extended ? (*cl.extended ? Reading::kExtended : Reading::kDefault) : store.ReadingMode();
-
     std::unique_ptr<CheckWriter> writer;
     if (cl.format == "json") {
         writer = CheckWriter::Json(out);
@@ -499,6 +490,18 @@ int CheckCommand::Run(const CommandLine& cl, std::FILE* out, Console& console) {
     } else {
         writer = CheckWriter::Text(out);
     }
+    if (entries.empty()) {
+        // Still a whole document for the tool that reads it (a CI upload of SARIF refuses an
+        // empty file): one of no file.
+        writer->Begin();
+        writer->End(CheckTotals{});
+        console.Line(NothingCollected(cl));
+        return kFailed;
+    }
+    // Read as the pages would be: --extended or --no-extended, else the stored setting.
+    SettingsStore store;
+    const Reading reading =
+        cl.extended ? (*cl.extended ? Reading::kExtended : Reading::kDefault) : store.ReadingMode();
     // Ctrl+C, SIGTERM or SIGHUP: no file is fixed after it, every fix under way is left undone
     // with its temporary gone, and the run ends with the summary and the status of the signal.
     const StopSignals stopSignals;

@@ -761,6 +761,35 @@ TEST(CliCheckPages, TheProceduresAreThePagesHeadings) {
     }
 }
 
+// A run that collects nothing still writes a whole JSON document and a SARIF log of no result
+// (a CI step that uploads the log refuses an empty file), and fails as before.
+TEST(CliCheckGate, NothingCollectedIsStillAWholeDocument) {
+    TempFolder tree;
+    tree.Write("notes/readme.txt", "x\r\n");
+    const auto json = CliProcess::Run({"check", "--format", "json", tree.At("notes")});
+    EXPECT_EQ(json.status, 1);
+    const QJsonObject summary = ParseJson(json.out).object()["summary"].toObject();
+    EXPECT_EQ(summary["files"].toInt(-1), 0) << json.out;
+    EXPECT_TRUE(summary["coverage"].isNull()) << json.out;
+    const auto sarif = CliProcess::Run({"check", "--format", "sarif", tree.At("notes")});
+    EXPECT_EQ(sarif.status, 1);
+    EXPECT_NE(sarif.err.find("Please choose some files."), std::string::npos) << sarif.err;
+    const QJsonArray runs = ParseJson(sarif.out).object()["runs"].toArray();
+    ASSERT_EQ(runs.size(), 1) << sarif.out;
+    EXPECT_TRUE(runs[0].toObject()["results"].toArray().isEmpty()) << sarif.out;
+    const std::string tool = SarifMultitool();
+    if (!fs::exists(tool)) {
+        GTEST_SKIP() << "the SARIF validator is not installed: scripts/install-sarif-tool";
+    }
+    const std::string log = tree.Write("check.sarif", sarif.out);
+    const std::string console = tree.At("validation.txt");
+    const std::string cmd = "'" + tool + "' validate '" + log + "' -o '" + tree.At("v.sarif") +
+                            "' >'" + console + "' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << TempFolder::Read(console);
+    EXPECT_EQ(TempFolder::Read(console).find(": error "), std::string::npos)
+        << TempFolder::Read(console);
+}
+
 // --select and --ignore choose the kinds reported and fixed, and leave the coverage as it is.
 TEST(CliCheckSelect, ReportsAndFixesOnlyTheKindsChosen) {
     TempFolder tree;
