@@ -11,6 +11,7 @@
 #include "core/scan/CommentLine.h"
 #include "core/scan/CommentWalker.h"
 #include "core/scan/DeclarationFinder.h"
+#include "core/scan/Grammar.h"
 #include "core/scan/JoinedComments.h"
 #include "core/scan/LineStore.h"
 #include "core/scan/Reading.h"
@@ -39,13 +40,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kAliases 
     {"examples", "example"},
     {"authors", "author"},
 }};
-// The words that may stand before the keyword of a procedure declaration, and the scopes
-// among them.
-constexpr std::array<std::string_view, 7> kModifiers = {"public",  "private", "friend", "static",
-                                                        "default", "declare", "ptrsafe"};
-constexpr std::array<std::string_view, 3> kScopes = {"public", "private", "friend"};
-constexpr std::array<std::string_view, 4> kParameterWords = {"optional", "byval", "byref",
-                                                             "paramarray"};
 
 // The texts one after the other.
 template <typename... Parts>
@@ -61,10 +55,6 @@ bool IsBlank(char c) {
 
 bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool IsWordChar(char c) {
-    return IsLetter(c) || (c >= '0' && c <= '9') || c == '_';
 }
 
 // Whether the word is the lower-case one, ignoring the case of ASCII letters.
@@ -125,133 +115,12 @@ bool Contains(const std::vector<std::string>& names, std::string_view name) {
                        [&](const std::string& n) { return ComparableName(n) == wanted; });
 }
 
-// The identifier a word begins with: letters, digits and underscores, or a name in brackets.
-std::string_view IdentifierOf(std::string_view word) {
-    if (!word.empty() && word.front() == '[') {
-        const std::size_t close = word.find(']');
-        return close == npos ? std::string_view{} : word.substr(0, close + 1);
-    }
-    std::size_t n = 0;
-    while (n < word.size() && IsWordChar(word[n])) {
-        ++n;
-    }
-    return word.substr(0, n);
-}
-
-// The words of a line one after the other, without copies.
-class WordCursor {
-  public:
-    explicit WordCursor(std::string_view text) : text_(text) {}
-    // The next word, or the empty view after the last.
-    std::string_view Next() {
-        while (at_ < text_.size() && IsSeparator(text_[at_])) {
-            ++at_;
-        }
-        const std::size_t start = at_;
-        while (at_ < text_.size() && !IsSeparator(text_[at_])) {
-            ++at_;
-        }
-        return text_.substr(start, at_ - start);
-    }
-    // Where the text after the word last given starts.
-    std::size_t At() const { return at_; }
-
-  private:
-    static bool IsSeparator(char c) { return IsBlank(c) || c == '\n' || c == '\r'; }
-    std::string_view text_;
-    std::size_t at_ = 0;
-};
-
-// The declaration as one line: the continuation marks and line breaks become blanks.
-std::string Joined(std::string_view declaration) {
-    std::string s;
-    s.reserve(declaration.size());
-    for (std::size_t i = 0; i < declaration.size(); ++i) {
-        const char c = declaration[i];
-        if (c == '_' && i + 1 < declaration.size() && declaration[i + 1] == '\n') {
-            s += ' ';
-        } else {
-            s += c == '\n' || c == '\r' ? ' ' : c;
-        }
-    }
-    return s;
-}
-
-// A procedure declaration as the language writes it: modifiers, then Function, Sub, Event or
-// Property Get/Let/Set, then the name. This is what a reader of the source takes for one,
-// whether or not the pages take it.
-struct DeclaredForm {
-    std::vector<std::string> head;  // the modifiers and keywords, as written
-    std::string name;
-    std::size_t rest = 0;   // where the text from the name on starts
-    bool scoped = false;    // Public, Private or Friend among the modifiers
-    bool bodyless = false;  // Declare and Event: no body below the line
-};
-
-std::optional<DeclaredForm> FormOf(std::string_view text) {
-    DeclaredForm form;
-    WordCursor words(text);
-    std::string_view word = words.Next();
-    while (!word.empty() && IsOneOf(word, kModifiers)) {
-        form.scoped = form.scoped || IsOneOf(word, kScopes);
-        form.bodyless = form.bodyless || SameWord(word, "declare");
-        form.head.emplace_back(word);
-        word = words.Next();
-    }
-    form.head.emplace_back(word);
-    if (SameWord(word, "property")) {
-        const std::string_view kind = words.Next();
-        if (!IsOneOf(kind, std::array<std::string_view, 3>{"get", "let", "set"})) {
-            return std::nullopt;
-        }
-        form.head.emplace_back(kind);
-    } else if (SameWord(word, "event")) {
-        form.bodyless = true;
-    } else if (!SameWord(word, "function") && !SameWord(word, "sub")) {
-        return std::nullopt;
-    }
-    const std::size_t at = words.At();
-    const std::string_view next = words.Next();
-    const std::string_view name = IdentifierOf(next);
-    if (name.empty() || !(IsLetter(name.front()) || name.front() == '[' || name.front() == '_')) {
-        return std::nullopt;
-    }
-    form.name = std::string(name);
-    form.rest = text.find_first_not_of(" \t", at);
-    return form;
-}
-
-std::string HeadText(const DeclaredForm& form) {
-    std::string text;
-    for (std::string_view w : form.head) {
-        text += text.empty() ? "" : " ";
-        text += w;
-    }
-    return text;
-}
-
-// The name of one parameter of a parameter list, without its keywords, type and default.
-std::string_view ParameterNameOf(std::string_view item) {
-    WordCursor words(item);
-    std::string_view word = words.Next();
-    while (!word.empty() && IsOneOf(word, kParameterWords)) {
-        word = words.Next();
-    }
-    return IdentifierOf(word);
-}
-
 // Whether the declaration finder of the reading takes a line with this text, where it begins.
 bool FinderTakes(const std::string& text, Reading reading) {
     LineStore store;
     store.Fill(std::string(text + "\r\n"));
     const std::vector<Declaration> found = FindDeclarations(store, reading);
     return !found.empty() && found.front().pos == 0;
-}
-
-// Whether the extended reading takes the stored line as a declaration.
-bool ExtendedTakes(std::string_view line) {
-    const LinePart t = ReadingText(line);
-    return HeadOf(line.substr(t.pos, t.size)) != Head::kNone;
 }
 
 // Where the text of a comment line shows the form of a tag: an apostrophe, blanks, an at
@@ -558,8 +427,7 @@ Falsity FalsityOf(std::string_view line, std::size_t pos) {
     if (before > 0 && prefix != "<%") {
         return Falsity::NoDeclaration;
     }
-    const std::optional<DeclaredForm> form = FormOf(line.substr(pos));
-    return form ? Falsity::None : Falsity::NoDeclaration;
+    return HeadOf(line.substr(pos)) != Head::kNone ? Falsity::None : Falsity::NoDeclaration;
 }
 
 // Whether any tag gave the procedure a text. The extended reading also makes a description and
@@ -631,7 +499,12 @@ class FileChecker : public CommentWalker::Sink {
         std::string text;  // joined, without the blanks around it
         long last = 0;     // its last line
         bool continued = false;
-        DeclaredForm form;
+        // Read from `text` (see ReadDeclaration).
+        std::string head;       // the head's words, one blank between them
+        std::string name;       // as written
+        std::size_t rest = 0;   // where the text from the name on starts
+        bool scoped = false;    // Public, Private or Friend
+        bool bodyless = false;  // Declare and Event: no body below the line
     };
     std::optional<Statement> StatementAt(long j) const;
     bool DocumentedOutside(long j, const Statement& s) const;
@@ -812,7 +685,8 @@ long FileChecker::LeadLine(long top, long k) {
             break;
         }
         const std::string_view text = CommentText(cleaned);
-        if (isDeclaration_[static_cast<std::size_t>(j)] != 0 || !HoldsProse(text) || FormOf(text)) {
+        if (isDeclaration_[static_cast<std::size_t>(j)] != 0 || !HoldsProse(text) ||
+            HeadOf(text) != Head::kNone) {
             leadInParagraph_ = false;
             continue;
         }
@@ -891,7 +765,7 @@ void FileChecker::Procedure(std::string& declaration, TagValues& values) {
 void FileChecker::CheckParameters(const std::string& declaration, const TagValues& values,
                                   const std::string& name) {
     const long k = site_.declaration.line;
-    const std::vector<std::string> declared = DocCheck::DeclarationParameters(declaration);
+    const std::vector<std::string> declared = DeclaredParameters(declaration);
     std::vector<std::string> documented;
     for (std::string_view text : values.ParameterTexts()) {
         AppendParameterText(documented.emplace_back(), SplitParameter(text).first);
@@ -1014,13 +888,20 @@ std::optional<FileChecker::Statement> FileChecker::StatementAt(long j) const {
         std::string declaration;
         DeclarationText(lines_, Declaration{j, indent}, declaration);
         s.last += static_cast<long>(std::count(declaration.begin(), declaration.end(), '\n'));
-        s.text = Joined(declaration);
+        s.text = DeclarationOnOneLine(declaration);
     }
-    std::optional<DeclaredForm> form = FormOf(s.text);
-    if (!form) {
+    const DeclarationForm form = ReadDeclaration(s.text);
+    if (form.head == Head::kNone) {
         return std::nullopt;
     }
-    s.form = std::move(*form);
+    for (std::size_t w = 0; w < form.count; ++w) {
+        s.head += w == 0 ? "" : " ";
+        s.head += form.words[w];
+    }
+    s.name = form.name;
+    s.rest = form.nameAt;
+    s.scoped = form.scoped;
+    s.bodyless = form.head == Head::kBodyless;
     return s;
 }
 
@@ -1035,13 +916,13 @@ bool FileChecker::DocumentedOutside(long j, const Statement& s) const {
         std::vector<CommentWalker::Gathered> gathered;
         walker.WalkUp(j, gathered);
         top = gathered.empty() ? j : gathered.front().line;
-        if (!s.form.bodyless) {
+        if (!s.bodyless) {
             walker.WalkDown(s.last, false, gathered, end);
         }
     } else {
         WalkCache walks(lines_);
         top = walks.Up(j).top;
-        end = s.form.bodyless ? s.last + 1 : walks.Down(s.last).end;
+        end = s.bodyless ? s.last + 1 : walks.Down(s.last).end;
     }
     std::string comments;
     const auto gather = [&](long from, long to, bool up) {
@@ -1075,22 +956,22 @@ bool FileChecker::DocumentedOutside(long j, const Statement& s) const {
 
 std::string FileChecker::HiddenMessage(const Statement& s, std::string_view line) const {
     // What would show it: each remedy tried on the declaration finder itself.
-    const std::string head = HeadText(s.form);
-    const std::string normal = Cat(head, " ", std::string_view(s.text).substr(s.form.rest));
+    const std::string& head = s.head;
+    const std::string normal = Cat(head, " ", std::string_view(s.text).substr(s.rest));
     std::vector<std::string> remedies;
     bool spaced = false;
-    if (!s.form.scoped && FinderTakes("Public " + normal, reading_)) {
+    if (!s.scoped && FinderTakes("Public " + normal, reading_)) {
         remedies.emplace_back("write Public or Private before it");
     } else if (FinderTakes(normal, reading_)) {
         spaced = true;
         remedies.emplace_back(s.continued ? "write it on one line"
                                           : "write one blank between the words");
     }
-    if (!extended_ && !s.continued && ExtendedTakes(line)) {
+    if (!extended_ && !s.continued && IsDeclarationLine(line)) {
         remedies.emplace_back("use --extended");
     }
     std::string message =
-        Cat("documented procedure ", s.form.name,
+        Cat("documented procedure ", s.name,
             extended_ ? " is not on the pages: the extended reading does not take "
                       : " is not on the pages: they show only Public or Private Function and "
                         "Sub, not ",
@@ -1244,43 +1125,10 @@ const char* DocCheck::KindHelp(Kind kind) {
     return "";
 }
 
-std::vector<std::string> DocCheck::DeclarationParameters(std::string_view declaration) {
-    const std::string text = Joined(declaration);
-    std::vector<std::string> names;
-    // The list starts at the first parenthesis; a comment or a string before it means none.
-    const std::size_t open = text.find_first_of("('\"");
-    if (open == npos || text[open] != '(') {
-        return names;
-    }
-    int depth = 1;
-    bool inString = false;
-    std::size_t itemStart = open + 1;
-    for (std::size_t i = open + 1; i < text.size() && depth > 0; ++i) {
-        const char c = text[i];
-        if (inString || c == '"') {
-            inString = c == '"' ? !inString : inString;
-            continue;
-        }
-        if (c == '\'') {
-            break;  // a comment: the list was not closed on the declaration
-        }
-        if (c == '(') {
-            ++depth;
-        } else if ((c == ')' && --depth == 0) || (c == ',' && depth == 1)) {
-            const std::string_view name =
-                ParameterNameOf(std::string_view(text).substr(itemStart, i - itemStart));
-            if (!name.empty()) {
-                names.emplace_back(name);
-            }
-            itemStart = i + 1;
-        }
-    }
-    return names;
-}
-
 std::string DocCheck::ProcedureName(std::string_view declaration) {
-    if (auto form = FormOf(declaration.substr(0, declaration.find('\n', 1)))) {
-        return form->name;
+    const DeclarationForm form = ReadDeclaration(declaration.substr(0, declaration.find('\n', 1)));
+    if (form.head != Head::kNone) {
+        return std::string(form.name);
     }
     return std::string(Trimmed(declaration.substr(0, declaration.find('\n'))));
 }

@@ -82,10 +82,6 @@ class DocCheck {
     // One sentence on what the kind means and how to mend it.
     static const char* KindHelp(Kind kind);
 
-    // The parameter names of a declaration text (the declaration line from its keyword on and
-    // its continuation lines): the names inside its parentheses, with Optional, ByVal, ByRef,
-    // ParamArray, array brackets, type characters, types and defaults read off.
-    static std::vector<std::string> DeclarationParameters(std::string_view declaration);
     // The procedure name of a declaration text; the first line of the text when the keyword is
     // followed by no name.
     static std::string ProcedureName(std::string_view declaration);

@@ -38,8 +38,9 @@ class AtomicWrite {
     };
     static Target Look(const std::string& path);
 
-    // For tests (the writers look the target up first and pass what they saw): replaces the
-    // file at `path` with `text`, or creates it. A regular file replaced keeps its permission
+    // Replaces the file at `path` with `text`, or creates it, looking at the target first (as
+    // check --fix does; the page writers look it up themselves, to refuse a folder or a pipe in
+    // their own words, and pass what they saw). A regular file replaced keeps its permission
     // bits (never its set-id or sticky bits); a file in the place of anything else, a link
     // included, gets the mode any new file gets (0666 less the umask). Throws FsError; on
     // any failure the target is as it was and the temporary is gone.

@@ -129,8 +129,7 @@ void CommentWalker::WalkDown(long k, bool deep, std::vector<Gathered>& out, long
             if (!deep || !out.empty()) {
                 break;
             }
-            const LinePart t = ReadingText(line);
-            if (HeadOf(line.substr(t.pos, t.size)) != Head::kNone) {
+            if (IsDeclarationLine(line)) {
                 break;
             }
             continue;
@@ -275,8 +274,7 @@ void CommentWalker::FileBlock(std::vector<Gathered>& block, long& stop) const {
             return false;
         }
         const std::string_view line = lines_.LineView(1);
-        const LinePart t = ReadingText(line);
-        return HeadOf(line.substr(t.pos, t.size)) != Head::kNone;
+        return IsDeclarationLine(line);
     }();
     if (!firstIsDeclaration) {
         WalkDown(1, true, block, stop);
@@ -310,8 +308,7 @@ void CommentWalker::FileComments(std::string& cFileName, Methods& oFileMethods) 
             bool runsOn = false;
             if (!block.empty() && stop <= lines_.Count()) {
                 const std::string_view line = lines_.LineView(stop);
-                const LinePart t = ReadingText(line);
-                runsOn = HeadOf(line.substr(t.pos, t.size)) != Head::kNone;
+                runsOn = IsDeclarationLine(line);
             }
             if (runsOn) {
                 if (paragraphs.size() >= 2) {

@@ -29,19 +29,6 @@ static_assert([] {
     return true;
 }());
 
-// Whether the text holds the lower-case phrase at pos, ignoring the case of ASCII letters.
-bool StartsWithLower(std::string_view text, std::size_t pos, std::string_view phrase) {
-    if (text.size() - pos < phrase.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < phrase.size(); ++i) {
-        if (ToLowerAscii(text[pos + i]) != phrase[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Up to eight bytes of a phrase, to be compared with the text in one step: the bytes kept by
 // `mask`, lower-cased (bit 5 set) where the phrase has a letter, must equal `value`. For an
 // ASCII letter, setting bit 5 of a byte gives it exactly when the byte is that letter in either
@@ -148,7 +135,7 @@ class Finder {
             return;
         }
         for (std::size_t k = 0; k < kDeclarationPhrases.size(); ++k) {
-            if (StartsWithLower(text_, p, kDeclarationPhrases[k])) {
+            if (StartsWithIgnoringCase(text_.substr(p), kDeclarationPhrases[k])) {
                 Note(k, p);
                 return;  // no two phrases start alike
             }
@@ -252,100 +239,7 @@ std::size_t IndentationAt(const char* data, std::size_t size, std::size_t b, std
     return std::min(n, end - b);
 }
 
-// Reads the words of a head off the front of a text.
-class HeadReader {
-  public:
-    explicit HeadReader(std::string_view text) : text_(text) {}
-
-    // Whether one of the words (lower case) is next, followed by at least one blank; if so,
-    // it and the blanks are read off.
-    template <std::size_t N>
-    bool Word(const std::array<std::string_view, N>& words) {
-        for (std::string_view w : words) {
-            if (StartsWithLower(text_, p_, w) && p_ + w.size() < text_.size() &&
-                IsBlankByte(text_[p_ + w.size()])) {
-                p_ += w.size();
-                while (p_ < text_.size() && IsBlankByte(text_[p_])) {
-                    ++p_;
-                }
-                return true;
-            }
-        }
-        return false;
-    }
-    bool Word(std::string_view w) { return Word(std::array<std::string_view, 1>{w}); }
-
-    // Whether a name starts where the head ends.
-    bool NameFollows() const {
-        if (p_ >= text_.size()) {
-            return false;
-        }
-        const char c = ToLowerAscii(text_[p_]);
-        return (c >= 'a' && c <= 'z') || c == '_' || c == '[';
-    }
-
-  private:
-    std::string_view text_;
-    std::size_t p_ = 0;
-};
-
-constexpr std::array<std::string_view, 3> kScopes = {"public", "private", "friend"};
-constexpr std::array<std::string_view, 2> kProcedures = {"function", "sub"};
-constexpr std::array<std::string_view, 3> kAccessors = {"get", "let", "set"};
-
 }  // namespace
-
-Head HeadOf(std::string_view text) {
-    // Most lines of code begin with a word no head begins with: told by its first two letters
-    // (pu, pr, fr, de, ev, st, fu, su, in either case).
-    if (text.size() < 4) {
-        return Head::kNone;
-    }
-    const char a = static_cast<char>(text[0] | 0x20);
-    const char b = static_cast<char>(text[1] | 0x20);
-    const bool maybe = (a == 'p' && (b == 'u' || b == 'r')) ||
-                       (a == 'f' && (b == 'r' || b == 'u')) || (a == 'd' && b == 'e') ||
-                       (a == 'e' && b == 'v') || (a == 's' && (b == 't' || b == 'u'));
-    if (!maybe) {
-        return Head::kNone;
-    }
-    HeadReader r(text);
-    r.Word(kScopes);
-    if (r.Word("declare")) {
-        r.Word("ptrsafe");
-        return r.Word(kProcedures) && r.NameFollows() ? Head::kBodyless : Head::kNone;
-    }
-    if (r.Word("event")) {
-        return r.NameFollows() ? Head::kBodyless : Head::kNone;
-    }
-    r.Word("default");
-    r.Word("static");
-    const bool head = r.Word(kProcedures) || (r.Word("property") && r.Word(kAccessors));
-    return head && r.NameFollows() ? Head::kProcedure : Head::kNone;
-}
-
-LinePart ReadingText(std::string_view line) {
-    std::size_t b = 0;
-    if (b < line.size() && line[b] == '\n') {
-        ++b;
-    }
-    while (b < line.size() && IsBlankByte(line[b])) {
-        ++b;
-    }
-    std::size_t e = line.size();
-    if (line.size() - b >= 2 && line[b] == '<' && line[b + 1] == '%' &&
-        (line.size() - b == 2 || (line[b + 2] != '@' && line[b + 2] != '='))) {
-        b += 2;
-        while (b < line.size() && IsBlankByte(line[b])) {
-            ++b;
-        }
-        const std::size_t close = line.find("%>", b);
-        if (close != std::string_view::npos) {
-            e = close;
-        }
-    }
-    return {b, e - b};
-}
 
 std::vector<Declaration> FindDeclarations(const LineStore& lines, Reading reading) {
     if (reading == Reading::kDefault) {
@@ -369,11 +263,9 @@ std::vector<Declaration> FindDeclarations(const LineStore& lines, Reading readin
         if (b + 1 >= end || !kHeadStarts.Holds(data[b], data[b + 1])) {
             continue;
         }
-        const std::string_view stored = lines.LineView(i);
-        const LinePart t = ReadingText(stored);
-        const Head head = HeadOf(stored.substr(t.pos, t.size));
-        if (head != Head::kNone) {
-            found.push_back({i, t.pos, t.size, head == Head::kBodyless});
+        const LineHead h = HeadOfLine(lines.LineView(i));
+        if (h.head != Head::kNone) {
+            found.push_back({i, h.text.pos, h.text.size, h.head == Head::kBodyless});
         }
     }
     return found;

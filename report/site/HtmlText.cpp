@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/base/Ascii.h"
+#include "core/scan/Grammar.h"
 
 namespace qm::site {
 
@@ -17,57 +18,6 @@ bool IsSpace(char c) {
 bool IsBlankOrTab(char c) {
     return c == ' ' || c == '\t';
 }
-
-// A byte of a name: ASCII letters and digits, "_", and every byte of a character beyond
-// ASCII (names in the code pages of East Asia).
-bool IsNameByte(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           b >= 0x80;
-}
-
-// Whether `word` is `keyword`, letter case aside.
-bool Is(std::string_view word, std::string_view keyword) {
-    if (word.size() != keyword.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (ToLowerAscii(word[i]) != keyword[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The words of a declaration head, one after another: names, bracketed names (without the
-// brackets), and nothing for the punctuation between them.
-class Words {
-  public:
-    explicit Words(std::string_view text) : text_(text) {}
-
-    // The next word, or empty at a character that ends the head (a bracket, a quote...).
-    std::string_view Next() {
-        while (at_ < text_.size() && IsBlankOrTab(text_[at_])) {
-            ++at_;
-        }
-        if (at_ < text_.size() && text_[at_] == '[') {
-            const std::size_t close = text_.find(']', at_ + 1);
-            const std::size_t end = close == std::string_view::npos ? text_.size() : close;
-            const std::string_view word = text_.substr(at_ + 1, end - at_ - 1);
-            at_ = end == text_.size() ? end : end + 1;
-            return word;
-        }
-        const std::size_t from = at_;
-        while (at_ < text_.size() && IsNameByte(text_[at_])) {
-            ++at_;
-        }
-        return text_.substr(from, at_ - from);
-    }
-
-  private:
-    std::string_view text_;
-    std::size_t at_ = 0;
-};
 
 // Whether the tag (the text between "<" and ">") is one of those that end a line of text.
 bool BreaksLine(std::string_view tag) {
@@ -85,7 +35,7 @@ bool BreaksLine(std::string_view tag) {
     }
     const std::string_view name = tag.substr(0, end);
     for (const std::string_view b : kBreaking) {
-        if (Is(name, b)) {
+        if (EqualsIgnoringCase(name, b)) {
             return true;
         }
     }
@@ -197,32 +147,9 @@ void AppendJoinedDeclaration(std::string& out, std::string_view declaration) {
 }
 
 std::string_view ProcedureName(std::string_view declaration) {
-    Words words(declaration);
-    std::string_view w = words.Next();
-    if (Is(w, "public") || Is(w, "private") || Is(w, "friend")) {
-        w = words.Next();
-    }
-    if (Is(w, "default")) {
-        w = words.Next();
-    }
-    if (Is(w, "static")) {
-        w = words.Next();
-    }
-    if (Is(w, "declare")) {
-        w = words.Next();
-        if (Is(w, "ptrsafe")) {
-            w = words.Next();
-        }
-    }
-    if (Is(w, "property")) {
-        w = words.Next();
-        if (Is(w, "get") || Is(w, "let") || Is(w, "set")) {
-            w = words.Next();
-        }
-    } else if (Is(w, "function") || Is(w, "sub") || Is(w, "event")) {
-        w = words.Next();
-    }
-    return w;
+    // The word after the head's words, as far as they go: the name of a head, and for a line
+    // the pages take that declares nothing ("Public Subtotal As Long") the word after its scope.
+    return BareName(ReadDeclaration(declaration).name);
 }
 
 bool IsBlank(std::string_view text) {

@@ -20,9 +20,9 @@ std::string JoinedDeclaration(std::string_view declaration);
 // The same, appended to `out`.
 void AppendJoinedDeclaration(std::string& out, std::string_view declaration);
 
-// The name a joined declaration declares: the word after Function, Sub, Property Get/Let/Set
-// or Event, without the brackets of a bracketed name. Empty when there is none. A view into
-// the declaration.
+// The name a joined declaration declares, as the grammar reads it (see ReadDeclaration): the
+// word after Function, Sub, Property Get/Let/Set or Event, without the brackets of a bracketed
+// name. Empty when there is none. A view into the declaration.
 std::string_view ProcedureName(std::string_view declaration);
 
 // Whether a comment text shows nothing: empty, or only blanks, tabs and line breaks.

@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/SourceGen.h"
 #include "cli/CheckCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
@@ -33,6 +32,7 @@
 #include "report/page/FileReport.h"
 #include "report/page/FixedPageSettings.h"
 #include "report/settings/SettingsStore.h"
+#include "testkit/SourceGen.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/CheckCases.h"
 #include "tests/support/Listing.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/base/Ascii.h"
+#include "core/scan/Grammar.h"
 #include "core/scan/LineStore.h"
 
 namespace qm {
@@ -70,6 +71,66 @@ TEST(DeclarationFinder, PhrasesAreFoundAtEveryPlaceAmongLookAlikeBytes) {
                 EXPECT_EQ(Found(lines), PlainDeclarations(lines));
             }
         }
+    }
+}
+
+// The one reading of a declaration that the scanner, the check and the site share: the head
+// it is, and the word after the head's words, which names it.
+TEST(Grammar, ReadsTheHeadAndTheNameOfADeclaration) {
+    constexpr Head kNo = Head::kNone;
+    constexpr Head kBody = Head::kProcedure;
+    constexpr Head kBodyless = Head::kBodyless;
+    struct Row {
+        std::string text;
+        Head head;
+        std::string name;   // the word after the head's words, as written
+        std::string words;  // the head's words read, one blank between them
+    };
+    const Row rows[] = {
+        {"Public Function Add(a) As Long", kBody, "Add", "Public Function"},
+        {"private sub Tidy", kBody, "Tidy", "private sub"},
+        {"Friend Static Sub Keep()", kBody, "Keep", "Friend Static Sub"},
+        {"Public Default Property Let Item(v)", kBody, "Item", "Public Default Property Let"},
+        {"Property Set Obj(o)", kBody, "Obj", "Property Set"},
+        {"Sub _Hidden()", kBody, "_Hidden", "Sub"},
+        {"Sub [Odd Name]()", kBody, "[Odd Name]", "Sub"},
+        {"Public  Sub\tWide()", kBody, "Wide", "Public Sub"},
+        {"Private Declare PtrSafe Function GetTickCount Lib \"kernel32\" () As Long", kBodyless,
+         "GetTickCount", "Private Declare PtrSafe Function"},
+        {"Declare Sub Sleep Lib \"kernel32\" (ByVal ms As Long)", kBodyless, "Sleep",
+         "Declare Sub"},
+        {"Public Event Changed(ByVal v As Long)", kBodyless, "Changed", "Public Event"},
+        // Names of letters beyond ASCII, in any code page, from their first byte on.
+        {"Public Sub SetA\xf1o(ByVal a\xf1o As Long)", kBody, "SetA\xf1o", "Public Sub"},
+        {"Public Sub SetA\xc3\xb1o()", kBody, "SetA\xc3\xb1o", "Public Sub"},
+        {"Sub \xe8\xae\xa1\xe7\xae\x97()", kBody, "\xe8\xae\xa1\xe7\xae\x97", "Sub"},
+        // No head: the words read as far as they go, and the word after them.
+        {"Public Subtotal As Long", kNo, "Subtotal", "Public"},
+        {"Public Functionality x", kNo, "Functionality", "Public"},
+        {"Public Sub(x)", kNo, "", "Public Sub"},
+        {"Public Sub", kNo, "", "Public Sub"},
+        {"Public Sub 1st()", kNo, "1st", "Public Sub"},
+        {"Public Property Value()", kNo, "Value", "Public Property"},
+        {"Public Static Declare Function F Lib \"k\" ()", kNo, "F",
+         "Public Static Declare Function"},
+        {"Static Event Changed()", kNo, "Changed", "Static Event"},
+        {"Declare Property Get P()", kNo, "P", "Declare Property Get"},
+        {" Public Sub Indented()", kNo, "Indented", "Public Sub"},
+        {"Public.Sub X", kNo, "", "Public"},
+        {"Dim x As Long", kNo, "Dim", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.text));
+        const DeclarationForm form = ReadDeclaration(row.text);
+        EXPECT_EQ(form.head, row.head);
+        EXPECT_EQ(HeadOf(row.text), row.head);
+        EXPECT_EQ(form.name, row.name);
+        EXPECT_EQ(row.text.substr(form.nameAt, row.name.size()), row.name);
+        std::string words;
+        for (std::size_t w = 0; w < form.count; ++w) {
+            words += (w == 0 ? "" : " ") + std::string(form.words[w]);
+        }
+        EXPECT_EQ(words, row.words);
     }
 }
 

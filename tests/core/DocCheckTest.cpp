@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/model/Methods.h"
+#include "core/scan/Grammar.h"
 #include "core/scan/Quillmark.h"
 #include "core/scan/TagParser.h"
 #include "tests/support/CaseName.h"
@@ -157,7 +158,7 @@ TEST(DocCheck, LineNumbersAreTheLineStoresForEveryLineBreak) {
     }
 }
 
-TEST(DocCheck, DeclarationParametersAreTheNamesInTheParentheses) {
+TEST(Grammar, DeclaredParametersAreTheNamesInTheParentheses) {
     struct Row {
         const char* declaration;
         std::vector<std::string> names;
@@ -177,10 +178,12 @@ TEST(DocCheck, DeclarationParametersAreTheNamesInTheParentheses) {
         {"Public Function Name$(Text$)", {"Text"}},
         {"Public Sub S([Select] As Long)", {"[Select]"}},
         {"Public Sub S(a, _", {"a"}},
+        {"Public Sub SetA\xf1o(ByVal a\xf1o As Long, \xe5\x80\xbc)", {"a\xf1o", "\xe5\x80\xbc"}},
+        {"Public Sub S(ByVal [my value] As Long)", {"[my value]"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.declaration);
-        EXPECT_EQ(DocCheck::DeclarationParameters(row.declaration), row.names);
+        EXPECT_EQ(DeclaredParameters(row.declaration), row.names);
     }
 }
 
@@ -188,6 +191,7 @@ TEST(DocCheck, ProcedureNameIsTheNameAfterTheKeyword) {
     EXPECT_EQ(DocCheck::ProcedureName("Public Function Add(a, _\n b)"), "Add");
     EXPECT_EQ(DocCheck::ProcedureName("Private Sub Form_Load()"), "Form_Load");
     EXPECT_EQ(DocCheck::ProcedureName("public sub Step1 is kept"), "Step1");
+    EXPECT_EQ(DocCheck::ProcedureName("Public Sub SetA\xf1o(ByVal a\xf1o As Long)"), "SetA\xf1o");
     // A phrase inside a longer word, or in a string: the declaration's first line.
     EXPECT_EQ(DocCheck::ProcedureName("Public Functionality x  "), "Public Functionality x");
     EXPECT_EQ(DocCheck::ProcedureName("public function\" & x"), "public function\" & x");

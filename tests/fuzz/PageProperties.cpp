@@ -19,8 +19,8 @@
 #include "report/page/FileReport.h"
 #include "report/page/FixedPageSettings.h"
 #include "report/settings/Settings.h"
-#include "tests/support/CrLfTwin.h"
-#include "tests/support/PlainScan.h"
+#include "testkit/CrLfTwin.h"
+#include "testkit/PlainScan.h"
 #include "tests/support/ReferenceTagParser.h"
 
 namespace qm::fuzz {
@@ -360,11 +360,9 @@ Scan ExtendedScan(const std::string& bytes, const std::string& path, const std::
     // tested for a head on its own.
     std::vector<Declaration> plain;
     for (long i = 1; i <= q.Count(); ++i) {
-        const std::string_view line = q.LineView(i);
-        const LinePart t = ReadingText(line);
-        const Head head = HeadOf(line.substr(t.pos, t.size));
-        if (head != Head::kNone) {
-            plain.push_back({i, t.pos, t.size, head == Head::kBodyless});
+        const LineHead h = HeadOfLine(q.LineView(i));
+        if (h.head != Head::kNone) {
+            plain.push_back({i, h.text.pos, h.text.size, h.head == Head::kBodyless});
         }
     }
     const auto same = [](const Declaration& a, const Declaration& b) {
