@@ -72,6 +72,9 @@ class AtomicWrite {
     static void UseUnnamedFiles(bool use);
     // Whether a file name is that of a temporary of this class.
     static bool IsTemporary(const std::string& name);
+    // A name for a new temporary beside the file at `path`, as this class names its own (so
+    // RemoveStrays clears it once no one holds a lock on it); nothing is created.
+    static std::string TemporaryNameFor(const std::string& path);
 
     static TargetKind KindOf(const std::string& path);
     // "a folder", "a named pipe (FIFO)", ... for a message.
