@@ -26,21 +26,6 @@ using Kind = DocCheck::Kind;
 using Site = CommentWalker::Site;
 constexpr std::size_t npos = std::string_view::npos;
 
-// The tags the parser reads, in the order the messages list them.
-constexpr std::array<std::string_view, 8> kTags = {"desc",  "param", "return", "example",
-                                                   "since", "usage", "author", "version"};
-// Longer or plural spellings of tags that other documentation tools use.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kAliases = {{
-    {"description", "desc"},
-    {"descr", "desc"},
-    {"returns", "return"},
-    {"params", "param"},
-    {"parameter", "param"},
-    {"parameters", "param"},
-    {"examples", "example"},
-    {"authors", "author"},
-}};
-
 // The texts one after the other.
 template <typename... Parts>
 std::string Cat(const Parts&... parts) {
@@ -55,25 +40,6 @@ bool IsBlank(char c) {
 
 bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// Whether the word is the lower-case one, ignoring the case of ASCII letters.
-bool SameWord(std::string_view word, std::string_view lower) {
-    if (word.size() != lower.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (ToLowerAscii(word[i]) != lower[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-template <std::size_t N>
-bool IsOneOf(std::string_view word, const std::array<std::string_view, N>& lowerWords) {
-    return std::any_of(lowerWords.begin(), lowerWords.end(),
-                       [&](std::string_view w) { return SameWord(word, w); });
 }
 
 // The line as the walk in that direction hands it to the tag parser.
@@ -164,28 +130,12 @@ TagShape ShapeOf(std::string_view text) {
     return shape;
 }
 
-// The tag meant by a word written in the form of a tag, or nothing.
-std::string_view MeantTag(std::string_view word) {
-    const std::string lower = ToLowerAscii(word);
-    for (const std::string_view tag : kTags) {
-        if (lower == tag) {
-            return tag;
-        }
-    }
-    for (const auto& [alias, tag] : kAliases) {
-        if (lower == alias) {
-            return tag;
-        }
-    }
-    return {};
-}
-
 std::string TagList() {
     std::string list;
-    for (std::size_t i = 0; i < kTags.size(); ++i) {
-        list += i == 0 ? "" : i + 1 == kTags.size() ? " and " : ", ";
+    for (int i = 0; i < kReadTagNames; ++i) {
+        list += i == 0 ? "" : i + 1 == kReadTagNames ? " and " : ", ";
         list += "'@";
-        list += kTags[i];
+        list += kTagNames[i].name;
     }
     return list;
 }
@@ -250,33 +200,6 @@ Tag ExtendedFirstTag(std::string_view line, bool& named) {
     return tag;
 }
 
-// The text of an annotation '@Description("TEXT") as written: after the parenthesis up to the
-// last closing one, blanks trimmed, one enclosing double quote taken off each end, doubled
-// quotes made single.
-std::string AnnotatedText(std::string_view rest) {
-    rest.remove_prefix(1);  // the parenthesis
-    const std::size_t close = rest.rfind(')');
-    if (close != npos) {
-        rest = rest.substr(0, close);
-    }
-    const std::size_t b = rest.find_first_not_of(" \t");
-    rest = b == npos ? std::string_view() : rest.substr(b, rest.find_last_not_of(" \t") - b + 1);
-    if (!rest.empty() && rest.front() == '"') {
-        rest.remove_prefix(1);
-    }
-    if (!rest.empty() && rest.back() == '"') {
-        rest.remove_suffix(1);
-    }
-    std::string text;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        text += rest[i];
-        if (rest[i] == '"' && i + 1 < rest.size() && rest[i + 1] == '"') {
-            ++i;
-        }
-    }
-    return text;
-}
-
 // Whether the tag parser, reading the line as a walk cleans it, fills the tag's field from
 // it: the line's first entry is that tag, and a @param entry names its parameter.
 bool FillsTag(std::string_view line, Tag tag) {
@@ -306,13 +229,15 @@ DocCheck::Fix MakeFix(std::string_view raw, std::size_t start, std::size_t remov
 // The advice for an annotation of add-ins, '@Description("TEXT") or '@ModuleDescription(...),
 // in `text` with the shape `source`; nothing for any other line.
 std::optional<TagAdvice> AnnotationAdvice(std::string_view text, const TagShape& source) {
-    if (!(SameWord(source.word, "description") || SameWord(source.word, "moduledescription")) ||
+    if (!(EqualsIgnoringCase(source.word, "description") ||
+          EqualsIgnoringCase(source.word, "moduledescription")) ||
         source.rest.empty() || source.rest.front() != '(') {
         return std::nullopt;
     }
     const std::string said = Cat(text.substr(0, source.at + 1 + source.word.size()),
                                  "(...) is an annotation that the pages read only with --extended");
-    const std::string description = AnnotatedText(source.rest);
+    // The text as the extended reading reads the annotation.
+    const std::string description = AnnotationText(source.rest, "(").value_or(std::string());
     const std::string line = "'@desc " + description;
     if (description.empty() || !FillsTag(line, kDescTag)) {
         return TagAdvice{said, std::nullopt};
@@ -342,15 +267,15 @@ std::optional<TagAdvice> MalformedTag(std::string_view cleaned, std::string_view
         return annotation;
     }
 
-    const std::string_view meant = MeantTag(shape.word);
-    if (meant.empty()) {
+    const Tag tag = MeantTag(shape.word);
+    if (tag == kOtherTag) {
         if (shape.blanks) {
             return std::nullopt;  // not one of the tags however it is written: ' @ home
         }
         return TagAdvice{Cat(token, " is not a tag; the pages read only ", TagList()),
                          std::nullopt};
     }
-    const Tag tag = TagOf(Cat("'@", meant, " "));
+    const std::string_view meant = NameOfTag(tag);
     const bool colon = !source.rest.empty() && source.rest.front() == ':';
     std::string_view after = source.rest.substr(colon ? 1 : 0);
     std::string inserted = Cat("'@", meant);
@@ -361,7 +286,7 @@ std::optional<TagAdvice> MalformedTag(std::string_view cleaned, std::string_view
     std::string why;
     if (shape.blanks) {
         why = " is not read as a tag (blank after the apostrophe)";
-    } else if (ToLowerAscii(shape.word) == meant && shape.word != meant) {
+    } else if (EqualsIgnoringCase(shape.word, meant) && shape.word != meant) {
         why = " is not read as a tag (tags are lower case)";
     } else if (shape.word == meant && colon) {
         why = " is not read as a tag (a colon after the tag)";
@@ -420,7 +345,8 @@ Falsity FalsityOf(std::string_view line, std::size_t pos) {
         return Falsity::String;
     }
     const std::string_view prefix = Trimmed(line.substr(0, pos));
-    if (SameWord(prefix.substr(0, 3), "rem") && (prefix.size() == 3 || IsBlank(prefix[3]))) {
+    if (EqualsIgnoringCase(prefix.substr(0, 3), "rem") &&
+        (prefix.size() == 3 || IsBlank(prefix[3]))) {
         return Falsity::Comment;
     }
     // ASP writes a procedure right after the script delimiter.

@@ -77,15 +77,7 @@ Tag TagOf(std::string_view head) {
     if (e - b < 2) {
         return kOtherTag;
     }
-    const std::string_view name = head.substr(b + 1, e - b - 1);
-    static constexpr std::string_view kNames[] = {"@desc",  "@example", "@return",  "@since",
-                                                  "@usage", "@author",  "@version", "@param"};
-    for (int i = 0; i <= kParamTag; ++i) {
-        if (name == kNames[i]) {
-            return static_cast<Tag>(i);
-        }
-    }
-    return kOtherTag;
+    return DefaultTagNamed(head.substr(b + 1, e - b - 1));
 }
 
 Tag ExtendedTagOf(std::string_view head) {
@@ -106,31 +98,7 @@ Tag ExtendedTagOfName(std::string_view name) {
     while (e > 0 && CleanedAway(name[e - 1], true)) {
         --e;
     }
-    // No name of the table is longer than twelve bytes; a longer one is none of them.
-    if (e < 2 || e > 12 || name[0] != '@') {
-        return kOtherTag;
-    }
-    char lower[12];
-    for (std::size_t i = 0; i < e; ++i) {
-        lower[i] = ToLowerAscii(name[i]);
-    }
-    const std::string_view n(lower, e);
-    struct Name {
-        std::string_view name;
-        Tag tag;
-    };
-    static constexpr Name kNames[] = {
-        {"@desc", kDescTag},      {"@description", kDescTag}, {"@example", kExampleTag},
-        {"@return", kReturnTag},  {"@returns", kReturnTag},   {"@since", kSinceTag},
-        {"@usage", kUsageTag},    {"@author", kAuthorTag},    {"@version", kVersionTag},
-        {"@param", kParamTag},    {"@parameter", kParamTag},  {"@remarks", kRemarksTag},
-        {"@remark", kRemarksTag}, {"@see", kSeeTag}};
-    for (const Name& k : kNames) {
-        if (n == k.name) {
-            return k.tag;
-        }
-    }
-    return kOtherTag;
+    return ExtendedTagNamed(name.substr(0, e));
 }
 
 void TagValues::Take(Tag tag, std::string_view text) {

@@ -9,31 +9,15 @@
 
 #include "core/model/Methods.h"
 #include "core/model/Parameters.h"
+#include "core/scan/TagVocabulary.h"
 
 namespace qm {
 
-// The tags of the parser's table: the seven single-valued ones, then @param; every other tag
-// name (unknown, miscased, empty) is kOtherTag.
-enum Tag : int {
-    kDescTag,
-    kExampleTag,
-    kReturnTag,
-    kSinceTag,
-    kUsageTag,
-    kAuthorTag,
-    kVersionTag,
-    kParamTag,
-    kOtherTag,
-    // Read by the extended reading only.
-    kRemarksTag,
-    kSeeTag
-};
-constexpr int kSingleTags = kParamTag;
-
 // The tag of an entry, from the text of the entry from its marker through its first space.
 Tag TagOf(std::string_view head);
-// The same as the extended reading reads it: names in any ASCII case, @description, @returns
-// and @parameter as @desc, @return and @param, and @remarks, @remark and @see besides.
+// The same as the extended reading reads it (see ExtendedTagNamed): names in any ASCII case,
+// @description, @returns and @parameter as @desc, @return and @param, and @remarks, @remark and
+// @see besides.
 Tag ExtendedTagOf(std::string_view head);
 // The same from the name alone, from its at sign up to the blank after it.
 Tag ExtendedTagOfName(std::string_view name);
