@@ -121,6 +121,18 @@ void TagValues::Clear() {
     }
 }
 
+bool TagValues::Documents() const {
+    if (!params_.empty() || (made_ && (!description_.empty() || !seeAlso_.empty()))) {
+        return true;
+    }
+    for (const std::string_view field : fields_) {
+        if (!field.empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void TagValues::SetMade(std::string description, std::string seeAlso) {
     made_ = true;
     description_ = std::move(description);
@@ -161,9 +173,8 @@ void TagValues::AddTo(std::string&& cMethodName, Methods& oMethods) {
     Clear();
 }
 
-void ParseTags(std::string_view comments, std::string& cMethodName, Methods& oMethods) {
+void ReadTags(std::string_view comments, TagValues& values) {
     // The entries and their texts are looked at in place; only the values kept are copied.
-    TagValues values;
     std::size_t start = comments.find("'@");
     while (start != std::string_view::npos) {
         const std::size_t next = comments.find("'@", start + 1);
@@ -175,6 +186,11 @@ void ParseTags(std::string_view comments, std::string& cMethodName, Methods& oMe
         }
         start = next;
     }
+}
+
+void ParseTags(std::string_view comments, std::string& cMethodName, Methods& oMethods) {
+    TagValues values;
+    ReadTags(comments, values);
     values.AddTo(cMethodName, oMethods);
 }
 

@@ -49,6 +49,11 @@ class TagValues {
     // Ready for the next Method.
     void Clear();
 
+    // Whether the page of the procedure shows anything of these values: the text of a
+    // single-valued tag, a parameter, or a description or See Also the extended reading made.
+    // What "documented" means wherever a procedure is counted or told undocumented.
+    bool Documents() const;
+
     // The extended reading makes the description and the See Also text from more than one
     // entry and from lines: given here as their Method keeps them, the description in place
     // of the @desc text.
@@ -68,6 +73,8 @@ class TagValues {
 // Parses one whole comment text: entries run from one "'@" marker to the next; text before the
 // first belongs to none.
 void ParseTags(std::string_view comments, std::string& cMethodName, Methods& oMethods);
+// The same into `values`, as views of `comments`, without making a Method.
+void ReadTags(std::string_view comments, TagValues& values);
 
 // The extended reading of a gathered comment text: every marker is read as if it had lost the
 // blanks between its apostrophe and its at sign; entries that begin "'@Description(" or
