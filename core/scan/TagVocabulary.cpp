@@ -14,10 +14,11 @@ namespace {
 class ExtendedIndex {
   public:
     static constexpr std::size_t kLongest = 12;
+    static constexpr unsigned char kEmpty = 0xFF;  // a slot's end
 
     constexpr ExtendedIndex() {
         for (auto& slot : slots_) {
-            slot.fill(-1);
+            slot.fill(kEmpty);
         }
         for (std::size_t i = 0; i < std::size(kTagNames); ++i) {
             const TagName& t = kTagNames[i];
@@ -26,15 +27,15 @@ class ExtendedIndex {
             }
             auto& slot = slots_[Key(t.name)];
             std::size_t k = 0;
-            while (slot[k] >= 0) {
+            while (slot[k] != kEmpty) {
                 ++k;  // past the slot's room the index is no constant: the build fails
             }
-            slot[k] = static_cast<signed char>(i);
+            slot[k] = static_cast<unsigned char>(i);
         }
     }
 
     // The entries that may be the name: its size at most kLongest, a letter first.
-    constexpr const std::array<signed char, 3>& Candidates(std::string_view name) const {
+    constexpr const std::array<unsigned char, 3>& Candidates(std::string_view name) const {
         return slots_[Key(name)];
     }
 
@@ -42,7 +43,7 @@ class ExtendedIndex {
     static constexpr std::size_t Key(std::string_view name) {
         return name.size() * 32 + (static_cast<unsigned char>(name[0]) & 31);
     }
-    std::array<std::array<signed char, 3>, (kLongest + 1) * 32> slots_{};
+    std::array<std::array<unsigned char, 3>, (kLongest + 1) * 32> slots_{};
 };
 constexpr ExtendedIndex kExtendedIndex;
 
@@ -69,11 +70,11 @@ Tag ExtendedTagNamed(std::string_view atName) {
     if (name.size() > ExtendedIndex::kLongest) {
         return kOtherTag;
     }
-    for (const signed char i : kExtendedIndex.Candidates(name)) {
-        if (i < 0) {
+    for (const unsigned char i : kExtendedIndex.Candidates(name)) {
+        if (i == ExtendedIndex::kEmpty) {
             break;
         }
-        const TagName& t = kTagNames[static_cast<std::size_t>(i)];
+        const TagName& t = kTagNames[i];
         if (EqualsIgnoringCase(name, t.name)) {
             return t.tag;
         }
