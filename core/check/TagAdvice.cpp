@@ -97,7 +97,7 @@ Tag ExtendedFirstTag(std::string_view line, bool& named) {
         return kDescTag;
     }
     const std::size_t end = std::min(text.find_first_of(" \t"), text.size());
-    const Tag tag = ExtendedTagOf("'" + std::string(text.substr(0, end)) + " ");
+    const Tag tag = ExtendedTagOfName(text.substr(0, end));
     named = text.find_first_not_of(" \t\"", end) != npos;
     return tag;
 }
