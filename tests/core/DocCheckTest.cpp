@@ -192,6 +192,7 @@ TEST(DocCheck, ProcedureNameIsTheNameAfterTheKeyword) {
     EXPECT_EQ(DocCheck::ProcedureName("Private Sub Form_Load()"), "Form_Load");
     EXPECT_EQ(DocCheck::ProcedureName("public sub Step1 is kept"), "Step1");
     EXPECT_EQ(DocCheck::ProcedureName("Public Sub SetA\xf1o(ByVal a\xf1o As Long)"), "SetA\xf1o");
+    EXPECT_EQ(DocCheck::ProcedureName("Public Sub [My Proc]()"), "[My Proc]");
     // A phrase inside a longer word, or in a string: the declaration's first line.
     EXPECT_EQ(DocCheck::ProcedureName("Public Functionality x  "), "Public Functionality x");
     EXPECT_EQ(DocCheck::ProcedureName("public function\" & x"), "public function\" & x");
