@@ -3,6 +3,7 @@
 // under_window_manager.sh on Xvfb with openbox.
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QTest>
@@ -52,6 +53,8 @@ class tst_WindowManager : public QObject {
     void openProjectBringsBackAMinimizedWindow();
 
   private:
+    QWidget* Show(const QString& window);
+    std::unique_ptr<QDialog> dialog_;
     qm::test::RecordingPrompts prompts_;
     qm::test::ScriptedFileDialogs dialogs_;
     std::unique_ptr<qm::test::MemorySettings> settings_;
@@ -75,10 +78,33 @@ void tst_WindowManager::cleanup() {
             w->close();
         }
     }
+    dialog_.reset();
     main_.reset();
     // The closed windows go from the event loop; none may be left for the next case.
     QTRY_VERIFY(std::all_of(closed.begin(), closed.end(),
                             [](const QPointer<QWidget>& w) { return w.isNull(); }));
+}
+
+// Shows a window as its command shows it; a dialog without waiting in exec().
+QWidget* tst_WindowManager::Show(const QString& window) {
+    QWidget* w = main_.get();
+    if (window == QLatin1String("frmHelp")) {
+        main_->Guidelines();
+        w = TopLevel<frmHelp>();
+    } else if (window == QLatin1String("frmFileList")) {
+        main_->OpenProject();
+        w = TopLevel<frmFileList>();
+    } else if (window == QLatin1String("frmHeaderFooter")) {
+        dialog_ = std::make_unique<frmHeaderFooter>(*settings_, main_.get());
+        w = dialog_.get();
+    } else if (window == QLatin1String("frmAbout")) {
+        dialog_ = std::make_unique<frmAbout>(main_.get());
+        w = dialog_.get();
+    }
+    if (w != nullptr) {
+        w->show();
+    }
+    return w;
 }
 
 void tst_WindowManager::designSizesAreOuterSizes_data() {
@@ -87,19 +113,14 @@ void tst_WindowManager::designSizesAreOuterSizes_data() {
     QTest::newRow("main window") << "frmQuillmark" << QSize(9360, 5490);
     QTest::newRow("guidelines window") << "frmHelp" << QSize(8670, 6540);
     QTest::newRow("project window") << "frmFileList" << QSize(6840, 7200);
+    QTest::newRow("header and footer dialog") << "frmHeaderFooter" << QSize(6135, 3405);
+    QTest::newRow("about box") << "frmAbout" << QSize(7005, 3900);
 }
 
 void tst_WindowManager::designSizesAreOuterSizes() {
     QFETCH(QString, window);
     QFETCH(QSize, twips);
-    QWidget* w = main_.get();
-    if (window == QLatin1String("frmHelp")) {
-        main_->Guidelines();
-        w = TopLevel<frmHelp>();
-    } else if (window == QLatin1String("frmFileList")) {
-        main_->OpenProject();
-        w = TopLevel<frmFileList>();
-    }
+    QWidget* w = Show(window);
     QVERIFY(w != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(w));
     // Framed by the window manager: a title bar at least.
@@ -111,40 +132,44 @@ void tst_WindowManager::designSizesAreOuterSizes() {
     QCOMPARE(w->frameGeometry().size(), outer);
 }
 
-// The two dialogs of fixed size keep every control where the design puts it, and their
-// controls reach to within 150 twips of the design's size: a frame of a title bar (21 pixels
-// under openbox) taken out of that size would cut their buttons or their licence box. So
-// their design size is the area inside the frame, and every control is shown whole.
+// The two dialogs of fixed size have controls that reach to within 150 twips of the design
+// size: inside a frame of that size (a title bar of 21 pixels under openbox) they move as
+// their layout allows, and every control is shown whole, apart from the others, with a margin
+// to the edges.
 void tst_WindowManager::dialogsShowEveryControlWhole_data() {
     QTest::addColumn<QString>("window");
-    QTest::addColumn<QSize>("twips");
-    QTest::newRow("header and footer dialog") << "frmHeaderFooter" << QSize(6135, 3405);
-    QTest::newRow("about box") << "frmAbout" << QSize(7005, 3900);
+    QTest::newRow("header and footer dialog") << "frmHeaderFooter";
+    QTest::newRow("about box") << "frmAbout";
 }
 
 void tst_WindowManager::dialogsShowEveryControlWhole() {
     QFETCH(QString, window);
-    QFETCH(QSize, twips);
-    // Shown as their commands show them, without waiting in exec().
-    std::unique_ptr<QDialog> dialog;
-    if (window == QLatin1String("frmHeaderFooter")) {
-        dialog = std::make_unique<frmHeaderFooter>(*settings_, main_.get());
-    } else {
-        dialog = std::make_unique<frmAbout>(main_.get());
-    }
-    dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    QTRY_VERIFY(Frame(dialog.get()).height() > 0);
+    QWidget* dialog = Show(window);
+    QVERIFY(dialog != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QTRY_VERIFY(Frame(dialog).height() > 0);
     QTest::qWait(500);
-    QCOMPARE(dialog->size(), Twips::SizeToPixels(twips.width(), twips.height()));
-    int controls = 0;
+    QVERIFY(dialog->size().height() < dialog->frameGeometry().height());
+    // Still of fixed size.
+    QCOMPARE(dialog->minimumSize(), dialog->size());
+    QCOMPARE(dialog->maximumSize(), dialog->size());
+    const QRect inside = dialog->rect().adjusted(4, 4, -4, -4);
+    QList<const QWidget*> shown;
     for (const QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child->isVisible()) {
-            ++controls;
-            QVERIFY2(dialog->rect().contains(child->geometry()), qPrintable(child->objectName()));
+        if (child->isVisible() && child->objectName() != QLatin1String("Line1")) {
+            QVERIFY2(inside.contains(child->geometry()), qPrintable(child->objectName()));
+            // The boxes and buttons stay apart (a label may reach under its box, as designed).
+            if (qobject_cast<const QLabel*>(child) == nullptr) {
+                for (const QWidget* other : shown) {
+                    QVERIFY2(qobject_cast<const QLabel*>(other) != nullptr ||
+                                 !other->geometry().intersects(child->geometry()),
+                             qPrintable(other->objectName() + " " + child->objectName()));
+                }
+            }
+            shown << child;
         }
     }
-    QVERIFY(controls > 0);
+    QVERIFY(shown.size() >= 5);
 }
 
 void tst_WindowManager::openProjectBringsBackAMinimizedWindow() {

@@ -5,10 +5,14 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
+
+#include <algorithm>
 
 #include "ui/platform/AppLook.h"
 #include "ui/platform/KeyboardAccess.h"
 #include "ui/platform/MakeControl.h"
+#include "ui/platform/OuterSize.h"
 #include "ui/platform/Twips.h"
 
 namespace {
@@ -51,7 +55,6 @@ frmAbout::frmAbout(QWidget* parent)
     setObjectName(QStringLiteral("frmAbout"));
     setWindowIcon(AppLook::ProgramIcon());
     setModal(true);
-    setFixedSize(Twips::SizeToPixels(7005, 3900));
 
     Label1 = MakeControl<QLabel>(this, "Label1", {120, 240, 2775, 255},
                                  QStringLiteral("Quillmark project"));
@@ -64,7 +67,7 @@ frmAbout::frmAbout(QWidget* parent)
     Rule(this, 0, Qt::white, 120, 5669, 2);
     Rule(this, 1, QColor(128, 128, 128), 120, 5684, 1);
 
-    txtLicense = MakeControl<QPlainTextEdit>(this, "txtLicense", {120, 1200, 5655, 2535});
+    txtLicense = MakeControl<QPlainTextEdit>(this, "txtLicense", kLicenseDesign);
     txtLicense->setPlainText(QString::fromUtf8(kLicence));
     // Locked: it scrolls and can be selected and copied, and lets Enter and Esc reach the box.
     txtLicense->setReadOnly(true);
@@ -80,5 +83,21 @@ frmAbout::frmAbout(QWidget* parent)
     setWindowTitle(QStringLiteral("About ") + AppLook::ProductName());
     lblVersion->setText(QStringLiteral("Version ") + AppLook::VersionText());
     cmdOK->setFocus();
+    // The design size is the outer one: the frame comes off the client area once it is known.
+    OuterSize::ApplyFixed(this, Twips::SizeToPixels(kOuterWidth, kOuterHeight));
     KeyboardAccess::Prepare(this, {}, {{"txtLicense", "License"}, {"cmdOK", "OK"}});
+}
+
+TwipsRect frmAbout::LicenseFitted(int innerWidth, int innerHeight) {
+    constexpr int kMargin = 120;
+    TwipsRect r = kLicenseDesign;
+    r.height = std::max(0, std::min(r.height, innerHeight - r.top - kMargin));
+    r.width = std::max(0, std::min(r.width, innerWidth - r.left));
+    return r;
+}
+
+void frmAbout::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    Twips::Place(txtLicense,
+                 LicenseFitted(Twips::FromPixelsX(width()), Twips::FromPixelsY(height())));
 }

@@ -2,7 +2,10 @@
 
 #include <QDialog>
 
+#include "ui/platform/TwipsRect.h"
+
 class QLabel;
+class QResizeEvent;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -12,6 +15,18 @@ class frmAbout : public QDialog {
 
   public:
     explicit frmAbout(QWidget* parent = nullptr);
+
+    // The box's size with its frame, in twips.
+    static constexpr int kOuterWidth = 7005;
+    static constexpr int kOuterHeight = 3900;
+    static constexpr TwipsRect kLicenseDesign = {120, 1200, 5655, 2535};
+    // The licence box in a client area of the given size, in twips: its design place where
+    // that leaves 120 twips below it, else as much shorter as the frame takes off the design
+    // size, so it ends 120 twips above the bottom edge.
+    static TwipsRect LicenseFitted(int innerWidth, int innerHeight);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     QLabel* Label1 = nullptr;
