@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -274,6 +275,18 @@ void frmFileList::closeEvent(QCloseEvent* event) {
 }
 
 bool frmFileList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstFiles && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+        // The entry that shows the focus frame is selected with it, so Enter and Delete work
+        // at once; a click selects the entry clicked instead.
+        QListWidgetItem* item = lstFiles->currentItem();
+        if (item == nullptr) {
+            item = lstFiles->item(0);
+        }
+        if (item != nullptr && lstFiles->selectedItems().isEmpty()) {
+            lstFiles->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+        }
+    }
     if (watched == lstFiles && event->type() == QEvent::KeyPress) {
         // Enter on an entry does what a double-click on it does, for those without a mouse.
         const auto* key = static_cast<QKeyEvent*>(event);
