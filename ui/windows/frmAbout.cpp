@@ -54,6 +54,7 @@ frmAbout::frmAbout(QWidget* parent)
                           Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowIcon(AppLook::ProgramIcon());
+    AppLook::UseControlFont(this);
     setModal(true);
 
     Label1 = MakeControl<QLabel>(this, "Label1", {120, 240, 2775, 255},

@@ -103,6 +103,7 @@ frmFileList::frmFileList(qm::Prompts& prompts, FileDialogs& dialogs, qm::Setting
     setObjectName(QStringLiteral("frmFileList"));
     setWindowTitle(QStringLiteral("Project"));
     setWindowIcon(AppLook::ProgramIcon());
+    AppLook::UseControlFont(this);
     AccessibleWindow::Register(this);
     CreateControls();
     new FileListActions(

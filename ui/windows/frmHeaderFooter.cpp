@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "report/settings/Settings.h"
+#include "ui/platform/AppLook.h"
 #include "ui/platform/KeyboardAccess.h"
 #include "ui/platform/MakeControl.h"
 #include "ui/platform/OuterSize.h"
@@ -69,6 +70,7 @@ frmHeaderFooter::frmHeaderFooter(qm::Settings& settings, QWidget* parent)
       settings_(settings) {
     setObjectName(QStringLiteral("frmHeaderFooter"));
     setWindowTitle(QStringLiteral("Set Header and Footer"));
+    AppLook::UseControlFont(this);
     setModal(true);
 
     const Layout d = Design();

@@ -67,6 +67,7 @@ frmHelp::frmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Help"));
     setWindowIcon(AppLook::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
+    AppLook::UseControlFont(this);
     AccessibleWindow::Register(this);
 
     RichTextBox1 = MakeControl<QTextBrowser>(this, "RichTextBox1", layout_.RichTextBox1);

@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include "core/base/AppInfo.h"
@@ -83,6 +85,7 @@ frmQuillmark::frmQuillmark(qm::Prompts& prompts, FileDialogs& dialogs, qm::Setti
                            QWidget* parent)
     : QMainWindow(parent), prompts_(prompts), dialogs_(dialogs), settings_(settings) {
     setObjectName(QStringLiteral("frmQuillmark"));
+    AppLook::UseControlFont(this);
     setWindowIcon(AppLook::ProgramIcon());
     CreateControls();
     CreateMenus();
@@ -122,6 +125,21 @@ void frmQuillmark::CreateControls() {
         MakeControl<QLabel>(client_, "lblReport", {120, 480, 975, 255}, QStringLiteral("Report:"));
 
     wbOutput = MakeControl<QWebEngineView>(client_, "wbOutput", layout_.wbOutput);
+    // The pane's own menu: "Save page" saves the report as Save Report does (the pane may show
+    // the short page of a large one), and the page's source is not offered, as the pane opens
+    // no window to show it in.
+    wbOutput->pageAction(QWebEnginePage::ViewSource)->setVisible(false);
+    connect(wbOutput->page()->profile(), &QWebEngineProfile::downloadRequested, this,
+            [this](QWebEngineDownloadRequest* download) {
+                if (download->page() != wbOutput->page()) {
+                    return;
+                }
+                const bool savePage = download->isSavePageDownload();
+                download->cancel();
+                if (savePage) {
+                    QTimer::singleShot(0, this, &frmQuillmark::SaveReport);
+                }
+            });
     connect(wbOutput->page(), &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
                 RendererEnded(static_cast<int>(status), exitCode);
