@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QList>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/ui/UiTest.h"
+#include "ui/platform/QtFileDialogs.h"
+#include "ui/platform/QtPrompts.h"
 #include "ui/platform/Twips.h"
 #include "ui/windows/frmAbout.h"
 #include "ui/windows/frmFileList.h"
@@ -51,6 +54,8 @@ class tst_WindowManager : public QObject {
     void dialogsShowEveryControlWhole_data();
     void dialogsShowEveryControlWhole();
     void openProjectBringsBackAMinimizedWindow();
+    void fixedWindowsOfferNeitherMinimizeNorMaximize_data();
+    void fixedWindowsOfferNeitherMinimizeNorMaximize();
 
   private:
     QWidget* Show(const QString& window);
@@ -188,6 +193,72 @@ void tst_WindowManager::openProjectBringsBackAMinimizedWindow() {
     QVERIFY(project->isVisible());
     QTRY_VERIFY(QApplication::activeWindow() == project);
     QCOMPARE(TopLevel<frmFileList>(), project);
+}
+
+// A property of a window as xprop reads it.
+QString Property(const QWidget* w, const char* name) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(w->winId()), QString::fromLatin1(name)});
+    xprop.waitForFinished(10000);
+    return QString::fromLocal8Bit(xprop.readAllStandardOutput());
+}
+
+bool Hidden(const QWidget* w) {
+    return Property(w, "_NET_WM_STATE").contains(QLatin1String("_NET_WM_STATE_HIDDEN"));
+}
+
+// A dialog of fixed size or a message box offers no maximize. Openbox offers minimize on every
+// dialog whatever it asks for, and minimizing a modal one took the main window with it and
+// left nothing on the screen: the dialog comes back at once, with the main window.
+void tst_WindowManager::fixedWindowsOfferNeitherMinimizeNorMaximize_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("header and footer dialog") << "frmHeaderFooter";
+    QTest::newRow("about box") << "frmAbout";
+    QTest::newRow("message box") << "message";
+    QTest::newRow("retry box") << "retry";
+    QTest::newRow("open dialog") << "open";
+}
+
+void tst_WindowManager::fixedWindowsOfferNeitherMinimizeNorMaximize() {
+    QFETCH(QString, window);
+    const auto check = [this, window](QWidget* w) {
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_VERIFY(Property(w, "_NET_WM_ALLOWED_ACTIONS").contains(QLatin1String("CLOSE")));
+        const QString actions = Property(w, "_NET_WM_ALLOWED_ACTIONS");
+        QVERIFY2(actions.contains(QLatin1String("_NET_WM_ACTION_MOVE")), qPrintable(actions));
+        if (window != QLatin1String("open")) {  // a file dialog may grow
+            QVERIFY2(!actions.contains(QLatin1String("MAXIMIZE")), qPrintable(actions));
+        }
+        // Minimized as the title bar's button does it.
+        w->showMinimized();
+        QTRY_VERIFY(Hidden(w) || w->isMinimized());
+        QTRY_VERIFY(!w->isMinimized() && !Hidden(w));
+        QVERIFY(w->isVisible());
+        QTRY_VERIFY(!main_->isMinimized() && !Hidden(main_.get()));
+    };
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    bool checked = false;
+    qm::test::WhenModalOpens([&](QWidget* box) {
+        check(box);
+        checked = true;
+        box->close();
+    });
+    QtPrompts prompts;
+    QtFileDialogs dialogs;
+    if (window == QLatin1String("frmHeaderFooter")) {
+        main_->findChild<QAction*>(QStringLiteral("mnuHeaderFooter"))->trigger();
+    } else if (window == QLatin1String("frmAbout")) {
+        main_->findChild<QAction*>(QStringLiteral("mnuHelpAbout"))->trigger();
+    } else if (window == QLatin1String("message")) {
+        prompts.ShowMessage("The file  does not exists.", qm::MessageIcon::Information);
+    } else if (window == QLatin1String("retry")) {
+        prompts.AskRetry("Permission denied");
+    } else {
+        dialogs.GetOpenFileNames(main_.get(), QStringLiteral("Add Files"), {}, 0, {});
+    }
+    QVERIFY(checked);
 }
 
 QM_UI_TEST_MAIN(tst_WindowManager)

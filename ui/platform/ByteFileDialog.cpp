@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ui/platform/ModalWindow.h"
 #include "ui/platform/PathText.h"
 
 namespace {
@@ -85,6 +86,7 @@ ByteFileDialog::ByteFileDialog(QWidget* parent, const QString& caption, Mode mod
     setObjectName(QStringLiteral("byteFileDialog"));
     setWindowTitle(caption);
     setSizeGripEnabled(true);
+    ModalWindow::KeepShown(this);
 
     lookIn_ = new QLineEdit(this);
     lookIn_->setObjectName(QStringLiteral("lookInEdit"));

@@ -4,6 +4,7 @@
 
 #include "ui/platform/ByteFileDialog.h"
 #include "ui/platform/ByteText.h"
+#include "ui/platform/ModalWindow.h"
 #include "ui/platform/PathText.h"
 
 void QtFileDialogs::ConfigureOpen(ByteFileDialog& dialog, const OpenDialogState& state) {
@@ -44,6 +45,7 @@ bool QtFileDialogs::GetOpenFileName(QWidget* parent, OpenDialogState& state) {
 
 std::optional<QString> QtFileDialogs::GetSaveFileName(QWidget* parent) {
     QFileDialog dialog(parent);
+    ModalWindow::KeepShown(&dialog);
     ConfigureSave(dialog, lastSaveName_);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;

@@ -12,6 +12,7 @@
 #include "ui/platform/AppLook.h"
 #include "ui/platform/KeyboardAccess.h"
 #include "ui/platform/MakeControl.h"
+#include "ui/platform/ModalWindow.h"
 #include "ui/platform/OuterSize.h"
 #include "ui/platform/Twips.h"
 
@@ -56,6 +57,7 @@ frmAbout::frmAbout(QWidget* parent)
     setWindowIcon(AppLook::ProgramIcon());
     AppLook::UseControlFont(this);
     setModal(true);
+    ModalWindow::KeepShown(this);
 
     Label1 = MakeControl<QLabel>(this, "Label1", {120, 240, 2775, 255},
                                  QStringLiteral("Quillmark project"));

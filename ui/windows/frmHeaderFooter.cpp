@@ -12,6 +12,7 @@
 #include "ui/platform/AppLook.h"
 #include "ui/platform/KeyboardAccess.h"
 #include "ui/platform/MakeControl.h"
+#include "ui/platform/ModalWindow.h"
 #include "ui/platform/OuterSize.h"
 #include "ui/platform/Twips.h"
 #include "ui/windows/HeaderFooterText.h"
@@ -72,6 +73,7 @@ frmHeaderFooter::frmHeaderFooter(qm::Settings& settings, QWidget* parent)
     setWindowTitle(QStringLiteral("Set Header and Footer"));
     AppLook::UseControlFont(this);
     setModal(true);
+    ModalWindow::KeepShown(this);
 
     const Layout d = Design();
     Label1 = MakeControl<QLabel>(this, "Label1", d.Label1, QStringLiteral("Header:"));
