@@ -16,6 +16,7 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include "core/base/AppInfo.h"
@@ -26,6 +27,7 @@
 #include "report/page/FileReport.h"
 #include "report/page/PinnedReading.h"
 #include "report/settings/Settings.h"
+#include "ui/platform/AccessibleWindow.h"
 #include "ui/platform/AppLook.h"
 #include "ui/platform/ByteText.h"
 #include "ui/platform/EventLoop.h"
@@ -86,6 +88,7 @@ frmQuillmark::frmQuillmark(qm::Prompts& prompts, FileDialogs& dialogs, qm::Setti
     : QMainWindow(parent), prompts_(prompts), dialogs_(dialogs), settings_(settings) {
     setObjectName(QStringLiteral("frmQuillmark"));
     AppLook::UseControlFont(this);
+    AccessibleWindow::Prepare();
     setWindowIcon(AppLook::ProgramIcon());
     CreateControls();
     CreateMenus();
@@ -140,6 +143,13 @@ void frmQuillmark::CreateControls() {
                     QTimer::singleShot(0, this, &frmQuillmark::SaveReport);
                 }
             });
+    // A page without a title (the empty one shown before the first parse) is named as the pane
+    // is, so that a screen reader names the document it reads.
+    connect(wbOutput, &QWebEngineView::loadFinished, this, [this](bool) {
+        wbOutput->page()->runJavaScript(
+            QStringLiteral("if (!document.title) document.title = 'Report';"),
+            QWebEngineScript::ApplicationWorld);
+    });
     connect(wbOutput->page(), &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
                 RendererEnded(static_cast<int>(status), exitCode);
