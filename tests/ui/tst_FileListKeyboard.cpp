@@ -341,6 +341,8 @@ void tst_FileListKeyboard::keysWorkFromTheFirstFocus() {
     QTRY_VERIFY(list->hasFocus());
     QCOMPARE(list->selectedItems().size(), 1);
     QCOMPARE(list->currentRow(), removed);
+    // Only a click is a click: the focus alone leaves the Root Path box empty.
+    QCOMPARE(root->text().isEmpty(), how != QLatin1String("click"));
     const std::vector<std::string> before = win.w.Entries();
     QTest::keyClick(list, Qt::Key_Delete);
     std::vector<std::string> after = before;

@@ -99,6 +99,13 @@ QWidget* tst_WindowManager::Show(const QString& window) {
     } else if (window == QLatin1String("frmFileList")) {
         main_->OpenProject();
         w = TopLevel<frmFileList>();
+    } else if (window == QLatin1String("frmFileList at start")) {
+        // As a folder named on the command line opens it: at once, before the main window is
+        // framed.
+        main_ = std::make_unique<frmQuillmark>(prompts_, dialogs_, *settings_);
+        main_->show();
+        main_->OpenProjectWith({});
+        w = TopLevel<frmFileList>();
     } else if (window == QLatin1String("frmHeaderFooter")) {
         dialog_ = std::make_unique<frmHeaderFooter>(*settings_, main_.get());
         w = dialog_.get();
@@ -118,6 +125,7 @@ void tst_WindowManager::designSizesAreOuterSizes_data() {
     QTest::newRow("main window") << "frmQuillmark" << QSize(9360, 5490);
     QTest::newRow("guidelines window") << "frmHelp" << QSize(8670, 6540);
     QTest::newRow("project window") << "frmFileList" << QSize(6840, 7200);
+    QTest::newRow("project window, opened at start") << "frmFileList at start" << QSize(6840, 7200);
     QTest::newRow("header and footer dialog") << "frmHeaderFooter" << QSize(6135, 3405);
     QTest::newRow("about box") << "frmAbout" << QSize(7005, 3900);
 }
