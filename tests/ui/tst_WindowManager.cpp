@@ -238,8 +238,11 @@ void tst_WindowManager::fixedWindowsOfferNeitherMinimizeNorMaximize() {
         if (window != QLatin1String("open")) {  // a file dialog may grow
             QVERIFY2(!actions.contains(QLatin1String("MAXIMIZE")), qPrintable(actions));
         }
-        // Minimized as the title bar's button does it.
-        w->showMinimized();
+        // Minimized as the title bar's button does it: by the window manager, once it is done
+        // placing the window (it drops a request that comes while it places it).
+        QTest::qWait(1000);
+        QVERIFY(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"),
+                                                              QString::number(w->winId())}) == 0);
         QTRY_VERIFY(Hidden(w) || w->isMinimized());
         QTRY_VERIFY(!w->isMinimized() && !Hidden(w));
         QVERIFY(w->isVisible());
