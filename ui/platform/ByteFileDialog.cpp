@@ -153,6 +153,14 @@ ByteFileDialog::ByteFileDialog(QWidget* parent, const QString& caption, Mode mod
     }
     resize(560, 380);
     SetFolder({});
+    // As in other file dialogs: a name can be typed at once, Tab leads to the listing.
+    name_->setFocus();
+    setTabOrder(name_, types_);
+    setTabOrder(types_, open_);
+    setTabOrder(open_, cancel);
+    setTabOrder(cancel, lookIn_);
+    setTabOrder(lookIn_, up_);
+    setTabOrder(up_, list_);
 }
 
 QString ByteFileDialog::Shown(const std::string& name) {
