@@ -18,6 +18,10 @@
 
 namespace {
 
+// The design places of the two controls that reach the edges.
+constexpr TwipsRect kLicenseDesign = {120, 1200, 5655, 2535};
+constexpr TwipsRect kOkDesign = {5880, 120, 1020, 345};
+
 const char* const kRights = "Copyright \u00a9 2026 the authors of the Quillmark project.";
 
 const char* const kLicence =
@@ -77,7 +81,7 @@ frmAbout::frmAbout(QWidget* parent)
     txtLicense->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtLicense->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    cmdOK = MakeControl<QPushButton>(this, "cmdOK", {5880, 120, 1020, 345}, QStringLiteral("OK"));
+    cmdOK = MakeControl<QPushButton>(this, "cmdOK", kOkDesign, QStringLiteral("OK"));
     cmdOK->setDefault(true);
     // Esc rejects the dialog, which closes it just as OK does.
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -91,16 +95,22 @@ frmAbout::frmAbout(QWidget* parent)
     KeyboardAccess::Prepare(this, {}, {{"txtLicense", "License"}, {"cmdOK", "OK"}});
 }
 
-TwipsRect frmAbout::LicenseFitted(int innerWidth, int innerHeight) {
+frmAbout::Layout frmAbout::Fitted(int innerWidth, int innerHeight) {
     constexpr int kMargin = 120;
-    TwipsRect r = kLicenseDesign;
-    r.height = std::max(0, std::min(r.height, innerHeight - r.top - kMargin));
-    r.width = std::max(0, std::min(r.width, innerWidth - r.left));
-    return r;
+    constexpr int kEdge = 60;
+    Layout l{kLicenseDesign, kOkDesign};
+    l.cmdOK.left = std::min(l.cmdOK.left, innerWidth - kEdge - l.cmdOK.width);
+    const int gap = kOkDesign.left - (kLicenseDesign.left + kLicenseDesign.width);
+    l.txtLicense.width =
+        std::max(0, std::min(l.txtLicense.width, l.cmdOK.left - gap - l.txtLicense.left));
+    l.txtLicense.height =
+        std::max(0, std::min(l.txtLicense.height, innerHeight - l.txtLicense.top - kMargin));
+    return l;
 }
 
 void frmAbout::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    Twips::Place(txtLicense,
-                 LicenseFitted(Twips::FromPixelsX(width()), Twips::FromPixelsY(height())));
+    const Layout l = Fitted(Twips::FromPixelsX(width()), Twips::FromPixelsY(height()));
+    Twips::Place(txtLicense, l.txtLicense);
+    Twips::Place(cmdOK, l.cmdOK);
 }

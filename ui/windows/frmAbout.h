@@ -19,11 +19,15 @@ class frmAbout : public QDialog {
     // The box's size with its frame, in twips.
     static constexpr int kOuterWidth = 7005;
     static constexpr int kOuterHeight = 3900;
-    static constexpr TwipsRect kLicenseDesign = {120, 1200, 5655, 2535};
-    // The licence box in a client area of the given size, in twips: its design place where
-    // that leaves 120 twips below it, else as much shorter as the frame takes off the design
-    // size, so it ends 120 twips above the bottom edge.
-    static TwipsRect LicenseFitted(int innerWidth, int innerHeight);
+    // The two controls that reach the edges, in a client area of the given size, in twips:
+    // their design places where they leave 120 twips below the licence box and 60 twips right
+    // of the button; else the licence box ends 120 twips above the bottom edge, and the
+    // button moves left with the box narrowing beside it.
+    struct Layout {
+        TwipsRect txtLicense, cmdOK;
+        bool operator==(const Layout&) const = default;
+    };
+    static Layout Fitted(int innerWidth, int innerHeight);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

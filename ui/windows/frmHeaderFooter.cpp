@@ -43,6 +43,8 @@ QPushButton* Button(QWidget* parent, const char* name, const TwipsRect& place,
 constexpr int kAbove = 240;
 constexpr int kBetween = 195;
 constexpr int kMargin = 120;
+// The least room between a control and the right edge.
+constexpr int kEdge = 60;
 
 }  // namespace
 
@@ -58,9 +60,15 @@ frmHeaderFooter::Layout frmHeaderFooter::Fitted(int innerWidth, int innerHeight)
     const int boxes = std::max(0, (top - kMargin - kAbove - kBetween) / 2);
     l.txtHeader.height = l.txtFooter.height = std::min(l.txtFooter.height, boxes);
     l.txtFooter.top = l.Label2.top = l.txtHeader.top + l.txtHeader.height + kBetween;
-    // A frame wider than the design's leaves the controls their place but keeps them inside.
+    // A frame wider than the design's leaves the controls their place where they stay
+    // kEdge from the right edge; else the boxes narrow and the buttons move left.
     for (TwipsRect* r : {&l.txtHeader, &l.txtFooter}) {
-        r->width = std::max(0, std::min(r->width, innerWidth - r->left));
+        r->width = std::max(0, std::min(r->width, innerWidth - kEdge - r->left));
+    }
+    const int over = l.cmdCancel.left + l.cmdCancel.width + kEdge - innerWidth;
+    if (over > 0) {
+        l.cmdOK.left -= over;
+        l.cmdCancel.left -= over;
     }
     return l;
 }

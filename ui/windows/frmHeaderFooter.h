@@ -31,7 +31,9 @@ class frmHeaderFooter : public QDialog {
     // Where the controls go in a client area of the given size, in twips. Where the design
     // places fit (120 twips under the buttons), they are kept; a frame that takes more off the
     // design size raises the buttons to 120 twips above the bottom edge and takes the height
-    // they need from the two text boxes alike, so the footer box and its label move up.
+    // they need from the two text boxes alike, so the footer box and its label move up; a
+    // frame wider than the design's narrows the boxes and moves the buttons left, keeping them
+    // 60 twips from the right edge.
     struct Layout {
         TwipsRect Label1, txtHeader, Label2, txtFooter, cmdOK, cmdCancel;
         bool operator==(const Layout&) const = default;
