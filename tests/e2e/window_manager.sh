@@ -73,11 +73,11 @@ deadline=$((SECONDS + 60))
 until find_window '^Help$'; do
   [ "$SECONDS" -lt "$deadline" ] || fail "F1 did not open the guidelines window"
   xdotool windowactivate --sync "$main_wid" 2>/dev/null || xdotool windowfocus "$main_wid" 2>/dev/null || true
-  xdotool key --clearmodifiers F1
+  press F1
   wait_until 3 find_window '^Help$' || true
 done
 check_outer "guidelines window" "$help_outer"
-xdotool key --clearmodifiers Escape
+press Escape
 wait_until 15 bash -c "! xdotool search --all --pid $app_pid --name '^Help\$' >/dev/null 2>&1" ||
   fail "Esc did not close the guidelines window"
 
@@ -86,7 +86,7 @@ press_on_main() {
   xdotool windowactivate --sync "$main_wid" 2>/dev/null || xdotool windowfocus "$main_wid" 2>/dev/null || true
   local key
   for key in "$@"; do
-    xdotool key --clearmodifiers "$key"
+    press "$key"
     sleep 0.3
   done
 }
@@ -108,13 +108,13 @@ check_outer "project window" "$project_outer"
 # The Edit and Help menus have no access key: File's, then the arrow keys along the bar.
 open_with '^Set Header and Footer$' "header and footer dialog" alt+f Right Down Return
 check_outer "header and footer dialog" "$header_footer_outer"
-xdotool key --clearmodifiers Escape
+press Escape
 wait_until 15 bash -c "! xdotool search --all --pid $app_pid --name '^Set Header and Footer\$' >/dev/null 2>&1" ||
   fail "Esc did not close the header and footer dialog"
 
 open_with '^About Quillmark$' "about box" alt+f Right Right Down Return
 check_outer "about box" "$about_outer"
-xdotool key --clearmodifiers Escape
+press Escape
 wait_until 15 bash -c "! xdotool search --all --pid $app_pid --name '^About Quillmark\$' >/dev/null 2>&1" ||
   fail "Esc did not close the about box"
 
@@ -123,9 +123,9 @@ deadline=$((SECONDS + 60))
 while running; do
   [ "$SECONDS" -lt "$deadline" ] || fail "File > Exit did not end the program"
   xdotool windowactivate --sync "$main_wid" 2>/dev/null || true
-  xdotool key --clearmodifiers alt+f
+  press alt+f
   wait_until 5 menu_open || continue
-  xdotool key --clearmodifiers x
+  press x
   wait_until 5 stopped || true
 done
 status=0
