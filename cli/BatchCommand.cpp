@@ -9,10 +9,10 @@
 
 #include "cli/CheckCommand.h"
 #include "cli/CliPrompts.h"
-#include "cli/CliSettings.h"
 #include "cli/CommandLine.h"
 #include "cli/ErrorWords.h"
 #include "cli/PathArguments.h"
+#include "cli/RunSettings.h"
 #include "cli/StopSignals.h"
 #include "core/base/AppInfo.h"
 #include "core/base/Processors.h"
@@ -21,7 +21,6 @@
 #include "core/fs/TextFile.h"
 #include "report/page/FileReport.h"
 #include "report/project/ProjectGenerator.h"
-#include "report/settings/SettingsStore.h"
 #include "report/site/SiteGenerator.h"
 
 namespace qm::cli {
@@ -32,37 +31,6 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-// Loads --header-file and --footer-file; false (after a message) when one cannot be read.
-// The reading is settled here, once for the run: --extended or --no-extended, else the stored
-// setting.
-bool LoadOverrides(const CommandLine& cl, CliSettings& settings, Console& console) {
-    settings.OverrideReading(cl.extended ? (*cl.extended ? Reading::kExtended : Reading::kDefault)
-                                         : settings.ReadingMode());
-    const auto load = [&](const std::string& option, const std::string& path, std::string& text) {
-        try {
-            text = ReadWholeText(path);
-            return true;
-        } catch (const std::exception& e) {
-            console.Line(option + " " + path + ": " + ErrorWords(e));
-            return false;
-        }
-    };
-    std::string text;
-    if (cl.headerFile) {
-        if (!load("--header-file", *cl.headerFile, text)) {
-            return false;
-        }
-        settings.OverrideHeader(text);
-    }
-    if (cl.footerFile) {
-        if (!load("--footer-file", *cl.footerFile, text)) {
-            return false;
-        }
-        settings.OverrideFooter(text);
-    }
-    return true;
-}
-
 // Whether both paths lead to the same existing file.
 bool SameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
@@ -70,9 +38,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
-    SettingsStore store;
-    CliSettings settings(store);
-    if (!LoadOverrides(cl, settings, console)) {
+    std::optional<FixedPageSettings> settings = RunPageSettings(cl, console);
+    if (!settings) {
         return kFailed;
     }
     // Checked first, as the main window does before Parse, so that nothing is written.
@@ -97,7 +64,7 @@ int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
     CliPrompts prompts(console);
     std::string page;
     try {
-        page = CreateFileReport(cl.file, settings, prompts);
+        page = CreateFileReport(cl.file, *settings, prompts);
     } catch (const std::exception& e) {
         console.Line(cl.file + ": " + ErrorWords(e));
         return kFailed;
@@ -160,9 +127,9 @@ bool MakeOutputFolder(const std::vector<std::string>& entries, const std::string
 
 int RunProject(const CommandLine& cl, Console& console) {
     const StopSignals stopSignals;
-    SettingsStore store;
-    CliSettings settings(store);
-    if (!LoadOverrides(cl, settings, console)) {
+    // Read once, before the first page: no page asks the store again.
+    std::optional<FixedPageSettings> settings = RunPageSettings(cl, console);
+    if (!settings) {
         return kFailed;
     }
 
@@ -202,9 +169,9 @@ int RunProject(const CommandLine& cl, Console& console) {
 
     GenerateResult result;
     try {
-        result = cl.site ? site::GenerateSite(entries, root, output, settings, prompts, hooks,
+        result = cl.site ? site::GenerateSite(entries, root, output, *settings, prompts, hooks,
                                               {cl.sourceEncoding.value_or("")})
-                         : Generate(entries, root, output, settings, prompts, hooks);
+                         : Generate(entries, root, output, *settings, prompts, hooks);
     } catch (const std::exception& e) {
         console.EndProgress();
         console.Line(ErrorWords(e));
@@ -261,7 +228,16 @@ void TellRefusedFile(const CommandLine::Item& item, Console& console) {
 int BatchCommand::Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
                       bool errIsTerminal) {
     Console console(err, errIsTerminal);
-    const CommandLine cl = CommandLine::Parse(args);
+    CommandLine cl = CommandLine::ParseArguments(args);
+    if (cl.error.empty() && cl.command != CommandLine::Command::Help &&
+        cl.command != CommandLine::Command::Version) {
+        // A project file that cannot be taken is said so alone: the usage is not what is wrong.
+        if (!TakeProjectFile(cl)) {
+            console.Line(cl.error);
+            return kUsage;
+        }
+        cl.Require();
+    }
     if (!cl.error.empty()) {
         console.Line(cl.error);
         const std::string usage = CommandLine::Usage();

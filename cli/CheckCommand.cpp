@@ -21,6 +21,7 @@
 #include "cli/CliPrompts.h"
 #include "cli/ErrorWords.h"
 #include "cli/PathArguments.h"
+#include "cli/RunSettings.h"
 #include "cli/SarifWriter.h"
 #include "cli/StopSignals.h"
 #include "core/base/Processors.h"
@@ -34,7 +35,6 @@
 #include "core/fs/SourceRewrite.h"
 #include "core/fs/TextFile.h"
 #include "core/scan/Quillmark.h"
-#include "report/settings/SettingsStore.h"
 
 namespace qm::cli {
 
@@ -481,6 +481,9 @@ bool CheckCommand::Reaches(long hundredths, const std::string& minimum) {
 }
 
 int CheckCommand::Run(const CommandLine& cl, std::FILE* out, Console& console) {
+    // Read as the pages would be.
+    const Reading reading = RunReading(cl);
+    const char* const readingName = reading == Reading::kExtended ? "extended" : "default";
     int itemsFailed = 0;
     const std::vector<std::string> entries = Collect(cl, console, itemsFailed);
     std::unique_ptr<CheckWriter> writer;
@@ -495,14 +498,12 @@ int CheckCommand::Run(const CommandLine& cl, std::FILE* out, Console& console) {
         // Still a whole document for the tool that reads it (a CI upload of SARIF refuses an
         // empty file): one of no file.
         writer->Begin();
-        writer->End(CheckTotals{});
+        CheckTotals none;
+        none.SetRun(readingName, cl.projectFile);
+        writer->End(none);
         console.Line(NothingCollected(cl));
         return kFailed;
     }
-    // Read as the pages would be: --extended or --no-extended, else the stored setting.
-    SettingsStore store;
-    const Reading reading =
-        cl.extended ? (*cl.extended ? Reading::kExtended : Reading::kDefault) : store.ReadingMode();
     // Ctrl+C, SIGTERM or SIGHUP: no file is fixed after it, every fix under way is left undone
     // with its temporary gone, and the run ends with the summary and the status of the signal.
     const StopSignals stopSignals;
@@ -510,6 +511,7 @@ int CheckCommand::Run(const CommandLine& cl, std::FILE* out, Console& console) {
         RemoveStraysBeside(entries);
     }
     CheckTotals totals;
+    totals.SetRun(readingName, cl.projectFile);
     bool ok = itemsFailed == 0;
     long filesFixed = 0;
     long linesFixed = 0;
@@ -528,7 +530,7 @@ int CheckCommand::Run(const CommandLine& cl, std::FILE* out, Console& console) {
                      (linesFixed == 1 ? " line in " : " lines in ") + std::to_string(filesFixed) +
                      (filesFixed == 1 ? " file" : " files"));
     }
-    console.Line(totals.Summary());
+    console.Line(totals.Summary() + ", " + RunFacts(reading, cl));
     if (cl.minCoverage && !totals.HasCoverage() && Millionths(*cl.minCoverage) > 0) {
         console.Line("coverage n/a: no procedure was found, so --min-coverage " + *cl.minCoverage +
                      " is not met");

@@ -163,7 +163,17 @@ class JsonWriter : public CheckWriter {
         Key(j, 2, "files");
         j += std::to_string(totals.FilesRead()) + ",\n";
         Key(j, 2, "procedures");
-        j += std::to_string(totals.Procedures()) + "\n";
+        j += std::to_string(totals.Procedures()) + ",\n";
+        Key(j, 2, "projectFile");
+        if (totals.ProjectFile().empty()) {
+            j += "null";
+        } else {
+            AppendJsonString(j, totals.ProjectFile());
+        }
+        j += ",\n";
+        Key(j, 2, "reading");
+        AppendJsonString(j, totals.Reading());
+        j += "\n";
         j += "    },\n    \"tool\": \"quillmark-cli\",\n";
         Key(j, 1, "version");
         AppendJsonString(j, app::VersionText());

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/check/DocCheck.h"
 
@@ -40,11 +41,22 @@ class CheckTotals {
     // "files: 3, procedures: 9, documented: 6, coverage: 66.66%" ("coverage: n/a" of none).
     std::string Summary() const;
 
+    // How the run read its files ("default" or "extended") and the project file it took (a
+    // full path; empty when none), which the documents state beside the totals.
+    void SetRun(std::string reading, std::string projectFile) {
+        reading_ = std::move(reading);
+        projectFile_ = std::move(projectFile);
+    }
+    const std::string& Reading() const { return reading_; }
+    const std::string& ProjectFile() const { return projectFile_; }
+
   private:
     long files_ = 0;
     long filesRead_ = 0;
     long procedures_ = 0;
     long documented_ = 0;
+    std::string reading_ = "default";
+    std::string projectFile_;
 };
 
 // Writes the findings of a run as they are found, file by file in the order the files were

@@ -161,21 +161,9 @@ void FilterLeadingPaths(Parser& p) {
     }
 }
 
+// What project and check need is required once a project file had its say (Require).
 bool ProjectFinish(Parser& p) {
     FilterLeadingPaths(p);
-    CommandLine& cl = p.cl();
-    if (!cl.root) {
-        return p.Fail("project needs --root DIR");
-    }
-    if (!cl.output) {
-        return p.Fail("project needs --output DIR");
-    }
-    if (cl.items.empty()) {
-        return p.Fail("project needs at least one PATH");
-    }
-    if (cl.sourceEncoding && !cl.site) {
-        return p.Fail("--source-encoding goes with --site");
-    }
     return true;
 }
 
@@ -192,16 +180,14 @@ bool TakeSourceEncoding(Parser& p, const std::string& name) {
     return true;
 }
 
-bool CheckFinish(Parser& p) {
-    FilterLeadingPaths(p);
-    return p.cl().items.empty() ? p.Fail("check needs at least one PATH") : true;
-}
-
 // --format, --min-coverage, --select and --ignore, whose values the check itself knows.
 bool TakeCheckOption(Parser& p, const std::string& name) {
     std::string value;
     if (!p.Value(name, value)) {
         return false;
+    }
+    if (name == "--format") {
+        p.cl().formatGiven = true;
     }
     return CheckCommand::TakeOption(name, value, p.cl()) ||
            p.Fail(CheckCommand::OptionError(name, value));
@@ -228,10 +214,11 @@ bool TakeFilter(Parser& p, const std::string& name) {
 constexpr CommandSpec kCommands[] = {
     {"report", Command::Report, ReportOperand, ReportFinish},
     {"project", Command::Project, ProjectOperand, ProjectFinish},
-    {"check", Command::Check, ProjectOperand, CheckFinish},
+    {"check", Command::Check, ProjectOperand, ProjectFinish},
 };
 
 constexpr unsigned kPageCommands = Bit(Command::Report) | Bit(Command::Project);
+constexpr unsigned kRunCommands = kPageCommands | Bit(Command::Check);
 
 constexpr Option kOptions[] = {
     {"--header-file", nullptr, kPageCommands, TakeFileName<&CommandLine::headerFile>},
@@ -251,6 +238,8 @@ constexpr Option kOptions[] = {
     {"--no-extended", nullptr, kPageCommands | Bit(Command::Check), TakeReading<false>},
     {"--site", nullptr, Bit(Command::Project), TakeFlag<&CommandLine::site>},
     {"--source-encoding", nullptr, Bit(Command::Project), TakeSourceEncoding},
+    {"--config", nullptr, kRunCommands, TakeFileName<&CommandLine::config>},
+    {"--no-config", nullptr, kRunCommands, TakeFlag<&CommandLine::noConfig>},
 };
 
 // The names of the commands among `commands`, as "a", "a or b", "a, b or c".
@@ -327,6 +316,35 @@ bool Parser::Value(const std::string& name, std::string& value) {
 }  // namespace
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+    CommandLine cl = ParseArguments(args);
+    if (cl.error.empty()) {
+        cl.Require();
+    }
+    return cl;
+}
+
+void CommandLine::Require() {
+    const auto fail = [this](const char* message) {
+        if (error.empty()) {
+            error = message;
+        }
+    };
+    if (command == Command::Project) {
+        if (!root) {
+            fail("project needs --root DIR");
+        } else if (!output) {
+            fail("project needs --output DIR");
+        } else if (items.empty()) {
+            fail("project needs at least one PATH");
+        } else if (sourceEncoding && !site) {
+            fail("--source-encoding goes with --site");
+        }
+    } else if (command == Command::Check && items.empty()) {
+        fail("check needs at least one PATH");
+    }
+}
+
+CommandLine CommandLine::ParseArguments(const std::vector<std::string>& args) {
     CommandLine cl;
     // --help and --version win over everything else before "--", wherever they stand.
     for (const std::string& arg : args) {
@@ -367,6 +385,7 @@ std::string CommandLine::Usage() {
            "       quillmark-cli check [--filter vb|asp] [--format text|json|sarif]\n"
            "                     [--min-coverage P] [--fix] [--select KIND,...]\n"
            "                     [--ignore KIND,...] [--extended | --no-extended] PATH...\n"
+           "       (each also [--config FILE | --no-config])\n"
            "       quillmark-cli -h | --help | -v | --version\n";
 }
 
@@ -453,13 +472,22 @@ const char* const kHelpOptions =
     "                         (the names below, separated by commas; the option may\n"
     "                         be given again); the coverage is the same\n"
     "  --ignore KIND,...      check: report (and fix) no finding of these kinds\n"
+    "  --config FILE          the project file to take instead of the quillmark.ini\n"
+    "                         of the working folder or the nearest folder above it\n"
+    "  --no-config            take no project file\n"
     "  -h, --help             this text\n"
     "  -v, --version          the version\n"
     "\n";
 
 const char* const kHelpOutcome =
     "The saved Header, Footer and ExtendedReading are read from\n"
-    "Quillmark/Quillmark.ini in $XDG_CONFIG_HOME (default ~/.config).\n"
+    "Quillmark/Quillmark.ini in $XDG_CONFIG_HOME (default ~/.config), once per run,\n"
+    "unless a project file is used: quillmark.ini, in sections [project] (root,\n"
+    "output, vb, asp, site, relative-links, source-encoding, title), [pages]\n"
+    "(extended, header-file, footer-file) and [check] (min-coverage, select,\n"
+    "ignore, format), paths relative to its folder. project and check with no\n"
+    "PATH take its PATHs; the command line wins over it. The summary line of check\n"
+    "ends with the run's reading and project file.\n"
     "\n"
     "Extended reading (ExtendedReading=1, Edit > Extended Reading, or --extended)\n"
     "reads, besides Public/Private Function/Sub and the exact '@tag:\n"
@@ -524,7 +552,8 @@ const char* const kHelpOutcome =
     "  [parameter-mismatch]\n"
     "  src/modDemo.bas:11: warning: undocumented procedure Tidy\n"
     "  [undocumented-procedure]\n"
-    "  quillmark-cli: files: 1, procedures: 2, documented: 1, coverage: 50.00%\n"
+    "  quillmark-cli: files: 1, procedures: 2, documented: 1, coverage: 50.00%,\n"
+    "  reading: default\n"
     "  $ quillmark-cli check --format json src > findings.json\n"
     "  $ quillmark-cli check --format sarif --min-coverage 90 src > findings.sarif\n"
     "\n"

@@ -36,10 +36,22 @@ struct CommandLine {
     std::optional<std::string> headerFile;
     std::optional<std::string> footerFile;
     std::optional<bool> extended;  // --extended / --no-extended: the reading for this run
+    bool formatGiven = false;      // check: --format was given
+    // --config FILE: the project file to use instead of the one found; --no-config: none
+    std::optional<std::string> config;
+    bool noConfig = false;
+    // The project file whose settings the run took (a full path); empty when none.
+    std::string projectFile;
     std::string error;
 
     // `args` without the program name.
     static CommandLine Parse(const std::vector<std::string>& args);
+    // Parse, without what a project file may still give: the root, output and PATHs that
+    // project and check need are left to Require.
+    static CommandLine ParseArguments(const std::vector<std::string>& args);
+    // Sets `error` when project or check still lacks what it needs (a root, an output, a
+    // PATH), or --source-encoding is given without --site.
+    void Require();
     // The text of --help.
     static std::string Help();
     // The short usage shown after a usage error.

@@ -384,6 +384,12 @@ class Writer : public CheckWriter {
         j.Number(totals.Documented());
         j.Key("coverage");
         j.Raw(totals.CoverageNumber());
+        j.Key("reading");
+        j.String(totals.Reading());
+        if (!totals.ProjectFile().empty()) {
+            j.Key("projectFile");
+            j.String(totals.ProjectFile());
+        }
         j.Close('}');
         Indented(out, element, 3);
     }

@@ -102,7 +102,8 @@ TEST_F(CliCheck, TextIsOneLinePerFindingInTheFormOfCompilersThenTheSummary) {
         "modFlawed.bas:9: warning: undocumented procedure Tidy [undocumented-procedure]\n"
         "sub/modClean.bas:1: warning: file without a description [missing-file-description]\n";
     const std::string summary =
-        "quillmark-cli: files: 2, procedures: 3, documented: 2, coverage: 66.66%\n";
+        "quillmark-cli: files: 2, procedures: 3, documented: 2, coverage: 66.66%, reading: "
+        "default\n";
     // Below the working folder the files are named relative to it.
     const auto r = CliProcess::Run({"check", "."}, {tree.At("src"), false});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -124,7 +125,9 @@ TEST_F(CliCheck, TextIsOneLinePerFindingInTheFormOfCompilersThenTheSummary) {
               "page.asp:3: warning: documented procedure Main is not on the pages: they show "
               "only Public or Private Function and Sub, not Sub; write Public or Private before "
               "it, or use --extended [hidden-procedure]\n");
-    EXPECT_EQ(asp.err, "quillmark-cli: files: 1, procedures: 0, documented: 0, coverage: n/a\n");
+    EXPECT_EQ(
+        asp.err,
+        "quillmark-cli: files: 1, procedures: 0, documented: 0, coverage: n/a, reading: default\n");
 }
 
 // In the extended reading the coverage counts every declaration it reads, and neither a tag
@@ -132,7 +135,8 @@ TEST_F(CliCheck, TextIsOneLinePerFindingInTheFormOfCompilersThenTheSummary) {
 // unless --extended or --no-extended says otherwise for the run.
 TEST_F(CliCheck, ExtendedReadingCountsWhatItReads) {
     const std::string summary =
-        "quillmark-cli: files: 2, procedures: 3, documented: 2, coverage: 66.66%\n";
+        "quillmark-cli: files: 2, procedures: 3, documented: 2, coverage: 66.66%, reading: "
+        "extended\n";
     const auto vb = CliProcess::Run({"check", "--extended", "."}, {tree.At("src"), false});
     EXPECT_EQ(vb.status, 0) << vb.err;
     EXPECT_EQ(vb.out.find("[malformed-tag]"), std::string::npos) << vb.out;
@@ -142,9 +146,10 @@ TEST_F(CliCheck, ExtendedReadingCountsWhatItReads) {
     EXPECT_EQ(vb.err, summary);
 
     const std::string extendedAsp =
-        "quillmark-cli: files: 1, procedures: 1, documented: 1, coverage: 100.00%\n";
+        "quillmark-cli: files: 1, procedures: 1, documented: 1, coverage: 100.00%, reading: "
+        "extended\n";
     const std::string defaultAsp =
-        "quillmark-cli: files: 1, procedures: 0, documented: 0, coverage: n/a\n";
+        "quillmark-cli: files: 1, procedures: 0, documented: 0, coverage: n/a, reading: default\n";
     const auto asp =
         CliProcess::Run({"check", "--filter", "asp", "--extended", "."}, {tree.At("src"), false});
     EXPECT_EQ(asp.status, 0) << asp.err;
@@ -241,8 +246,9 @@ TEST_F(CliCheck, MinCoverageFailsOnlyBelowTheMeasuredCoverage) {
         EXPECT_EQ(told, row.status == 1) << r.err;
     }
     const auto shown = CliProcess::Run({"check", "--min-coverage=75.5", four.Path()});
-    EXPECT_NE(shown.err.find("coverage: 75.00%\nquillmark-cli: coverage 75.00% is below "
-                             "--min-coverage 75.5\n"),
+    EXPECT_NE(shown.err.find(
+                  "coverage: 75.00%, reading: default\nquillmark-cli: coverage 75.00% is below "
+                  "--min-coverage 75.5\n"),
               std::string::npos)
         << shown.err;
 }
@@ -311,10 +317,10 @@ TEST_F(CliCheck, APathOrAFileThatCannotBeReadIsNamedAndGivesStatusOne) {
     const int status = std::system(("cd / && " + cmd).c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(TempFolder::Read(err),
-              "quillmark-cli: " + clean +
-                  ": Permission denied\n"
-                  "quillmark-cli: files: 1, procedures: 2, documented: 1, coverage: 50.00%\n");
+    EXPECT_EQ(TempFolder::Read(err), "quillmark-cli: " + clean +
+                                         ": Permission denied\n"
+                                         "quillmark-cli: files: 1, procedures: 2, documented: 1, "
+                                         "coverage: 50.00%, reading: default\n");
 }
 
 TEST_F(CliCheck, FindingsThatCannotBeWrittenGiveStatusOne) {
@@ -468,7 +474,8 @@ TEST(CliCheckExamples, TheSampleProjectMissesOnlyTheHiddenFunction) {
                          "Function; write Public or Private before it, or use --extended "
                          "[hidden-procedure]\n");
     EXPECT_EQ(r.err,
-              "quillmark-cli: files: 5, procedures: 15, documented: 15, coverage: 100.00%\n");
+              "quillmark-cli: files: 5, procedures: 15, documented: 15, coverage: 100.00%, "
+              "reading: default\n");
 }
 
 TEST(CliCheckGenerated, EveryProcedureOfAGeneratedTreeIsDocumented) {
@@ -485,7 +492,7 @@ TEST(CliCheckGenerated, EveryProcedureOfAGeneratedTreeIsDocumented) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.find("[undocumented-procedure]"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("quillmark-cli: files: 20, "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(", coverage: 100.00%\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(", coverage: 100.00%, reading: default\n"), std::string::npos) << r.err;
 }
 
 // The findings of each file are made into text beside the other files' and written in the
@@ -561,7 +568,8 @@ TEST(CliCheckGate, NoFileIsAFailureAndTheCoverageComparedIsTheOneShown) {
     const std::string edge = tree.Write("edge/modEdge.bas", boundary);
     const std::string none = "quillmark-cli: Please choose some files. The PATHs hold ";
     const std::string edgeSummary =
-        "quillmark-cli: files: 1, procedures: 146, documented: 69, coverage: 47.26%\n";
+        "quillmark-cli: files: 1, procedures: 146, documented: 69, coverage: 47.26%, reading: "
+        "default\n";
     struct Row {
         std::string name;
         std::vector<std::string> args;
@@ -586,7 +594,8 @@ TEST(CliCheckGate, NoFileIsAFailureAndTheCoverageComparedIsTheOneShown) {
          0,
          "quillmark-cli: " + page +
              ": not a Visual Basic file (--filter vb); use --filter asp\n"
-             "quillmark-cli: files: 1, procedures: 2, documented: 1, coverage: 50.00%\n"},
+             "quillmark-cli: files: 1, procedures: 2, documented: 1, coverage: 50.00%, reading: "
+             "default\n"},
         {"on the boundary", {"check", "--min-coverage", "47.26", edge}, 0, edgeSummary},
         {"below it", {"check", "--min-coverage", "47.25", edge}, 0, edgeSummary},
         {"above the figure shown, below the exact one",
@@ -806,7 +815,8 @@ TEST(CliCheckSelect, ReportsAndFixesOnlyTheKindsChosen) {
     TempFolder tree;
     const std::string demo = TempFolder::Read(std::string(QM_SOURCE_DIR) + "/demo/modDemo.bas");
     const std::string summary =
-        "quillmark-cli: files: 1, procedures: 2, documented: 1, coverage: 50.00%\n";
+        "quillmark-cli: files: 1, procedures: 2, documented: 1, coverage: 50.00%, reading: "
+        "default\n";
     struct Row {
         std::vector<std::string> options;
         std::vector<int> lines;  // of the findings reported

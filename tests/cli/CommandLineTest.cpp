@@ -300,5 +300,27 @@ TEST(CommandLineSite, TakesTheSiteAndItsEncoding) {
     EXPECT_EQ(site.sourceEncoding, "cp949");
 }
 
+// What a project file may still give is required only after it had its say.
+TEST(CommandLineConfig, TakesTheProjectFileOptionsAndLeavesTheNeedsForLater) {
+    const CommandLine named = CommandLine::Parse({"check", "--config=ci/quillmark.ini", "src"});
+    EXPECT_EQ(named.error, "");
+    EXPECT_EQ(named.config, "ci/quillmark.ini");
+    EXPECT_FALSE(named.noConfig);
+    EXPECT_TRUE(CommandLine::Parse({"report", "--no-config", "a.bas"}).noConfig);
+    EXPECT_EQ(CommandLine::Parse({"check", "--config", ""}).error, "--config needs a file name");
+    EXPECT_EQ(CommandLine::Parse({"check", "--no-config=1", "a"}).error,
+              "--no-config takes no value");
+
+    CommandLine bare = CommandLine::ParseArguments({"project"});
+    EXPECT_EQ(bare.error, "");
+    bare.Require();
+    EXPECT_EQ(bare.error, "project needs --root DIR");
+    CommandLine check = CommandLine::ParseArguments({"check", "--format", "json"});
+    EXPECT_EQ(check.error, "");
+    EXPECT_TRUE(check.formatGiven);
+    check.Require();
+    EXPECT_EQ(check.error, "check needs at least one PATH");
+}
+
 }  // namespace
 }  // namespace qm::cli

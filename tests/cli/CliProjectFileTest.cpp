@@ -1,0 +1,196 @@
+// quillmark.ini: project and check with no arguments take the file's settings and give the same
+// output whatever the per-user settings hold; the command line wins over the file; a file that
+// cannot be taken is a usage error naming it; the run says which reading and file it used.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "report/settings/SettingsStore.h"
+#include "tests/cli/CliProcess.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/TempFolder.h"
+
+namespace qm::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A module with one documented procedure and one that only the extended reading shows.
+const char* const kModule =
+    "'@desc Sums\r\nOption Explicit\r\n\r\n'@desc Adds\r\nPublic Function Add(a)\r\nEnd "
+    "Function\r\n\r\n' Doubles.\r\nFriend Function Twice(a)\r\nEnd Function\r\n";
+const char* const kPage = "<%\r\n'@desc Page\r\nPublic Function X()\r\nEnd Function\r\n%>\r\n";
+
+std::map<std::string, std::string> Files(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        if (e.is_regular_file()) {
+            files[fs::relative(e.path(), folder).string()] = TempFolder::Read(e.path().string());
+        }
+    }
+    return files;
+}
+
+class CliProjectFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CliProcess::ConfigHome();
+        repo.Write("src/modA.bas", kModule);
+        repo.Write("web/a.asp", kPage);
+        repo.Write("doc/head.htm", "<p>team header</p>\r\n");
+        repo.Write("quillmark.ini",
+                   "[project]\nroot = .\noutput = public\nvb = src\nasp = web\n"
+                   "[pages]\nheader-file = doc/head.htm\n"
+                   "[check]\nignore = parameter-mismatch\n");
+        repo.Write("sub/keep", "");
+    }
+    void FillUserSettings() {
+        SettingsStore store;
+        store.SetHeader("<p>my own header</p>");
+        store.SetFooter("<p>my own footer</p>");
+        store.SetExtendedReading(true);
+    }
+    static void EmptyUserSettings() { fs::remove_all(CliProcess::ConfigHome() + "/Quillmark"); }
+    CliProcess::Result InRepo(const std::vector<std::string>& args, const std::string& at = "sub") {
+        return CliProcess::Run(args, {repo.At(at), false});
+    }
+
+    TempFolder repo;
+};
+
+TEST_F(CliProjectFile, SameOutputUnderEmptyAndFilledUserSettings) {
+    std::vector<std::map<std::string, std::string>> pages;
+    std::vector<std::string> checks;
+    for (const bool filled : {false, true}) {
+        filled ? FillUserSettings() : EmptyUserSettings();
+        fs::remove_all(repo.At("public"));
+        const auto project = InRepo({"project"});
+        ASSERT_EQ(project.status, 0) << project.err;
+        pages.push_back(Files(repo.At("public")));
+        const auto check = InRepo({"check", "--format", "json"});
+        EXPECT_EQ(check.status, 0) << check.err;
+        checks.push_back(check.out + check.err);
+    }
+    EXPECT_EQ(pages[0], pages[1]);
+    EXPECT_EQ(checks[0], checks[1]);
+    ASSERT_EQ(pages[0].size(), 3u);  // two pages and the index
+    EXPECT_NE(pages[0]["modA.bas.htm"].find("<p>team header</p>\r\n"), std::string::npos);
+    // The default reading: Friend Twice is no procedure of the page.
+    EXPECT_EQ(pages[0]["modA.bas.htm"].find("Twice"), std::string::npos);
+    EXPECT_NE(checks[0].find("\"reading\": \"default\""), std::string::npos) << checks[0];
+    EXPECT_NE(checks[0].find("\"projectFile\": \"" + repo.At("quillmark.ini") + "\""),
+              std::string::npos);
+
+    // The same run spelled out on the command line, without the file, gives the same pages.
+    EmptyUserSettings();
+    fs::remove_all(repo.At("public"));
+    const auto spelled =
+        InRepo({"project", "--no-config", "--root", repo.Path(), "--output", repo.At("public"),
+                "--header-file", repo.At("doc/head.htm"), "--filter", "vb", repo.At("src"),
+                "--filter", "asp", repo.At("web")});
+    ASSERT_EQ(spelled.status, 0) << spelled.err;
+    EXPECT_EQ(Files(repo.At("public")), pages[0]);
+}
+
+TEST_F(CliProjectFile, StatesTheReadingAndTheFileInTheSummaryAndSarif) {
+    EmptyUserSettings();
+    const auto text = InRepo({"check"});
+    EXPECT_EQ(text.err,
+              "quillmark-cli: files: 2, procedures: 2, documented: 2, coverage: "
+              "100.00%, reading: default, project file: " +
+                  repo.At("quillmark.ini") + "\n");
+    const auto sarif = InRepo({"check", "--extended", "--format", "sarif"});
+    EXPECT_NE(sarif.out.find("\"reading\": \"extended\",\n                \"projectFile\": \"" +
+                             repo.At("quillmark.ini") + "\""),
+              std::string::npos)
+        << sarif.out;
+    // Without a project file the summary says the reading alone, and --no-config ignores one.
+    const auto none = InRepo({"check", "--no-config", "src"}, ".");
+    EXPECT_EQ(none.err.substr(none.err.rfind(", reading")), ", reading: default\n");
+}
+
+// What the command line gives wins over the file.
+TEST_F(CliProjectFile, CommandLineOverridesTheFile) {
+    EmptyUserSettings();
+    repo.Write("quillmark.ini",
+               "[project]\nroot = .\noutput = public\nvb = src\nasp = web\n"
+               "[pages]\nextended = yes\n[check]\nformat = json\nmin-coverage = 100\n");
+    const auto fromFile = InRepo({"check"});
+    EXPECT_EQ(fromFile.out.front(), '{');
+    EXPECT_NE(fromFile.err.find("files: 2, procedures: 3, documented: 3, coverage: 100.00%, "
+                                "reading: extended"),
+              std::string::npos)
+        << fromFile.err;
+    const auto overridden = InRepo({"check", "--no-extended", "--format", "text", "--min-coverage",
+                                    "0", "--filter", "asp", "../web"});
+    EXPECT_EQ(overridden.status, 0) << overridden.err;
+    EXPECT_EQ(overridden.out.find('{'), std::string::npos);
+    EXPECT_NE(overridden.err.find("files: 1, procedures: 1, documented: 1, coverage: 100.00%, "
+                                  "reading: default"),
+              std::string::npos)
+        << overridden.err;
+
+    // The gate of the file holds: a procedure left undocumented fails it.
+    repo.Write("src/modB.bas", "Option Explicit\r\nPublic Sub Tidy()\r\nEnd Sub\r\n");
+    EXPECT_EQ(InRepo({"check"}).status, 1);
+
+    // --config names a file anywhere; its paths are relative to its own folder.
+    TempFolder elsewhere;
+    const auto named = CliProcess::Run({"project", "--config", repo.At("quillmark.ini")},
+                                       {elsewhere.Path(), false});
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_TRUE(fs::exists(repo.At("public/modB.bas.htm")));
+}
+
+struct BadFileCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* ini;    // nullptr: the file is not written
+    const char* error;  // after "quillmark-cli: " and the file's path
+};
+
+void PrintTo(const BadFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const BadFileCase kBad[] = {
+    {"unknown key", {"check"}, "[check]\nminimum = 9\n", ": [check] minimum: unknown key"},
+    {"bad format",
+     {"check"},
+     "[check]\nformat = xml\n",
+     ": [check] format: takes text, json or sarif, not xml"},
+    {"bad coverage",
+     {"check"},
+     "[check]\nmin-coverage = 101\n",
+     ": [check] min-coverage: takes a percentage from 0 to 100 with at most six decimals, not "
+     "101"},
+    {"bad kind", {"check"}, "[check]\nselect = typo\n", ": [check] select: takes kinds of finding"},
+    {"bad encoding",
+     {"project"},
+     "[project]\nsource-encoding = NO-SUCH\n",
+     ": [project] source-encoding NO-SUCH: not an encoding this system reads"},
+    {"missing --config", {"check", "--config", "none.ini"}, nullptr, ": File not found"},
+};
+
+class CliProjectFileRefused : public ::testing::TestWithParam<BadFileCase> {};
+
+TEST_P(CliProjectFileRefused, UsageErrorNamingTheFile) {
+    TempFolder repo;
+    repo.Write("src/modA.bas", kModule);
+    if (GetParam().ini != nullptr) {
+        repo.Write("quillmark.ini", GetParam().ini);
+    }
+    const auto r = CliProcess::Run(GetParam().args, {repo.Path(), false});
+    EXPECT_EQ(r.status, 2);
+    const std::string named = GetParam().ini ? repo.At("quillmark.ini") : "--config none.ini";
+    EXPECT_EQ(r.err.rfind("quillmark-cli: " + named + GetParam().error, 0), 0u) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliProjectFileRefused, ::testing::ValuesIn(kBad), CaseName());
+
+}  // namespace
+}  // namespace qm::test
