@@ -11,6 +11,7 @@
 #include "cli/CliPrompts.h"
 #include "cli/CommandLine.h"
 #include "cli/ErrorWords.h"
+#include "cli/InitCommand.h"
 #include "cli/PathArguments.h"
 #include "cli/RunSettings.h"
 #include "cli/StopSignals.h"
@@ -230,7 +231,7 @@ int BatchCommand::Run(const std::vector<std::string>& args, std::FILE* out, std:
     Console console(err, errIsTerminal);
     CommandLine cl = CommandLine::ParseArguments(args);
     if (cl.error.empty() && cl.command != CommandLine::Command::Help &&
-        cl.command != CommandLine::Command::Version) {
+        cl.command != CommandLine::Command::Version && cl.command != CommandLine::Command::Init) {
         // A project file that cannot be taken is said so alone: the usage is not what is wrong.
         if (!TakeProjectFile(cl)) {
             console.Line(cl.error);
@@ -259,6 +260,8 @@ int BatchCommand::Run(const std::vector<std::string>& args, std::FILE* out, std:
             return RunProject(cl, console);
         case CommandLine::Command::Check:
             return CheckCommand::Run(cl, out, console);
+        case CommandLine::Command::Init:
+            return InitCommand::Run(cl, console);
         case CommandLine::Command::None:
             break;
     }

@@ -167,6 +167,10 @@ bool ProjectFinish(Parser& p) {
     return true;
 }
 
+bool InitOperand(Parser& p, const std::string& arg) {
+    return p.Fail("init takes no PATH, not " + arg + "; it looks below the working folder");
+}
+
 // --source-encoding: an encoding the system can read sources in.
 bool TakeSourceEncoding(Parser& p, const std::string& name) {
     std::string value;
@@ -215,6 +219,7 @@ constexpr CommandSpec kCommands[] = {
     {"report", Command::Report, ReportOperand, ReportFinish},
     {"project", Command::Project, ProjectOperand, ProjectFinish},
     {"check", Command::Check, ProjectOperand, ProjectFinish},
+    {"init", Command::Init, InitOperand, [](Parser&) { return true; }},
 };
 
 constexpr unsigned kPageCommands = Bit(Command::Report) | Bit(Command::Project);
@@ -240,6 +245,7 @@ constexpr Option kOptions[] = {
     {"--source-encoding", nullptr, Bit(Command::Project), TakeSourceEncoding},
     {"--config", nullptr, kRunCommands, TakeFileName<&CommandLine::config>},
     {"--no-config", nullptr, kRunCommands, TakeFlag<&CommandLine::noConfig>},
+    {"--force", nullptr, Bit(Command::Init), TakeFlag<&CommandLine::force>},
 };
 
 // The names of the commands among `commands`, as "a", "a or b", "a, b or c".
@@ -386,6 +392,7 @@ std::string CommandLine::Usage() {
            "                     [--min-coverage P] [--fix] [--select KIND,...]\n"
            "                     [--ignore KIND,...] [--extended | --no-extended] PATH...\n"
            "       (each also [--config FILE | --no-config])\n"
+           "       quillmark-cli init [--force]\n"
            "       quillmark-cli -h | --help | -v | --version\n";
 }
 
@@ -412,6 +419,10 @@ const char* const kHelpCommands =
     "                   Findings below), then one summary line on standard error:\n"
     "                   files, procedures, documented procedures and the coverage\n"
     "                   (documented procedures in percent).\n"
+    "  init             writes quillmark.ini in the working folder: root . and output\n"
+    "                   docs, and as vb and asp the folders below it (or . itself)\n"
+    "                   that hold Visual Basic and ASP files. An existing file is\n"
+    "                   left alone unless --force is given.\n"
     "\n";
 
 const char* const kHelpOptions =

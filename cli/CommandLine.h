@@ -8,7 +8,7 @@ namespace qm::cli {
 
 // The arguments of quillmark-cli, checked. `error` is set for a usage error.
 struct CommandLine {
-    enum class Command { None, Help, Version, Report, Project, Check };
+    enum class Command { None, Help, Version, Report, Project, Check, Init };
 
     // One PATH of `project`, with the filter text in force for it.
     struct Item {
@@ -37,6 +37,7 @@ struct CommandLine {
     std::optional<std::string> footerFile;
     std::optional<bool> extended;  // --extended / --no-extended: the reading for this run
     bool formatGiven = false;      // check: --format was given
+    bool force = false;            // init: --force, replace a project file that is there
     // --config FILE: the project file to use instead of the one found; --no-config: none
     std::optional<std::string> config;
     bool noConfig = false;

@@ -194,3 +194,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliProjectFileRefused, ::testing::ValuesIn(kBad)
 
 }  // namespace
 }  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+// init writes a file that project and check take as it is: the folders of each kind, the
+// hidden and output folders passed over; an existing file is kept unless --force.
+TEST(CliInit, WritesTheFoldersOfEachKindAndKeepsAnExistingFile) {
+    TempFolder repo;
+    repo.Write("vb6/Billing/modA.bas", kModule);
+    repo.Write("vb6/Forms/frmMain.frm", kModule);
+    repo.Write("lib/clsX.cls", kModule);
+    repo.Write("site/a.asp", kPage);
+    repo.Write("site/inc/util.inc", kPage);
+    repo.Write(".git/x.bas", kModule);
+    repo.Write("docs/old.bas", kModule);
+    repo.Write("README.txt", "");
+    const auto init = CliProcess::Run({"init"}, {repo.Path(), false});
+    ASSERT_EQ(init.status, 0) << init.err;
+    EXPECT_EQ(TempFolder::Read(repo.At("quillmark.ini")),
+              "[project]\nroot = .\noutput = docs\nvb = lib, vb6\nasp = site\n\n"
+              "[pages]\nextended = no\n");
+    EXPECT_EQ(init.err, "quillmark-cli: wrote " + repo.At("quillmark.ini") +
+                            ": vb = lib, vb6; asp = site; output = docs\n");
+    const auto check = CliProcess::Run({"check"}, {repo.Path(), false});
+    EXPECT_NE(check.err.find("files: 5, "), std::string::npos) << check.err;
+
+    repo.Write("quillmark.ini", "[check]\nformat = json\n");
+    const auto again = CliProcess::Run({"init"}, {repo.Path(), false});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(TempFolder::Read(repo.At("quillmark.ini")), "[check]\nformat = json\n");
+    EXPECT_EQ(CliProcess::Run({"init", "--force"}, {repo.Path(), false}).status, 0);
+    EXPECT_NE(TempFolder::Read(repo.At("quillmark.ini")).find("vb = lib, vb6\n"),
+              std::string::npos);
+
+    // Sources in the folder itself: "." for that kind; nothing to document: nothing written.
+    TempFolder flat;
+    flat.Write("a.bas", kModule);
+    flat.Write("web/b.asp", kPage);
+    ASSERT_EQ(CliProcess::Run({"init"}, {flat.Path(), false}).status, 0);
+    EXPECT_NE(TempFolder::Read(flat.At("quillmark.ini")).find("vb = .\nasp = web\n"),
+              std::string::npos);
+    TempFolder none;
+    EXPECT_EQ(CliProcess::Run({"init"}, {none.Path(), false}).status, 1);
+    EXPECT_FALSE(fs::exists(none.At("quillmark.ini")));
+}
+
+}  // namespace
+}  // namespace qm::test

@@ -58,10 +58,10 @@ const ParseCase kCases[] = {
 
     // Commands.
     {"nothing", {}, "no command given"},
-    {"unknown command", {"reprot", "a.bas"}, "unknown command reprot (report, project or check)"},
+    {"unknown command", {"reprot", "a.bas"}, "unknown command reprot (report, project, check or init)"},
     {"option before the command",
      {"-o", "x", "report"},
-     "unknown command -o (report, project or check)"},
+     "unknown command -o (report, project, check or init)"},
 
     // report.
     {"report FILE", {"report", "a.bas"}, "", Command::Report, "a.bas"},
