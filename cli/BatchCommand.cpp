@@ -12,6 +12,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ErrorWords.h"
 #include "cli/InitCommand.h"
+#include "cli/OwnPages.h"
 #include "cli/PathArguments.h"
 #include "cli/RunSettings.h"
 #include "cli/StopSignals.h"
@@ -145,6 +146,22 @@ int RunProject(const CommandLine& cl, Console& console) {
     std::string output = TypedFolder(*cl.output);
     if (!MakeOutputFolder(entries, root, output, *cl.output, console)) {
         return kFailed;
+    }
+    // A hand-written index.htm (classic ASP sites often have one) or page in the output folder
+    // would be replaced without a trace: nothing is written while one is there.
+    if (!cl.force) {
+        const std::vector<std::string> foreign = ForeignTargets(entries, output);
+        for (const std::string& path : foreign) {
+            console.Line(path +
+                         ": not a page this program wrote; it is left unchanged (--force "
+                         "replaces it)");
+        }
+        if (!foreign.empty()) {
+            console.Line("nothing written: " + std::to_string(foreign.size()) +
+                         (foreign.size() == 1 ? " file" : " files") +
+                         " in --output would be replaced");
+            return kFailed;
+        }
     }
 
     CliPrompts prompts(console);

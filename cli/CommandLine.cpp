@@ -245,7 +245,7 @@ constexpr Option kOptions[] = {
     {"--source-encoding", nullptr, Bit(Command::Project), TakeSourceEncoding},
     {"--config", nullptr, kRunCommands, TakeFileName<&CommandLine::config>},
     {"--no-config", nullptr, kRunCommands, TakeFlag<&CommandLine::noConfig>},
-    {"--force", nullptr, Bit(Command::Init), TakeFlag<&CommandLine::force>},
+    {"--force", nullptr, Bit(Command::Init) | Bit(Command::Project), TakeFlag<&CommandLine::force>},
 };
 
 // The names of the commands among `commands`, as "a", "a or b", "a, b or c".
@@ -385,7 +385,7 @@ std::string CommandLine::Usage() {
     return "usage: quillmark-cli report FILE [-o PAGE] [--header-file F] [--footer-file F]\n"
            "                     [--extended | --no-extended]\n"
            "       quillmark-cli project --root DIR --output DIR [--filter vb|asp] PATH...\n"
-           "                     [--relative-links] [--site [--source-encoding NAME]]\n"
+           "                     [--relative-links] [--site [--source-encoding NAME]] [--force]\n"
            "                     [--header-file F] [--footer-file F]\n"
            "                     [--extended | --no-extended]\n"
            "       quillmark-cli check [--filter vb|asp] [--format text|json|sarif]\n"
@@ -483,6 +483,11 @@ const char* const kHelpOptions =
     "                         (the names below, separated by commas; the option may\n"
     "                         be given again); the coverage is the same\n"
     "  --ignore KIND,...      check: report (and fix) no finding of these kinds\n"
+    "  --force                project: replace an index.htm or page of the output\n"
+    "                         folder that this program did not write (one that does\n"
+    "                         not begin as its pages and index begin); without it\n"
+    "                         project names each such file and writes nothing.\n"
+    "                         init: replace the quillmark.ini that is there\n"
     "  --config FILE          the project file to take instead of the quillmark.ini\n"
     "                         of the working folder or the nearest folder above it\n"
     "  --no-config            take no project file\n"

@@ -37,7 +37,9 @@ struct CommandLine {
     std::optional<std::string> footerFile;
     std::optional<bool> extended;  // --extended / --no-extended: the reading for this run
     bool formatGiven = false;      // check: --format was given
-    bool force = false;            // init: --force, replace a project file that is there
+    // init: --force, replace a project file that is there; project: replace an index.htm or
+    // page this program did not write
+    bool force = false;
     // --config FILE: the project file to use instead of the one found; --no-config: none
     std::optional<std::string> config;
     bool noConfig = false;

@@ -32,6 +32,10 @@
 namespace qm::test {
 namespace {
 
+// A page of an earlier run, which a run may replace: it begins as the program's pages begin.
+const std::string kEarlierPage =
+    "<html><head><title>earlier</title><style type=\"text/css\"><!--h2 {  font-family: x";
+
 namespace fs = std::filesystem;
 
 // Every entry of a folder by name, with the bytes of each regular file (a pipe is not read).
@@ -77,7 +81,7 @@ TEST_F(CliWholePages, DiskThatFillsHalfWayKeepsTheEarlierPage) {
     const std::string small = tree.Write("src/Small.bas", Module("Small", 1));
     const std::size_t room = PageOf(big, storedSettings).size() / 2;
     ASSERT_LT(PageOf(small, storedSettings).size() * 4, room);
-    const std::string earlier = tree.Write("out/Big.bas.htm", "earlier page");
+    const std::string earlier = tree.Write("out/Big.bas.htm", kEarlierPage);
 
     // One page: said once, the earlier file whole.
     CliProcess::Options limited;
@@ -85,7 +89,7 @@ TEST_F(CliWholePages, DiskThatFillsHalfWayKeepsTheEarlierPage) {
     auto r = CliProcess::Run({"report", big, "-o", earlier}, limited);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "quillmark-cli: cannot write " + earlier + ": Disk full\n");
-    EXPECT_EQ(Files(out), (std::map<std::string, std::string>{{"Big.bas.htm", "earlier page"}}));
+    EXPECT_EQ(Files(out), (std::map<std::string, std::string>{{"Big.bas.htm", kEarlierPage}}));
 
     // A project: the page that does not fit keeps its earlier file, the rest is written.
     r = CliProcess::Run({"project", "--root", root, "--output", out, root}, limited);
@@ -94,7 +98,7 @@ TEST_F(CliWholePages, DiskThatFillsHalfWayKeepsTheEarlierPage) {
                          ": Disk full\nquillmark-cli: 1 page written, 1 failed\n");
     const auto files = Files(out);
     EXPECT_EQ(files.size(), 3u);
-    EXPECT_EQ(files.at("Big.bas.htm"), "earlier page");
+    EXPECT_EQ(files.at("Big.bas.htm"), kEarlierPage);
     EXPECT_EQ(files.at("Small.bas.htm"), PageOf(small, storedSettings));
     EXPECT_EQ(files.count("index.htm"), 1u);
 }
@@ -149,7 +153,7 @@ TEST_F(CliWholePages, LinksAndModesAtAPageName) {
     };
     const auto file = [](mode_t mode) {
         return [mode](const std::string& at, const std::string&) {
-            WriteFile(at, "old page");
+            WriteFile(at, kEarlierPage);
             EXPECT_EQ(::chmod(at.c_str(), mode), 0);
             return at;
         };

@@ -1,0 +1,104 @@
+#include "cli/OwnPages.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "core/fs/FileSystem.h"
+#include "report/project/PageNamer.h"
+
+namespace qm::cli {
+
+namespace {
+
+using namespace std::string_view_literals;
+
+// What follows the title of every default page and of the default index.
+constexpr std::string_view kDefaultStyle = "<style type=\"text/css\"><!--h2 {  font-family: "sv;
+// The site's pages and index, up to their title, and what follows it.
+constexpr std::string_view kSiteStart =
+    "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"sv;
+constexpr std::string_view kSiteAfterTitle = "\n<link rel=\"stylesheet\" href=\"quillmark.css\">"sv;
+
+bool Starts(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// Whether the title that `text` begins with is closed and followed by `after`.
+bool TitleThen(std::string_view text, std::string_view after) {
+    const std::size_t end = text.find("</title>"sv);
+    return end != std::string_view::npos && Starts(text.substr(end + 8), after);
+}
+
+// The first bytes of the regular file standing at `path`; false when none is there (a link is
+// the writers' own case, which they name), or it cannot be read.
+bool ReadHead(const std::string& path, std::string& head) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    head.assign(kHeadBytes, '\0');
+    std::size_t got = 0;
+    while (got < head.size()) {
+        const ssize_t n = ::read(fd, head.data() + got, head.size() - got);
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    head.resize(got);
+    return true;
+}
+
+}  // namespace
+
+bool WrittenByThisProgram(std::string_view head) {
+    if (Starts(head, kSiteStart)) {
+        return TitleThen(head.substr(kSiteStart.size()), kSiteAfterTitle);
+    }
+    if (Starts(head, "<html><head><title>"sv)) {
+        return TitleThen(head.substr(19), kDefaultStyle);
+    }
+    if (Starts(head, "<head><title>File List</title>"sv)) {
+        return Starts(head.substr(30), kDefaultStyle);
+    }
+    return false;
+}
+
+std::vector<std::string> ForeignTargets(const std::vector<std::string>& entries,
+                                        const std::string& output) {
+    std::vector<std::string> foreign;
+    std::error_code ec;
+    if (entries.empty() || !std::filesystem::is_directory(output, ec)) {
+        return foreign;
+    }
+    const auto look = [&](const std::string& name) {
+        const std::string path = (std::filesystem::path(output) / name).string();
+        std::string head;
+        if (ReadHead(path, head) && !WrittenByThisProgram(head)) {
+            foreign.push_back(path);
+        }
+    };
+    PageNamer namer;
+    std::set<std::string> looked;
+    for (const std::string& entry : entries) {
+        const std::string name = namer.Next(File(entry));
+        if (looked.insert(name).second) {
+            look(name);
+        }
+    }
+    look("index.htm");
+    return foreign;
+}
+
+}  // namespace qm::cli

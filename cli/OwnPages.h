@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qm::cli {
+
+// Whether a file that begins with `head` (its first bytes, kHeadBytes of them or all it has)
+// is a page or index this program writes: the default page and index, and the site's, each
+// recognised by the fixed bytes they begin with, whatever header, title or reading they had.
+bool WrittenByThisProgram(std::string_view head);
+
+// The first bytes WrittenByThisProgram needs, at most.
+inline constexpr std::size_t kHeadBytes = 4096;
+
+// The files that a project run over `entries` into `output` would replace although this
+// program did not write them: index.htm and each page's NAME.htm (named as the run names
+// them) that exist as regular files and begin otherwise, in the run's order.
+std::vector<std::string> ForeignTargets(const std::vector<std::string>& entries,
+                                        const std::string& output);
+
+}  // namespace qm::cli

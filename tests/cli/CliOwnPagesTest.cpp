@@ -1,0 +1,102 @@
+// project replaces only what it wrote: a hand-written index.htm or page in the output folder is
+// named and kept, and nothing is written, unless --force; its own pages of an earlier run,
+// default or site, are replaced as before.
+#include "cli/OwnPages.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/cli/CliProcess.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/TempFolder.h"
+
+namespace qm::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HeadCase {
+    const char* name;
+    std::string head;
+    bool ours;
+};
+
+void PrintTo(const HeadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const HeadCase kHeads[] = {
+    {"default page",
+     "<html><head><title>modA.bas</title><style type=\"text/css\"><!--h2 {  font-family: "
+     "Verdana",
+     true},
+    {"default index",
+     "<head><title>File List</title><style type=\"text/css\"><!--h2 {  font-family: Verdana", true},
+    {"site page",
+     "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" "
+     "content=\"width=device-width, initial-scale=1\">\n<title>a.asp</title>\n<link "
+     "rel=\"stylesheet\" href=\"quillmark.css\">\n",
+     true},
+    {"hand-written index", "<html><head><title>Welcome</title></head><body>", false},
+    {"hand-written with our title only", "<head><title>File List</title><link rel=x>", false},
+    {"another site's HTML5 page",
+     "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" "
+     "content=\"width=device-width, initial-scale=1\">\n<title>Shop</title>\n<script>",
+     false},
+    {"an ASP page", "<%@ Language=VBScript %>\r\n<html>", false},
+    {"empty", "", false},
+};
+
+class OwnPageHead : public ::testing::TestWithParam<HeadCase> {};
+
+TEST_P(OwnPageHead, IsTakenForOursOnlyWhenItBeginsAsOurPages) {
+    EXPECT_EQ(cli::WrittenByThisProgram(GetParam().head), GetParam().ours);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OwnPageHead, ::testing::ValuesIn(kHeads), CaseName());
+
+TEST(CliOwnPages, AHandWrittenIndexSurvivesARunIntoItsFolder) {
+    CliProcess::ConfigHome();
+    TempFolder site;
+    const std::string index = "<html><head><title>Our shop</title></head></html>\r\n";
+    const std::string page = "<p>notes</p>";
+    site.Write("index.htm", index);
+    site.Write("cart.asp", "<%\r\n'@desc Cart\r\nPublic Sub Add()\r\nEnd Sub\r\n%>\r\n");
+    site.Write("cart.asp.htm", page);
+    const std::vector<std::string> run = {"project",   "--root",   site.Path(), "--output",
+                                          site.Path(), "--filter", "asp",       site.Path()};
+    const auto refused = CliProcess::Run(run);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "quillmark-cli: " + site.At("cart.asp.htm") +
+                  ": not a page this program wrote; it is left unchanged (--force replaces it)\n"
+                  "quillmark-cli: " +
+                  site.At("index.htm") +
+                  ": not a page this program wrote; it is left unchanged (--force replaces it)\n"
+                  "quillmark-cli: nothing written: 2 files in --output would be replaced\n");
+    EXPECT_EQ(TempFolder::Read(site.At("index.htm")), index);
+    EXPECT_EQ(TempFolder::Read(site.At("cart.asp.htm")), page);
+
+    // Into a folder of its own the run goes, and goes again over its own pages, default or site.
+    TempFolder out;
+    std::vector<std::string> own = run;
+    own[4] = out.Path();
+    EXPECT_EQ(CliProcess::Run(own).status, 0);
+    EXPECT_EQ(CliProcess::Run(own).status, 0);
+    own.push_back("--site");
+    EXPECT_EQ(CliProcess::Run(own).status, 0);
+    own.pop_back();
+    EXPECT_EQ(CliProcess::Run(own).status, 0);
+
+    std::vector<std::string> forced = run;
+    forced.push_back("--force");
+    const auto replaced = CliProcess::Run(forced);
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_EQ(TempFolder::Read(site.At("index.htm")).rfind("<head><title>File List</title>", 0),
+              0u);
+}
+
+}  // namespace
+}  // namespace qm::test
