@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
-#include "bench/SourceGen.h"
 #include "core/scan/Quillmark.h"
 #include "report/page/FileReport.h"
-#include "tests/support/PlainScan.h"
+#include "testkit/PlainScan.h"
+#include "testkit/SourceGen.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/SourceGen.h"
+#include "testkit/SourceGen.h"
 
 using qm::bench::Rng;
 

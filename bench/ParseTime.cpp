@@ -15,7 +15,7 @@
 #include "core/fs/FileSystem.h"
 #include "core/scan/Quillmark.h"
 #include "report/page/FileReport.h"
-#include "tests/support/PlainScan.h"
+#include "testkit/PlainScan.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "cli/ErrorWords.h"
 #include "cli/PathArguments.h"
 #include "cli/SarifWriter.h"
+#include "cli/StopSignals.h"
 #include "core/base/Processors.h"
 #include "core/check/DocCheck.h"
 #include "core/fs/AtomicWrite.h"
@@ -28,6 +30,7 @@
 #include "core/fs/FileStamp.h"
 #include "core/fs/FileSystem.h"
 #include "core/fs/FsError.h"
+#include "core/fs/SourceRewrite.h"
 #include "core/fs/TextFile.h"
 #include "core/scan/Quillmark.h"
 #include "report/settings/SettingsStore.h"
@@ -80,11 +83,30 @@ class ReadPrompts : public Prompts {
     std::string error_;
 };
 
-// Prompts that keep nothing: a second read, whose failure says only that the file changed.
-class SilentPrompts : public Prompts {
+// The kinds of finding a run reports and fixes: those of --select (all when it is not given),
+// less those of --ignore.
+class Selection {
   public:
-    void ShowMessage(const std::string& /*text*/, MessageIcon /*icon*/) override {}
-    bool AskRetry(const std::string& /*description*/) override { return false; }
+    explicit Selection(const CommandLine& cl) {
+        for (std::size_t k = 0; k < DocCheck::kKinds.size(); ++k) {
+            const std::string name = DocCheck::KindName(DocCheck::kKinds[k]);
+            const auto named = [&](const std::vector<std::string>& names) {
+                return std::find(names.begin(), names.end(), name) != names.end();
+            };
+            kept_[k] = (cl.select.empty() || named(cl.select)) && !named(cl.ignore);
+        }
+    }
+    void Apply(DocCheck::Result& result) const {
+        std::erase_if(result.findings, [&](const DocCheck::Finding& f) { return !Kept(f.kind); });
+    }
+
+  private:
+    bool Kept(DocCheck::Kind kind) const {
+        const auto at = std::find(DocCheck::kKinds.begin(), DocCheck::kKinds.end(), kind);
+        return at == DocCheck::kKinds.end() ||
+               kept_[static_cast<std::size_t>(at - DocCheck::kKinds.begin())];
+    }
+    std::array<bool, DocCheck::kKinds.size()> kept_{};
 };
 
 // One file, read and checked on a worker, and fixed with --fix.
@@ -127,36 +149,19 @@ bool HasFix(const DocCheck::Result& result) {
                        [](const DocCheck::Finding& f) { return f.fix.has_value(); });
 }
 
-// Writes the fixed text over the file, whole, as pages are written; only when the file is
-// still the one that was read. Then the findings are those of the fixed text.
+// Writes the fixed text over the file as a careful editor saves it (SourceRewrite), only while
+// the file is still the one that was read. Then the findings are those of the fixed text.
 void FixOne(const std::string& path, const std::string& text, const FileStamp& stamp,
-            const Quillmark& scanner, Checked& checked) {
+            const Quillmark& scanner, const Selection& kinds, Checked& checked) {
     if (BeforeFix()) {
         BeforeFix()(path);
     }
-    SilentPrompts quiet;
-    FileStamp now;
-    const std::string again = ReadTextFile(path, quiet, &now);
-    const bool same = now.exists && now.device == stamp.device && now.inode == stamp.inode &&
-                      now.size == stamp.size && now.modified == stamp.modified &&
-                      now.changed == stamp.changed;
-    if (!same || again != text) {
-        checked.notes.push_back(path + ": changed since it was read; not fixed");
-        checked.failed = true;
-        return;
-    }
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        checked.notes.push_back(path + ": not fixed: a link is not replaced by a file");
-        checked.failed = true;
-        return;
-    }
     long count = 0;
     std::string fixed = Fixed(text, scanner.Lines(), checked.result.findings, count);
-    try {
-        AtomicWrite::Replace(path, fixed);
-    } catch (const std::exception& e) {
-        checked.notes.push_back(path + ": not fixed: " + ErrorText(e));
+    const SourceRewrite::Result rewrite =
+        SourceRewrite::Rewrite(path, text, stamp, fixed, [] { return StopSignals::Caught() != 0; });
+    if (rewrite.outcome != SourceRewrite::Outcome::Rewritten) {
+        checked.notes.push_back(path + ": " + rewrite.why);
         checked.failed = true;
         return;
     }
@@ -164,9 +169,11 @@ void FixOne(const std::string& path, const std::string& text, const FileStamp& s
     Quillmark rescan(checked.prompts, scanner.GetReading());
     rescan.ReadTextIntoCollection(std::move(fixed));
     checked.result = DocCheck::Run(rescan);
+    kinds.Apply(checked.result);
 }
 
-void CheckOne(const std::string& path, Reading reading, bool fix, Checked& checked) {
+void CheckOne(const std::string& path, Reading reading, bool fix, const Selection& kinds,
+              Checked& checked) {
     try {
         Quillmark scanner(checked.prompts, reading);
         FileStamp stamp;
@@ -179,8 +186,10 @@ void CheckOne(const std::string& path, Reading reading, bool fix, Checked& check
         std::string kept = fix ? text : std::string();
         scanner.ReadTextIntoCollection(std::move(text));
         checked.result = DocCheck::Run(scanner);
-        if (fix && HasFix(checked.result)) {
-            FixOne(path, kept, stamp, scanner, checked);
+        kinds.Apply(checked.result);
+        // After a stop signal no fix is begun.
+        if (fix && HasFix(checked.result) && StopSignals::Caught() == 0) {
+            FixOne(path, kept, stamp, scanner, kinds, checked);
         }
     } catch (const std::exception& e) {
         checked.error = ErrorText(e);
@@ -202,6 +211,20 @@ std::vector<std::string> Collect(const CommandLine& cl, Console& console, int& i
         }
     }
     return unique;
+}
+
+// The temporaries that an earlier --fix, killed in its swap, left beside the files to fix:
+// each folder of the list is looked through once.
+void RemoveStraysBeside(const std::vector<std::string>& entries) {
+    std::set<std::string> folders;
+    for (const std::string& entry : entries) {
+        const std::size_t cut = entry.find_last_of('/');
+        folders.insert(cut == std::string::npos ? std::string(".")
+                                                : entry.substr(0, cut == 0 ? 1 : cut));
+    }
+    for (const std::string& folder : folders) {
+        AtomicWrite::RemoveStrays(folder);
+    }
 }
 
 // The folder that SARIF names the files relative to: the first PATH, or its folder when it
@@ -305,8 +328,8 @@ class CheckedFiles {
 // there too; their messages and texts are written in the order of the list, each file as
 // soon as it and those before it are done, and then let go.
 void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool fix,
-                CheckWriter& writer, CheckTotals& totals, Console& console, bool& ok,
-                long& filesFixed, long& linesFixed) {
+                const Selection& kinds, CheckWriter& writer, CheckTotals& totals, Console& console,
+                bool& ok, long& filesFixed, long& linesFixed) {
     std::error_code ec;
     const std::string cwd = std::filesystem::current_path(ec).string();
     const std::string shownBelow = ec ? std::string() : cwd;
@@ -316,7 +339,7 @@ void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool f
         std::size_t i = 0;
         auto one = std::make_unique<Checked>();
         while (files.Take(i, one->piece)) {
-            CheckOne(entries[i], reading, fix, *one);
+            CheckOne(entries[i], reading, fix, kinds, *one);
             one->file = CheckedFile{entries[i], Shown(entries[i], shownBelow),
                                     std::move(one->error), std::move(one->result)};
             writer.Format(one->file, one->piece);
@@ -394,6 +417,28 @@ std::int64_t Millionths(const std::string& text) {
 }  // namespace
 
 bool CheckCommand::TakeOption(const std::string& name, const std::string& value, CommandLine& cl) {
+    if (name == "--select" || name == "--ignore") {
+        std::vector<std::string> kinds;
+        std::size_t from = 0;
+        for (;;) {
+            const std::size_t comma = value.find(',', from);
+            const std::string kind = value.substr(from, comma - from);
+            const bool known =
+                std::any_of(DocCheck::kKinds.begin(), DocCheck::kKinds.end(),
+                            [&](DocCheck::Kind k) { return kind == DocCheck::KindName(k); });
+            if (!known) {
+                return false;
+            }
+            kinds.push_back(kind);
+            if (comma == std::string::npos) {
+                break;
+            }
+            from = comma + 1;
+        }
+        std::vector<std::string>& into = name == "--select" ? cl.select : cl.ignore;
+        into.insert(into.end(), kinds.begin(), kinds.end());
+        return true;
+    }
     if (name == "--format") {
         if (value != "text" && value != "json" && value != "sarif") {
             return false;
@@ -410,6 +455,14 @@ bool CheckCommand::TakeOption(const std::string& name, const std::string& value,
 
 std::string CheckCommand::OptionError(const std::string& name, const std::string& value) {
     std::string message = name;
+    if (name == "--select" || name == "--ignore") {
+        message += " takes kinds of finding separated by commas (";
+        for (const DocCheck::Kind k : DocCheck::kKinds) {
+            message += DocCheck::KindName(k);
+            message += k == DocCheck::kKinds.back() ? ")" : ", ";
+        }
+        return message + ", not " + value;
+    }
     message += name == "--format" ? " takes text, json or sarif, not "
                                   : " takes a percentage from 0 to 100 with at most six "
                                     "decimals, not ";
@@ -429,15 +482,6 @@ bool CheckCommand::Reaches(long hundredths, const std::string& minimum) {
 int CheckCommand::Run(const CommandLine& cl, std::FILE* out, Console& console) {
     int itemsFailed = 0;
     const std::vector<std::string> entries = Collect(cl, console, itemsFailed);
-    if (entries.empty()) {
-        console.Line(NothingCollected(cl));
-        return kFailed;
-    }
-    // Read as the pages would be: --extended or --no-extended, else the stored setting.
-    SettingsStore store;
-    const Reading reading =
-        cl.extended ? (*cl.extended ? Reading::kExtended : Reading::kDefault) : store.ReadingMode();
-
     std::unique_ptr<CheckWriter> writer;
     if (cl.format == "json") {
         writer = CheckWriter::Json(out);
@@ -446,12 +490,31 @@ int CheckCommand::Run(const CommandLine& cl, std::FILE* out, Console& console) {
     } else {
         writer = CheckWriter::Text(out);
     }
+    if (entries.empty()) {
+        // Still a whole document for the tool that reads it (a CI upload of SARIF refuses an
+        // empty file): one of no file.
+        writer->Begin();
+        writer->End(CheckTotals{});
+        console.Line(NothingCollected(cl));
+        return kFailed;
+    }
+    // Read as the pages would be: --extended or --no-extended, else the stored setting.
+    SettingsStore store;
+    const Reading reading =
+        cl.extended ? (*cl.extended ? Reading::kExtended : Reading::kDefault) : store.ReadingMode();
+    // Ctrl+C, SIGTERM or SIGHUP: no file is fixed after it, every fix under way is left undone
+    // with its temporary gone, and the run ends with the summary and the status of the signal.
+    const StopSignals stopSignals;
+    if (cl.fix) {
+        RemoveStraysBeside(entries);
+    }
     CheckTotals totals;
     bool ok = itemsFailed == 0;
     long filesFixed = 0;
     long linesFixed = 0;
     writer->Begin();
-    CheckFiles(entries, reading, cl.fix, *writer, totals, console, ok, filesFixed, linesFixed);
+    CheckFiles(entries, reading, cl.fix, Selection(cl), *writer, totals, console, ok, filesFixed,
+               linesFixed);
     writer->End(totals);
     if (!writer->Ok()) {
         console.Line(std::string("cannot write the findings to standard output: ") +
@@ -465,10 +528,17 @@ int CheckCommand::Run(const CommandLine& cl, std::FILE* out, Console& console) {
                      (filesFixed == 1 ? " file" : " files"));
     }
     console.Line(totals.Summary());
-    if (cl.minCoverage && !Reaches(totals.CoverageHundredths(), *cl.minCoverage)) {
+    if (cl.minCoverage && !totals.HasCoverage() && Millionths(*cl.minCoverage) > 0) {
+        console.Line("coverage n/a: no procedure was found, so --min-coverage " +
+                     *cl.minCoverage + " is not met");
+        ok = false;
+    } else if (cl.minCoverage && !Reaches(totals.CoverageHundredths(), *cl.minCoverage)) {
         console.Line("coverage " + totals.CoverageText() + "% is below --min-coverage " +
                      *cl.minCoverage);
         ok = false;
+    }
+    if (StopSignals::Caught() != 0) {
+        return StopSignals::ExitStatus(StopSignals::Caught());
     }
     return ok ? kOk : kFailed;
 }

@@ -204,16 +204,22 @@ void CheckTotals::Add(const CheckedFile& file) {
 }
 
 long CheckTotals::CoverageHundredths() const {
-    return procedures_ == 0 ? 10000 : documented_ * 10000 / procedures_;
+    return procedures_ == 0 ? 0 : documented_ * 10000 / procedures_;
 }
 
 std::string CheckTotals::CoverageText() const {
+    if (!HasCoverage()) {
+        return "n/a";
+    }
     const long h = CoverageHundredths();
     const long fraction = h % 100;
     return std::to_string(h / 100) + (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
 }
 
 std::string CheckTotals::CoverageNumber() const {
+    if (!HasCoverage()) {
+        return "null";
+    }
     const long h = CoverageHundredths();
     if (h % 100 == 0) {
         return std::to_string(h / 100);
@@ -227,7 +233,8 @@ std::string CheckTotals::CoverageNumber() const {
 
 std::string CheckTotals::Summary() const {
     return "files: " + std::to_string(filesRead_) + ", procedures: " + std::to_string(procedures_) +
-           ", documented: " + std::to_string(documented_) + ", coverage: " + CoverageText() + "%";
+           ", documented: " + std::to_string(documented_) + ", coverage: " + CoverageText() +
+           (HasCoverage() ? "%" : "");
 }
 
 void CheckWriter::Write(const CheckedFile& /*file*/, std::string_view piece) {

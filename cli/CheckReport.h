@@ -28,14 +28,16 @@ class CheckTotals {
     long Documented() const { return documented_; }
     bool AllRead() const { return filesRead_ == files_; }
 
+    // Whether there is a coverage at all: of no procedure there is none, not 100 %.
+    bool HasCoverage() const { return procedures_ > 0; }
     // The share of documented procedures in hundredths of a percent, rounded down: the figure
-    // shown, and the one --min-coverage is compared with. 10000 when there is no procedure.
+    // shown, and the one --min-coverage is compared with. 0 when there is no procedure.
     long CoverageHundredths() const;
-    // "66.66".
+    // "66.66"; "n/a" when there is no procedure.
     std::string CoverageText() const;
-    // The coverage as a JSON number: 66.66, 66.6, 50.
+    // The coverage as a JSON number: 66.66, 66.6, 50; null when there is no procedure.
     std::string CoverageNumber() const;
-    // "files: 3, procedures: 9, documented: 6, coverage: 66.66%".
+    // "files: 3, procedures: 9, documented: 6, coverage: 66.66%" ("coverage: n/a" of none).
     std::string Summary() const;
 
   private:

@@ -197,7 +197,7 @@ bool CheckFinish(Parser& p) {
     return p.cl().items.empty() ? p.Fail("check needs at least one PATH") : true;
 }
 
-// --format and --min-coverage, whose values the check itself knows.
+// --format, --min-coverage, --select and --ignore, whose values the check itself knows.
 bool TakeCheckOption(Parser& p, const std::string& name) {
     std::string value;
     if (!p.Value(name, value)) {
@@ -244,6 +244,8 @@ constexpr Option kOptions[] = {
     {"--format", nullptr, Bit(Command::Check), TakeCheckOption},
     {"--min-coverage", nullptr, Bit(Command::Check), TakeCheckOption},
     {"--fix", nullptr, Bit(Command::Check), TakeFlag<&CommandLine::fix>},
+    {"--select", nullptr, Bit(Command::Check), TakeCheckOption},
+    {"--ignore", nullptr, Bit(Command::Check), TakeCheckOption},
     {"--relative-links", nullptr, Bit(Command::Project), TakeFlag<&CommandLine::relativeLinks>},
     {"--extended", nullptr, kPageCommands | Bit(Command::Check), TakeReading<true>},
     {"--no-extended", nullptr, kPageCommands | Bit(Command::Check), TakeReading<false>},
@@ -363,8 +365,8 @@ std::string CommandLine::Usage() {
            "                     [--header-file F] [--footer-file F]\n"
            "                     [--extended | --no-extended]\n"
            "       quillmark-cli check [--filter vb|asp] [--format text|json|sarif]\n"
-           "                     [--min-coverage P] [--fix] [--extended | --no-extended]\n"
-           "                     PATH...\n"
+           "                     [--min-coverage P] [--fix] [--select KIND,...]\n"
+           "                     [--ignore KIND,...] [--extended | --no-extended] PATH...\n"
            "       quillmark-cli -h | --help | -v | --version\n";
 }
 
@@ -441,11 +443,16 @@ const char* const kHelpOptions =
     "                         47.26 and fails 47.261\n"
     "  --fix                  check: make the mechanical rewrites in place (a blank\n"
     "                         after the apostrophe, a tag's letter case, a longer\n"
-    "                         spelling, a colon after the tag); each changed file is\n"
-    "                         written whole, as pages are, every other byte as it\n"
-    "                         was, and a file that changed since it was read is left\n"
-    "                         alone. Reports what is left, and on standard error the\n"
-    "                         lines and files fixed\n"
+    "                         spelling, a colon after the tag), every other byte as\n"
+    "                         it was, keeping each file's owner, group, mode and\n"
+    "                         attributes; a file that changed since it was read, or\n"
+    "                         whose owner, mode, links or folder forbid it, is left\n"
+    "                         alone and named. Reports what is left, and on standard\n"
+    "                         error the lines and files fixed\n"
+    "  --select KIND,...      check: report (and fix) only these kinds of finding\n"
+    "                         (the names below, separated by commas; the option may\n"
+    "                         be given again); the coverage is the same\n"
+    "  --ignore KIND,...      check: report (and fix) no finding of these kinds\n"
     "  -h, --help             this text\n"
     "  -v, --version          the version\n"
     "\n";
@@ -511,7 +518,12 @@ const char* const kHelpOutcome =
     "it shows.\n"
     "Examples:\n"
     "  $ quillmark-cli check src\n"
-    "  src/modDemo.bas:9: warning: undocumented procedure Tidy [undocumented-procedure]\n"
+    "  src/modDemo.bas:5: warning: '@Param is not read as a tag (tags are lower\n"
+    "  case); write: '@param a First [malformed-tag]\n"
+    "  src/modDemo.bas:7: warning: parameter a of Add has no '@param entry\n"
+    "  [parameter-mismatch]\n"
+    "  src/modDemo.bas:11: warning: undocumented procedure Tidy\n"
+    "  [undocumented-procedure]\n"
     "  quillmark-cli: files: 1, procedures: 2, documented: 1, coverage: 50.00%\n"
     "  $ quillmark-cli check --format json src > findings.json\n"
     "  $ quillmark-cli check --format sarif --min-coverage 90 src > findings.sarif\n"

@@ -26,6 +26,10 @@ struct CommandLine {
     std::string format = "text";             // check: --format
     std::optional<std::string> minCoverage;  // check: --min-coverage
     bool fix = false;                        // check: --fix
+    // check: --select and --ignore, the kinds of finding reported (and fixed): those selected
+    // (all when none is), less those ignored
+    std::vector<std::string> select;
+    std::vector<std::string> ignore;
     // project: --site, and --source-encoding with it
     bool site = false;
     std::optional<std::string> sourceEncoding;

@@ -4,10 +4,10 @@
 
 namespace qm::cli {
 
-// SIGINT (Ctrl+C) and SIGTERM while a project run writes its pages: the first asks the run to
-// stop after the page in hand, so no page is left half done and the run can say what it wrote;
-// a second one (either of the two) ends the process at once, as it does by default. The handlers of
-// before are back when this goes.
+// SIGINT (Ctrl+C), SIGTERM and SIGHUP (the terminal closed) while a run writes its pages or
+// fixes sources: the first asks the run to stop after the file in hand, so no file is left
+// half done and the run can say what it wrote; a second one (any of the three) ends the process at
+// once, as it does by default. The handlers of before are back when this goes.
 class StopSignals {
   public:
     StopSignals();
@@ -23,6 +23,7 @@ class StopSignals {
   private:
     struct sigaction oldInt_ {};
     struct sigaction oldTerm_ {};
+    struct sigaction oldHup_ {};
 };
 
 }  // namespace qm::cli

@@ -479,6 +479,12 @@ void AtomicWrite::UseUnnamedFiles(bool use) {
     unnamedFiles.store(use, std::memory_order_relaxed);
 }
 
+std::string AtomicWrite::TemporaryNameFor(const std::string& path) {
+    const Split split = SplitPath(path);
+    return (split.folder == "/" ? split.folder : split.folder + kSep) +
+           TemporaryPrefix(split.name) + RandomSuffix();
+}
+
 bool AtomicWrite::IsTemporary(const std::string& name) {
     if (name.size() < 2 + kMarkSize + kRandomSize || name[0] != '.') {
         return false;

@@ -38,8 +38,9 @@ class AtomicWrite {
     };
     static Target Look(const std::string& path);
 
-    // For tests (the writers look the target up first and pass what they saw): replaces the
-    // file at `path` with `text`, or creates it. A regular file replaced keeps its permission
+    // Replaces the file at `path` with `text`, or creates it, looking at the target first (as
+    // check --fix does; the page writers look it up themselves, to refuse a folder or a pipe in
+    // their own words, and pass what they saw). A regular file replaced keeps its permission
     // bits (never its set-id or sticky bits); a file in the place of anything else, a link
     // included, gets the mode any new file gets (0666 less the umask). Throws FsError; on
     // any failure the target is as it was and the temporary is gone.
@@ -71,6 +72,9 @@ class AtomicWrite {
     static void UseUnnamedFiles(bool use);
     // Whether a file name is that of a temporary of this class.
     static bool IsTemporary(const std::string& name);
+    // A name for a new temporary beside the file at `path`, as this class names its own (so
+    // RemoveStrays clears it once no one holds a lock on it); nothing is created.
+    static std::string TemporaryNameFor(const std::string& path);
 
     static TargetKind KindOf(const std::string& path);
     // "a folder", "a named pipe (FIFO)", ... for a message.

@@ -28,7 +28,6 @@ class Quillmark {
         : prompts_(prompts), reading_(reading) {}
 
     Reading GetReading() const { return reading_; }
-    void SetReading(Reading reading) { reading_ = reading; }
     // The declarations GetFunctions documents, in line order, as this scanner's reading finds
     // them.
     std::vector<Declaration> Declarations() const { return FindDeclarations(lines_, reading_); }

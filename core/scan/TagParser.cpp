@@ -4,6 +4,7 @@
 #include "core/model/Method.h"
 #include "core/scan/ByteScan.h"
 #include "core/scan/CommentLine.h"
+#include "core/scan/FieldView.h"
 
 namespace qm {
 
@@ -177,11 +178,11 @@ void TagValues::AddTo(std::string&& cMethodName, Methods& oMethods) {
     }
     Method& m = oMethods.AddNew();
     m.SetMethodName(std::move(cMethodName));
+    std::string description;
+    ShownDescription(*this).AppendTo(description);
+    m.SetDescription(std::move(description));
     if (made_) {
-        m.SetDescription(std::move(description_));
         m.SetSeeAlso(std::move(seeAlso_));
-    } else {
-        m.SetDescription(WithLineBreaks(fields_[kDescTag]));
     }
     m.SetExample(WithLineBreaks(fields_[kExampleTag]));
     m.SetParameters(std::move(parameters));

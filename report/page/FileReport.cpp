@@ -1,13 +1,16 @@
 #include "report/page/FileReport.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <utility>
 
 #include "core/fs/FileSystem.h"
 #include "core/fs/TextFile.h"
 #include "core/scan/CommentWalker.h"
+#include "core/scan/FieldView.h"
 #include "core/scan/Quillmark.h"
 #include "core/scan/TagParser.h"
 
@@ -33,50 +36,126 @@ const std::string_view kParameterTableHead =
     "<tr><td bgcolor=\"#CCCCCC\"><strong>Parameter</strong></td>"
     "<td bgcolor=\"#CCCCCC\"><strong>Description</strong></td></tr>";
 
-void AppendParameterRows(std::string& page, const Parameters* params) {
-    if (params == nullptr) {
+// Which section of the page: the file's own writes "None" where it has no parameters, a
+// procedure's always writes the table.
+enum class Section { kFile, kProcedure };
+
+constexpr std::span<const Field> FieldsOf(Section section) {
+    if (section == Section::kFile) {
+        return kFileFields;
+    }
+    return kProcedureFields;
+}
+
+// What opens each field in the page's template, made once from the fields' captions (a tag
+// has the same caption in every section): "<h4>Parameters</h4>", the short fields' captions
+// in bold with a blank after them, the example's in bold on a line of its own.
+const std::string& LabelOf(const Field& field) {
+    static const auto labels = [] {
+        std::array<std::string, kSeeTag + 1> made;
+        for (const std::span<const Field> fields :
+             {FieldsOf(Section::kFile), FieldsOf(Section::kProcedure)}) {
+            for (const Field& f : fields) {
+                const std::string caption(f.caption);
+                switch (f.tag) {
+                    case kDescTag:
+                        break;
+                    case kParamTag:
+                        made[f.tag] = "<h4>" + caption + "</h4>";
+                        break;
+                    case kExampleTag:
+                        made[f.tag] = "<strong>" + caption + "</strong>" + std::string(kBr);
+                        break;
+                    default:
+                        made[f.tag] = "<strong>" + caption + "</strong>&nbsp;";
+                        break;
+                }
+            }
+        }
+        return made;
+    }();
+    return labels[field.tag];
+}
+
+void AppendParameters(std::string& page, const Field& field, const FieldView& texts,
+                      Section section) {
+    page += LabelOf(field);
+    const std::size_t count = texts.ParameterCount();
+    if (section == Section::kFile && count == 0) {
+        page += " None"sv;
+        page += kBr;
         return;
     }
-    for (const Parameter& p : *params) {
+    page += kBr;
+    page += kParameterTableHead;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ParameterRow row = texts.Parameter(i);
         page += "<tr><td>"sv;
-        page += p.ParameterName();
+        row.name.AppendTo(page);
         page += "</td><td>"sv;
-        page += p.ParameterDescription();
+        row.description.AppendTo(page);
         page += "</td></tr>"sv;
     }
+    page += "</table>"sv;
+    page += kBr;
 }
 
-long ParameterCount(const Method& m) {
-    return m.Parameters() ? m.Parameters()->Count() : 0;
-}
-
-// The fixed pieces of a section stay below 512 bytes, those of a parameter row below 32,
-// those of the head and the closing part below 1,024.
-std::size_t SectionSizeBound(const Method& m) {
-    std::size_t n = 512 + m.MethodName().size() + m.Description().size() + m.Example().size() +
-                    m.ReturnValue().size() + m.Since().size() + m.Usage().size() +
-                    m.Author().size() + m.Version().size() + m.SeeAlso().size();
-    if (m.Parameters()) {
-        for (const Parameter& p : *m.Parameters()) {
-            n += 32 + p.ParameterName().size() + p.ParameterDescription().size();
+// A section's fields in the page's fixed template: every field, also without text, but for
+// those only the extended reading fills.
+template <Section section>
+void AppendFields(std::string& page, const FieldView& texts) {
+    // Unrolled, the case of each field is settled where the page is compiled: the page of a
+    // large project writes this loop hundreds of thousands of times.
+#pragma GCC unroll 8
+    for (const Field& field : FieldsOf(section)) {
+        switch (field.tag) {
+            case kDescTag:
+                texts.Text(field.tag).AppendTo(page);
+                page += kBr;
+                break;
+            case kParamTag:
+                AppendParameters(page, field, texts, section);
+                break;
+            case kExampleTag:
+                page += LabelOf(field);
+                texts.Text(field.tag).AppendTo(page);
+                page += kBr;
+                page += kBr;
+                page += kBr;
+                break;
+            default: {
+                const FieldText text = texts.Text(field.tag);
+                if (field.extendedOnly && text.Empty()) {
+                    break;
+                }
+                page += LabelOf(field);
+                text.AppendTo(page);
+                page += kBr;
+                break;
+            }
         }
     }
-    return n;
 }
 
+// A Method's name as it keeps it; a declaration just found, as its Method would keep it.
+FieldText NameOf(const Method& m) {
+    return {m.MethodName(), FieldText::Form::kKept};
+}
+FieldText NameOf(std::string_view declaration) {
+    return {declaration, FieldText::Form::kTagText};
+}
+
+// What a section adds to the page at most: its fixed pieces stay below 512 bytes and those of
+// a parameter row below 32; its texts are bound by the view.
+std::size_t SectionSizeBound(const FieldText& name, const FieldView& texts) {
+    return 512 + name.SizeBound() + 32 * texts.ParameterCount() + texts.SizeBound();
+}
+
+// The fixed pieces of the head and the closing part stay below 1,024 bytes.
 std::size_t HeadAndTailSizeBound(const std::string& fileName, const Method& fileMethod,
                                  const std::string& header, const std::string& footer) {
     return 1024 + 2 * fileName.size() + header.size() + footer.size() +
-           SectionSizeBound(fileMethod);
-}
-
-// The See Also line, only where there is a text: the default reading has none.
-void AppendSeeAlso(std::string& page, std::string_view seeAlso) {
-    if (!seeAlso.empty()) {
-        page += "<strong>See Also</strong>&nbsp;"sv;
-        page += seeAlso;
-        page += kBr;
-    }
+           SectionSizeBound(NameOf(fileMethod), FieldView(fileMethod));
 }
 
 // The page up to its first procedure: head, header and the file's own block.
@@ -94,34 +173,7 @@ void AppendHead(std::string& page, const std::string& fileName, const Method& fi
     page += fileName;
     page += "</h2>"sv;
     page += kBr;
-    page += fileMethod.Description();
-    page += kBr;
-    if (ParameterCount(fileMethod) > 0) {
-        page += "<h4>Parameters</h4>"sv;
-        page += kBr;
-        page += kParameterTableHead;
-        AppendParameterRows(page, fileMethod.Parameters().get());
-        page += "</table>"sv;
-    } else {
-        page += "<h4>Parameters</h4> None"sv;
-    }
-    page += kBr;
-    page += "<strong>Return Value</strong>&nbsp;"sv;
-    page += fileMethod.ReturnValue();
-    page += kBr;
-    page += "<strong>Author</strong>&nbsp;"sv;
-    page += fileMethod.Author();
-    page += kBr;
-    page += "<strong>Version</strong>&nbsp;"sv;
-    page += fileMethod.Version();
-    page += kBr;
-    AppendSeeAlso(page, fileMethod.SeeAlso());
-    page += "<strong>Example</strong>"sv;
-    page += kBr;
-    page += fileMethod.Example();
-    page += kBr;
-    page += kBr;
-    page += kBr;
+    AppendFields<Section::kFile>(page, FieldView(fileMethod));
 }
 
 void AppendTail(std::string& page, const std::string& footer) {
@@ -130,111 +182,13 @@ void AppendTail(std::string& page, const std::string& footer) {
     page += "</html>"sv;
 }
 
-// The section of one procedure. `texts` appends what the page shows: Name(page),
-// Field(page, tag) and Rows(page), the rows of the parameter table.
-template <class Texts>
-void AppendSection(std::string& page, const Texts& texts) {
+// The section of one procedure, named `name`.
+void AppendSection(std::string& page, const FieldText& name, const FieldView& texts) {
     page += "<h3>Method: "sv;
-    texts.Name(page);
+    name.AppendTo(page);
     page += "</h3>"sv;
     page += kBr;
-    texts.Field(page, kDescTag);
-    page += kBr;
-    page += "<h4>Parameters</h4>"sv;
-    page += kBr;
-    page += kParameterTableHead;
-    texts.Rows(page);
-    page += "</table>"sv;
-    page += kBr;
-    page += "<strong>Return Value</strong>&nbsp;"sv;
-    texts.Field(page, kReturnTag);
-    page += kBr;
-    page += "<strong>Since</strong>&nbsp;"sv;
-    texts.Field(page, kSinceTag);
-    page += kBr;
-    page += "<strong>Usage</strong>&nbsp;"sv;
-    texts.Field(page, kUsageTag);
-    page += kBr;
-    AppendSeeAlso(page, texts.SeeAlso());
-    page += "<strong>Example</strong>"sv;
-    page += kBr;
-    texts.Field(page, kExampleTag);
-    page += kBr;
-    page += kBr;
-    page += kBr;
-}
-
-// The texts of a Method, as it keeps them.
-struct MethodTexts {
-    const Method& m;
-
-    void Name(std::string& page) const { page += m.MethodName(); }
-    std::string_view SeeAlso() const { return m.SeeAlso(); }
-    void Field(std::string& page, Tag tag) const {
-        switch (tag) {
-            case kDescTag:
-                page += m.Description();
-                break;
-            case kReturnTag:
-                page += m.ReturnValue();
-                break;
-            case kSinceTag:
-                page += m.Since();
-                break;
-            case kUsageTag:
-                page += m.Usage();
-                break;
-            case kExampleTag:
-                page += m.Example();
-                break;
-            default:
-                break;
-        }
-    }
-    void Rows(std::string& page) const { AppendParameterRows(page, m.Parameters().get()); }
-};
-
-// The texts of a declaration the walk has just found, turned on their way into the page as
-// its Method would keep them, so that the page is written without making the Method.
-struct FoundTexts {
-    std::string_view declaration;
-    const TagValues& values;
-
-    void Name(std::string& page) const { AppendWithLineBreaks(page, declaration); }
-    std::string_view SeeAlso() const { return values.SeeAlso(); }
-    void Field(std::string& page, Tag tag) const {
-        if (tag == kDescTag && values.Made()) {
-            page += values.MadeDescription();
-            return;
-        }
-        AppendWithLineBreaks(page, values.Field(tag));
-    }
-    void Rows(std::string& page) const {
-        for (std::string_view text : values.ParameterTexts()) {
-            const auto [name, description] = SplitParameter(text);
-            page += "<tr><td>"sv;
-            AppendParameterText(page, name);
-            page += "</td><td>"sv;
-            AppendParameterText(page, description);
-            page += "</td></tr>"sv;
-        }
-    }
-};
-
-// What the section of a declaration found adds to the page at most: its fixed pieces stay
-// below 512 bytes and those of a parameter row below 32, a tag's text at most doubles, each
-// apostrophe becoming a CR LF pair, and a description or See Also made in the extended
-// reading goes in as it is.
-std::size_t SectionSizeBound(std::string_view declaration, const TagValues& values) {
-    std::size_t n =
-        512 + 2 * declaration.size() + values.MadeDescription().size() + values.SeeAlso().size();
-    for (const Tag tag : {kDescTag, kReturnTag, kSinceTag, kUsageTag, kExampleTag}) {
-        n += 2 * values.Field(tag).size();
-    }
-    for (const std::string_view text : values.ParameterTexts()) {
-        n += 32 + 2 * text.size();
-    }
-    return n;
+    AppendFields<Section::kProcedure>(page, texts);
 }
 
 // The page's text and, when there is one, the PageRoom told of its room. With a room the text
@@ -312,10 +266,12 @@ class SectionWriter : public CommentWalker::Sink {
   public:
     explicit SectionWriter(GrowingPage& page) : page_(page) {}
     void Procedure(std::string& declaration, TagValues& values) override {
+        const FieldText name = NameOf(declaration);
+        const FieldView texts(values);
         if (page_.Counted()) {
-            page_.MakeRoom(SectionSizeBound(declaration, values));
+            page_.MakeRoom(SectionSizeBound(name, texts));
         }
-        AppendSection(page_.Text(), FoundTexts{declaration, values});
+        AppendSection(page_.Text(), name, texts);
     }
 
   private:
@@ -330,13 +286,13 @@ std::string BuildFileReport(const std::string& fileName, const Method& fileMetho
     // Built without growing.
     std::size_t bound = HeadAndTailSizeBound(fileName, fileMethod, header, footer);
     for (const Method& m : procedures) {
-        bound += SectionSizeBound(m);
+        bound += SectionSizeBound(NameOf(m), FieldView(m));
     }
     std::string page;
     page.reserve(bound);
     AppendHead(page, fileName, fileMethod, header);
     for (const Method& m : procedures) {
-        AppendSection(page, MethodTexts{m});
+        AppendSection(page, NameOf(m), FieldView(m));
     }
     AppendTail(page, footer);
     return page;

@@ -1,8 +1,10 @@
 #include "report/site/SitePage.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 
+#include "core/scan/FieldView.h"
 #include "report/page/IndexLinks.h"
 #include "report/site/SiteAssets.h"
 #include "report/site/SiteIndex.h"
@@ -13,42 +15,22 @@ using namespace std::string_view_literals;
 
 namespace {
 
-// Whether a tag text as the walk hands it over shows nothing: its apostrophes become line
-// breaks on the page.
-bool IsBlankTagText(std::string_view raw) {
-    return std::all_of(raw.begin(), raw.end(), [](char c) {
-        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\'';
-    });
-}
-
-// A tag text, as its Method would keep it, in an element of the class, when it shows anything.
-void AppendTagText(std::string& html, std::string_view className, std::string_view raw) {
-    if (IsBlankTagText(raw)) {
-        return;
-    }
-    html += "<div class=\""sv;
-    html += className;
-    html += "\">"sv;
-    AppendWithLineBreaks(html, raw);
-    html += "</div>\n"sv;
-}
-
 // A comment text in an element of the class, when it shows anything.
-void AppendText(std::string& html, std::string_view className, const std::string& text) {
-    if (IsBlank(text)) {
+void AppendText(std::string& html, std::string_view className, const FieldText& text) {
+    if (text.ShowsNothing()) {
         return;
     }
     html += "<div class=\""sv;
     html += className;
     html += "\">"sv;
-    html += text;
+    text.AppendTo(html);
     html += "</div>\n"sv;
 }
 
 // The parameter table, its head written with the first row that shows anything.
 class ParameterTable {
   public:
-    explicit ParameterTable(std::string& html) : html_(html) {}
+    ParameterTable(std::string& html, std::string_view caption) : html_(html), caption_(caption) {}
     ~ParameterTable() {
         if (open_) {
             html_ += "</tbody></table>\n"sv;
@@ -57,76 +39,43 @@ class ParameterTable {
     ParameterTable(const ParameterTable&) = delete;
     ParameterTable& operator=(const ParameterTable&) = delete;
 
-    void Add(const std::string& name, const std::string& description) {
-        if (IsBlank(name) && IsBlank(description)) {
+    void Add(const ParameterRow& row) {
+        if (row.name.ShowsNothing() && row.description.ShowsNothing()) {
             return;
         }
-        Open();
-        html_ += name;
-        html_ += "</code></td><td>"sv;
-        html_ += description;
-        html_ += "</td></tr>\n"sv;
-    }
-    // A @param text as the walk hands it over.
-    void AddTagText(std::string_view raw) {
-        const auto [name, description] = SplitParameter(raw);
-        if (IsBlankTagText(name) && IsBlankTagText(description)) {
-            return;
-        }
-        Open();
-        AppendParameterText(html_, name);
-        html_ += "</code></td><td>"sv;
-        AppendParameterText(html_, description);
-        html_ += "</td></tr>\n"sv;
-    }
-
-  private:
-    void Open() {
         if (!open_) {
+            html_ += "<h3>"sv;
+            html_ += caption_;
             html_ +=
-                "<h3>Parameters</h3>\n<table class=\"qm-params\"><thead><tr><th>Parameter"
+                "</h3>\n<table class=\"qm-params\"><thead><tr><th>Parameter"
                 "</th><th>Description</th></tr></thead><tbody>\n"sv;
             open_ = true;
         }
         html_ += "<tr><td><code>"sv;
+        row.name.AppendTo(html_);
+        html_ += "</code></td><td>"sv;
+        row.description.AppendTo(html_);
+        html_ += "</td></tr>\n"sv;
     }
 
+  private:
     std::string& html_;
+    const std::string_view caption_;
     bool open_ = false;
 };
 
 // The short fields of a section as one list of terms, those with text only.
-class Fields {
+class TermList {
   public:
-    explicit Fields(std::string& html) : html_(html) {}
-    ~Fields() {
-        if (open_) {
-            html_ += "</dl>\n"sv;
-        }
-    }
-    Fields(const Fields&) = delete;
-    Fields& operator=(const Fields&) = delete;
+    explicit TermList(std::string& html) : html_(html) {}
+    ~TermList() { Close(); }
+    TermList(const TermList&) = delete;
+    TermList& operator=(const TermList&) = delete;
 
-    void Add(std::string_view term, const std::string& text) {
-        if (IsBlank(text)) {
+    void Add(std::string_view term, const FieldText& text) {
+        if (text.ShowsNothing()) {
             return;
         }
-        Open(term);
-        html_ += text;
-        html_ += "</dd>\n"sv;
-    }
-    // A tag text as the walk hands it over.
-    void AddTagText(std::string_view term, std::string_view raw) {
-        if (IsBlankTagText(raw)) {
-            return;
-        }
-        Open(term);
-        AppendWithLineBreaks(html_, raw);
-        html_ += "</dd>\n"sv;
-    }
-
-  private:
-    void Open(std::string_view term) {
         if (!open_) {
             html_ += "<dl class=\"qm-fields\">\n"sv;
             open_ = true;
@@ -134,18 +83,54 @@ class Fields {
         html_ += "<dt>"sv;
         html_ += term;
         html_ += "</dt><dd>"sv;
+        text.AppendTo(html_);
+        html_ += "</dd>\n"sv;
+    }
+    void Close() {
+        if (open_) {
+            html_ += "</dl>\n"sv;
+            open_ = false;
+        }
     }
 
+  private:
     std::string& html_;
     bool open_ = false;
 };
 
-void AppendExample(std::string& html, const std::string& example) {
-    if (IsBlank(example)) {
-        return;
+// A section's fields that show anything: the description (given, as the search also takes
+// it), the parameter table, the short fields as one list, and the example.
+void AppendFields(std::string& html, const FieldView& texts, std::span<const Field> fields,
+                  const FieldText& description) {
+    TermList terms(html);
+    for (const Field& field : fields) {
+        switch (field.tag) {
+            case kDescTag:
+                AppendText(html, "qm-text", description);
+                break;
+            case kParamTag: {
+                ParameterTable table(html, field.caption);
+                for (std::size_t i = 0, count = texts.ParameterCount(); i < count; ++i) {
+                    table.Add(texts.Parameter(i));
+                }
+                break;
+            }
+            case kExampleTag: {
+                terms.Close();
+                const FieldText example = texts.Text(field.tag);
+                if (!example.ShowsNothing()) {
+                    html += "<h3>"sv;
+                    html += field.caption;
+                    html += "</h3>\n"sv;
+                    AppendText(html, "qm-text qm-example", example);
+                }
+                break;
+            }
+            default:
+                terms.Add(field.caption, texts.Text(field.tag));
+                break;
+        }
     }
-    html += "<h3>Example</h3>\n"sv;
-    AppendText(html, "qm-text qm-example", example);
 }
 
 void AppendFileSection(std::string& html, const SitePageTexts& texts, const Method& m) {
@@ -157,21 +142,8 @@ void AppendFileSection(std::string& html, const SitePageTexts& texts, const Meth
         AppendEscaped(html, texts.path);
         html += "</p>\n"sv;
     }
-    AppendText(html, "qm-text", m.Description());
-    if (m.Parameters()) {
-        ParameterTable table(html);
-        for (const Parameter& p : *m.Parameters()) {
-            table.Add(p.ParameterName(), p.ParameterDescription());
-        }
-    }
-    {
-        Fields fields(html);
-        fields.Add("Return Value", m.ReturnValue());
-        fields.Add("Author", m.Author());
-        fields.Add("Version", m.Version());
-        fields.Add("See Also", m.SeeAlso());
-    }
-    AppendExample(html, m.Example());
+    const FieldView fields(m);
+    AppendFields(html, fields, kFileFields, fields.Text(kDescTag));
     html += "</section>\n"sv;
 }
 }  // namespace
@@ -194,13 +166,9 @@ void SitePageBuilder::Procedure(std::string& declaration, TagValues& values) {
     Texts& t = scratch_;
     t.declaration.clear();
     AppendJoinedDeclaration(t.declaration, declaration);
-    // The extended reading makes a description from more than the @desc entry.
+    const FieldView fields(values);
     t.description.clear();
-    if (values.Made()) {
-        t.description = values.MadeDescription();
-    } else {
-        AppendWithLineBreaks(t.description, values.Field(kDescTag));
-    }
+    fields.Text(kDescTag).AppendTo(t.description);
 
     std::string_view name = ProcedureName(t.declaration);
     const std::string id = anchors_.Next(name);
@@ -240,25 +208,7 @@ void SitePageBuilder::Procedure(std::string& declaration, TagValues& values) {
     html += "</h2>\n<pre class=\"qm-decl\"><code>"sv;
     AppendEscaped(html, t.declaration);
     html += "</code></pre>\n"sv;
-    AppendText(html, "qm-text", t.description);
-    {
-        ParameterTable table(html);
-        for (const std::string_view text : values.ParameterTexts()) {
-            table.AddTagText(text);
-        }
-    }
-    {
-        Fields fields(html);
-        fields.AddTagText("Return Value", values.Field(kReturnTag));
-        fields.AddTagText("Since", values.Field(kSinceTag));
-        fields.AddTagText("Usage", values.Field(kUsageTag));
-        // Only the extended reading has a See Also text.
-        fields.Add("See Also", values.SeeAlso());
-    }
-    if (!IsBlankTagText(values.Field(kExampleTag))) {
-        html += "<h3>Example</h3>\n"sv;
-        AppendTagText(html, "qm-text qm-example", values.Field(kExampleTag));
-    }
+    AppendFields(html, fields, kProcedureFields, FieldText(t.description, FieldText::Form::kKept));
     html += "</section>\n"sv;
 }
 

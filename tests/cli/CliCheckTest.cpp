@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/SourceGen.h"
 #include "cli/CheckCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
@@ -33,6 +32,7 @@
 #include "report/page/FileReport.h"
 #include "report/page/FixedPageSettings.h"
 #include "report/settings/SettingsStore.h"
+#include "testkit/SourceGen.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/CheckCases.h"
 #include "tests/support/Listing.h"
@@ -124,8 +124,7 @@ TEST_F(CliCheck, TextIsOneLinePerFindingInTheFormOfCompilersThenTheSummary) {
               "page.asp:3: warning: documented procedure Main is not on the pages: they show "
               "only Public or Private Function and Sub, not Sub; write Public or Private before "
               "it, or use --extended [hidden-procedure]\n");
-    EXPECT_EQ(asp.err,
-              "quillmark-cli: files: 1, procedures: 0, documented: 0, coverage: 100.00%\n");
+    EXPECT_EQ(asp.err, "quillmark-cli: files: 1, procedures: 0, documented: 0, coverage: n/a\n");
 }
 
 // In the extended reading the coverage counts every declaration it reads, and neither a tag
@@ -145,7 +144,7 @@ TEST_F(CliCheck, ExtendedReadingCountsWhatItReads) {
     const std::string extendedAsp =
         "quillmark-cli: files: 1, procedures: 1, documented: 1, coverage: 100.00%\n";
     const std::string defaultAsp =
-        "quillmark-cli: files: 1, procedures: 0, documented: 0, coverage: 100.00%\n";
+        "quillmark-cli: files: 1, procedures: 0, documented: 0, coverage: n/a\n";
     const auto asp =
         CliProcess::Run({"check", "--filter", "asp", "--extended", "."}, {tree.At("src"), false});
     EXPECT_EQ(asp.status, 0) << asp.err;
@@ -203,12 +202,21 @@ TEST_F(CliCheck, MinCoverageFailsOnlyBelowTheMeasuredCoverage) {
         std::string filter = "vb";
     };
     const std::vector<Row> rows = {
-        {four.Path(), "75", 0},           {four.Path(), "75.0", 0},
-        {four.Path(), "74.999999", 0},    {four.Path(), "75.000001", 1},
-        {four.Path(), "100", 1},          {four.Path(), "0", 0},
-        {tree.At("src"), "66.6", 0},      {tree.At("src"), "66.66", 0},
-        {tree.At("src"), "66.666666", 1}, {tree.At("src"), "66.666667", 1},
-        {tree.At("src"), "66.7", 1},      {tree.At("src/page.asp"), "100", 0, "asp"},
+        {four.Path(), "75", 0},
+        {four.Path(), "75.0", 0},
+        {four.Path(), "74.999999", 0},
+        {four.Path(), "75.000001", 1},
+        {four.Path(), "100", 1},
+        {four.Path(), "0", 0},
+        {tree.At("src"), "66.6", 0},
+        {tree.At("src"), "66.66", 0},
+        {tree.At("src"), "66.666666", 1},
+        {tree.At("src"), "66.666667", 1},
+        {tree.At("src"), "66.7", 1},
+        // Of no procedure there is no coverage: any gate above 0 fails on it.
+        {tree.At("src/page.asp"), "100", 1, "asp"},
+        {tree.At("src/page.asp"), "0.01", 1, "asp"},
+        {tree.At("src/page.asp"), "0", 0, "asp"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path + " " + row.minimum);
@@ -216,7 +224,9 @@ TEST_F(CliCheck, MinCoverageFailsOnlyBelowTheMeasuredCoverage) {
             {"check", "--filter", row.filter, "--min-coverage", row.minimum, row.path});
         EXPECT_EQ(r.status, row.status) << r.err;
         const bool told =
-            r.err.find("% is below --min-coverage " + row.minimum + "\n") != std::string::npos;
+            r.err.find("% is below --min-coverage " + row.minimum + "\n") != std::string::npos ||
+            r.err.find("coverage n/a: no procedure was found, so --min-coverage " + row.minimum +
+                       " is not met\n") != std::string::npos;
         EXPECT_EQ(told, row.status == 1) << r.err;
     }
     const auto shown = CliProcess::Run({"check", "--min-coverage=75.5", four.Path()});
@@ -247,6 +257,9 @@ TEST_F(CliCheck, AWrongCommandLineGivesStatusTwo) {
          "--header-file is an option of report and project, not of check"},
         {{"project", "--root", src, "--output", src, "--format", "json", src},
          "--format is an option of check, not of project"},
+        {{"check", "--select", "malformed-tag,typo", src},
+         "--select takes kinds of finding separated by commas (undocumented-procedure, "},
+        {{"check", "--ignore", "", src}, "--ignore takes kinds of finding"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -746,6 +759,79 @@ TEST(CliCheckPages, TheProceduresAreThePagesHeadings) {
             EXPECT_EQ(names, headings);
         }
     }
+}
+
+// A run that collects nothing still writes a whole JSON document and a SARIF log of no result
+// (a CI step that uploads the log refuses an empty file), and fails as before.
+TEST(CliCheckGate, NothingCollectedIsStillAWholeDocument) {
+    TempFolder tree;
+    tree.Write("notes/readme.txt", "x\r\n");
+    const auto json = CliProcess::Run({"check", "--format", "json", tree.At("notes")});
+    EXPECT_EQ(json.status, 1);
+    const QJsonObject summary = ParseJson(json.out).object()["summary"].toObject();
+    EXPECT_EQ(summary["files"].toInt(-1), 0) << json.out;
+    EXPECT_TRUE(summary["coverage"].isNull()) << json.out;
+    const auto sarif = CliProcess::Run({"check", "--format", "sarif", tree.At("notes")});
+    EXPECT_EQ(sarif.status, 1);
+    EXPECT_NE(sarif.err.find("Please choose some files."), std::string::npos) << sarif.err;
+    const QJsonArray runs = ParseJson(sarif.out).object()["runs"].toArray();
+    ASSERT_EQ(runs.size(), 1) << sarif.out;
+    EXPECT_TRUE(runs[0].toObject()["results"].toArray().isEmpty()) << sarif.out;
+    const std::string tool = SarifMultitool();
+    if (!fs::exists(tool)) {
+        GTEST_SKIP() << "the SARIF validator is not installed: scripts/install-sarif-tool";
+    }
+    const std::string log = tree.Write("check.sarif", sarif.out);
+    const std::string console = tree.At("validation.txt");
+    const std::string cmd = "'" + tool + "' validate '" + log + "' -o '" + tree.At("v.sarif") +
+                            "' >'" + console + "' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << TempFolder::Read(console);
+    EXPECT_EQ(TempFolder::Read(console).find(": error "), std::string::npos)
+        << TempFolder::Read(console);
+}
+
+// --select and --ignore choose the kinds reported and fixed, and leave the coverage as it is.
+TEST(CliCheckSelect, ReportsAndFixesOnlyTheKindsChosen) {
+    TempFolder tree;
+    const std::string demo = TempFolder::Read(std::string(QM_SOURCE_DIR) + "/demo/modDemo.bas");
+    const std::string summary =
+        "quillmark-cli: files: 1, procedures: 2, documented: 1, coverage: 50.00%\n";
+    struct Row {
+        std::vector<std::string> options;
+        std::vector<int> lines;  // of the findings reported
+    };
+    const std::vector<Row> rows = {
+        {{}, {5, 7, 11}},
+        {{"--select", "malformed-tag,undocumented-procedure"}, {5, 11}},
+        {{"--select", "malformed-tag", "--select", "parameter-mismatch"}, {5, 7}},
+        {{"--ignore", "malformed-tag"}, {7, 11}},
+        {{"--select", "malformed-tag,parameter-mismatch", "--ignore", "malformed-tag"}, {7}},
+    };
+    const std::string path = tree.Write("src/modDemo.bas", demo);
+    for (const Row& row : rows) {
+        std::vector<std::string> args = {"check"};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        args.push_back(path);
+        const auto r = CliProcess::Run(args);
+        std::string lines;
+        for (const int line : row.lines) {
+            lines += ":" + std::to_string(line);
+        }
+        SCOPED_TRACE(lines);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::string found;
+        for (std::size_t at = 0; (at = r.out.find(path + ":", at)) != std::string::npos;) {
+            at += path.size();
+            found += r.out.substr(at, r.out.find(':', at + 1) - at);
+        }
+        EXPECT_EQ(found, lines) << r.out;
+        EXPECT_EQ(r.err, summary);
+    }
+    // A fix of a kind left out is not made.
+    const auto fixed = CliProcess::Run({"check", "--fix", "--ignore", "malformed-tag", path});
+    EXPECT_EQ(TempFolder::Read(path), demo) << fixed.err;
+    const auto mended = CliProcess::Run({"check", "--fix", "--select", "malformed-tag", path});
+    EXPECT_NE(TempFolder::Read(path), demo) << mended.err;
 }
 
 }  // namespace

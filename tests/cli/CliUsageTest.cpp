@@ -1,6 +1,8 @@
 // quillmark-cli's command line: usage errors, --help and --version.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,47 @@ TEST(CliUsage, HelpAndVersionGoToStandardOutput) {
     const auto p = CliProcess::Run({"report", "--", "--help"});
     EXPECT_EQ(p.status, 1);
     EXPECT_EQ(p.err, "quillmark-cli: The file --help does not exists.\n");
+}
+
+// The example of check in --help and in the manual page shows what the demo module gives, line
+// for line: the help's lines folded at 80 columns, the manual's with roff's escapes.
+TEST(CliUsage, TheHelpAndTheManualShowWhatCheckGivesOfTheDemo) {
+    TempFolder top;
+    std::filesystem::create_directory(top.At("src"));
+    std::filesystem::copy_file(std::string(QM_SOURCE_DIR) + "/demo/modDemo.bas",
+                               top.At("src/modDemo.bas"));
+    CliProcess::Options in;
+    in.cwd = top.Path();
+    const auto r = CliProcess::Run({"check", "src"}, in);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string given = r.out + r.err;
+
+    // The help: from "$ quillmark-cli check src" to the next "$", continuation lines joined.
+    const std::string help = CliProcess::Run({"--help"}).out;
+    std::istringstream lines(help.substr(help.find("  $ quillmark-cli check src\n")));
+    std::string line;
+    std::string shown;
+    std::getline(lines, line);
+    while (std::getline(lines, line) && line.rfind("  $ ", 0) != 0) {
+        const std::string text = line.substr(2);
+        const bool starts = text.rfind("src/", 0) == 0 || text.rfind("quillmark-cli:", 0) == 0;
+        shown += shown.empty() || starts ? (shown.empty() ? "" : "\n") + text : " " + text;
+    }
+    EXPECT_EQ(shown + "\n", given);
+
+    // The manual: the lines after "$ quillmark\-cli check src" up to ".fi".
+    std::string manual =
+        TempFolder::Read(std::string(QM_SOURCE_DIR) + "/packaging/quillmark-cli.1.in");
+    manual = manual.substr(manual.find("$ quillmark\\-cli check src\n"));
+    manual = manual.substr(manual.find('\n') + 1);
+    manual = manual.substr(0, manual.find(".fi\n"));
+    for (const auto& [roff, plain] :
+         {std::pair<std::string, std::string>{"\\(aq", "'"}, {"\\-", "-"}}) {
+        for (std::size_t at; (at = manual.find(roff)) != std::string::npos;) {
+            manual.replace(at, roff.size(), plain);
+        }
+    }
+    EXPECT_EQ(manual, given);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "core/fs/TextFile.h"
 #include "core/scan/Quillmark.h"
-#include "tests/support/CrLfTwin.h"
+#include "testkit/CrLfTwin.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
 

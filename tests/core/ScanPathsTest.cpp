@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/scan/Quillmark.h"
+#include "testkit/PlainScan.h"
 #include "tests/core/MethodView.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/PlainScan.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/ReferenceTagParser.h"
 

@@ -19,8 +19,8 @@
 #include "report/page/FileReport.h"
 #include "report/page/FixedPageSettings.h"
 #include "report/settings/Settings.h"
-#include "tests/support/CrLfTwin.h"
-#include "tests/support/PlainScan.h"
+#include "testkit/CrLfTwin.h"
+#include "testkit/PlainScan.h"
 #include "tests/support/ReferenceTagParser.h"
 
 namespace qm::fuzz {

@@ -8,8 +8,8 @@
 
 #include "report/page/FileReport.h"
 #include "report/project/ProjectGenerator.h"
+#include "testkit/CrLfTwin.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/CrLfTwin.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"

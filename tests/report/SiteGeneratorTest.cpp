@@ -28,6 +28,7 @@ const std::string kModule =
     "Attribute VB_Name = \"modA\"\r\n"
     "'@desc The <b>A</b> module & friends.\r\n"
     "'@author Ann\r\n"
+    "'@since 1.0\r\n"
     "Option Explicit\r\n"
     "\r\n"
     "'@desc Adds numbers.\r\n"
@@ -41,6 +42,7 @@ const std::string kModule =
     "End Function\r\n"
     "\r\n"
     "'@desc Sorts the lines quickly.\r\n"
+    "'@since 2.1\r\n"
     "'@usage Before printing.\r\n"
     "'@example \r\n"
     "'\r\n"
@@ -158,7 +160,8 @@ TEST(SiteGenerator, WritesCompleteDocumentsWithTheFieldsThatHoldText) {
         "<footer class=\"qm-footer\"><p>Footer</p></footer>\n</body>\n</html>\n";
     EXPECT_EQ(page.substr(page.size() - tail.size()), tail);
 
-    // The comment's HTML is the author's; the file shows Author but no empty field.
+    // The comment's HTML is the author's; the file shows Author but no empty field, and no
+    // Since, as the default page's file section shows none.
     EXPECT_EQ(Between(page, "<section class=\"qm-file\"", "</section>"),
               "<section class=\"qm-file\" id=\"qm-file\">\n<h1>modA.bas</h1>\n"
               "<p class=\"qm-path\">/modA.bas</p>\n"
@@ -188,7 +191,8 @@ TEST(SiteGenerator, WritesCompleteDocumentsWithTheFieldsThatHoldText) {
               "<section class=\"qm-proc\" id=\"Sort\">\n<h2>Sort</h2>\n"
               "<pre class=\"qm-decl\"><code>Public Sub Sort()</code></pre>\n"
               "<div class=\"qm-text\">Sorts the lines quickly.</div>\n"
-              "<dl class=\"qm-fields\">\n<dt>Usage</dt><dd>Before printing.</dd>\n</dl>\n"
+              "<dl class=\"qm-fields\">\n<dt>Since</dt><dd>2.1</dd>\n"
+              "<dt>Usage</dt><dd>Before printing.</dd>\n</dl>\n"
               "</section>");
     EXPECT_EQ(BrokenLinks(tree.At("out")), std::vector<std::string>{});
     for (const char* name : {"quillmark.css", "quillmark.js", "search.js"}) {

@@ -3,8 +3,9 @@
 #  1. the project's own tree passes;
 #  2. an include planted in a copy of that tree fails, naming the file and the line;
 #  3. a table of includes, each planted at line 3 of a small tree of its own: every one that
-#     points up or sideways (or reaches a layer by a relative path, or brings Qt into core)
-#     fails with "file:3:", and every one that points down passes;
+#     points up or sideways (or reaches a layer by a relative path, or brings Qt into core, or
+#     joins tests/ and bench/ other than through testkit/) fails with "file:3:", and every one
+#     that points down passes;
 #  4. two faults in one tree are both named.
 #
 # usage: check_layers.sh SOURCE_ROOT
@@ -78,6 +79,11 @@ cases=(
   'ui/windows/Down.cpp|#include "ui/windows/Seed.h"|passes'
   'ui/windows/Qt.cpp|#include <QWidget>|passes'
   'core/scan/Note.cpp|// #include is how ui/ reaches core|passes'
+  'bench/Up.cpp|#include "tests/support/TempFolder.h"|fails'
+  'tests/cli/Up.cpp|#include "bench/BenchSupport.h"|fails'
+  'testkit/Up.h|#include "tests/support/CaseName.h"|fails'
+  'tests/cli/Down.cpp|#include "testkit/SourceGen.h"|passes'
+  'bench/Down.cpp|#include "testkit/PlainScan.h"|passes'
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r file line expect <<<"$c"

@@ -307,7 +307,7 @@ void tst_frmQuillmark::parseShowsThePageInThePane() {
     QVERIFY(text.contains(QStringLiteral("Second number")));
     // The hidden copy holds the file's bytes, and the pointer is back to normal.
     QCOMPARE(Source()->Text().toLatin1().toStdString(),
-             QString::fromLatin1(kMaths.data(), kMaths.size())
+             QString::fromLatin1(kMaths.data(), static_cast<qsizetype>(kMaths.size()))
                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                  .toLatin1()
                  .toStdString());

@@ -13,7 +13,7 @@ class PreviewPage {
     static constexpr std::size_t kLimit = std::size_t(16) << 20;
     // The lines of a larger report shown as text, and the bytes they may take.
     static constexpr std::size_t kShownLines = 40;
-    static constexpr std::size_t kShownBytes = 8 * 1024;
+    static constexpr std::size_t kShownBytes = std::size_t(8) * 1024;
 
     // The report itself when it has at most `limit` bytes; else the short page for the report
     // of the file `name`: its size, that Save Report saves it whole, and its first lines as

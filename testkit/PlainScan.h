@@ -12,7 +12,7 @@
 
 #include "core/model/Methods.h"
 #include "core/scan/Quillmark.h"
-#include "tests/support/CrLfTwin.h"
+#include "testkit/CrLfTwin.h"
 
 namespace qm::test {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// Synthetic Visual Basic and ASP sources for the benchmarks. Everything is derived from a seed
-// with our own generator, so a source is the same bytes on every machine and with every
-// standard library.
+// Synthetic Visual Basic and ASP sources for the benchmarks and the tests. Everything is
+// derived from a seed with our own generator, so a source is the same bytes on every machine
+// and with every standard library.
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "bench/SourceGen.h"
+#include "testkit/SourceGen.h"
 
 #include <string>
 #include <utility>
