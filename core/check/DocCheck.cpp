@@ -458,7 +458,8 @@ class FileChecker : public CommentWalker::Sink {
           n_(scanner.Count()),
           options_(options),
           reading_(scanner.GetReading()),
-          extended_(reading_ == Reading::kExtended) {}
+          extended_(reading_ == Reading::kExtended),
+          walker_(lines_, Reading::kExtended) {}
 
     DocCheck::Result Run();
 
@@ -518,6 +519,7 @@ class FileChecker : public CommentWalker::Sink {
     const DocCheck::Options& options_;
     Reading reading_;  // the file's, as its pages read it
     bool extended_;
+    const CommentWalker walker_;  // how the extended reading's walks see each line
     Site site_;
     DocCheck::Result result_;
 
@@ -582,7 +584,8 @@ FileChecker::Seen FileChecker::See(long j, bool up) const {
     if (!extended_) {
         return {Classify(line, up), line};
     }
-    const ExtendedLine e = ClassifyExtended(line, up);
+    // As the pages' walks see it: JavaScript lines are code.
+    const ExtendedLine e = walker_.See(j, up);
     return {e.kind, e.kind == LineKind::kComment ? line.substr(e.pos, e.size) : line};
 }
 

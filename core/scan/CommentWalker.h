@@ -83,9 +83,18 @@ class CommentWalker {
     // The extended reading's file-level block: the deep walk from line 1, which a declaration
     // on line 1 leaves empty. `stop` receives the line that ended it (0 when there is none).
     void FileBlock(std::vector<Gathered>& block, long& stop) const;
+    // How the extended walks see line j: as ClassifyExtended does, but as code inside
+    // JavaScript.
+    ExtendedLine See(long j, bool up) const;
+    // Whether line j lies in JavaScript: the whole of a page in JScript, or a <script> block
+    // in another language than VBScript.
+    bool InScript(long j) const;
 
   private:
     struct Work;
+    struct Declared;
+    // What the declaration text declares, as the extended reading compares declarations.
+    static Declared DeclaredBy(std::string_view text);
     void GetFunctionsExtended(Sink& sink);
     // The declarations the extended reading lists: those of the finder, less the ones inside
     // JavaScript, those that read as JavaScript and those an #Else branch repeats.
@@ -93,16 +102,10 @@ class CommentWalker {
     // The values of one declaration, its site and text in `work`.
     void Describe(const Declaration& d, Work& work, TagValues& values) const;
     // The lead of the gathered lines (see ReadLead), up to the first that holds a marker,
-    // above the procedure of that name (empty for the file).
-    Lead LeadOf(const std::vector<Gathered>& gathered, std::string_view name) const;
+    // above the declaration of that text (empty for the file).
+    Lead LeadOf(const std::vector<Gathered>& gathered, std::string_view declaration) const;
     // The file's block read for its description: the block, where it stopped, and its lead.
     void FileLead(std::vector<Gathered>& block, long& stop, Lead& lead) const;
-    // How the extended walks see line j: as ClassifyExtended does, but as code inside
-    // JavaScript.
-    ExtendedLine See(long j, bool up) const;
-    // Whether line j lies in JavaScript: the whole of a page in JScript, or a <script> block
-    // in another language than VBScript.
-    bool InScript(long j) const;
     // The module's name, from its Attribute VB_Name line (the interfaces it implements are
     // found with it).
     std::string_view ModuleName() const;

@@ -135,39 +135,30 @@ Directive DirectiveOf(std::string_view line) {
     return Directive::kNone;
 }
 
-// What a declaration declares: its kind words (those of its head but the scope, Default,
-// Static and PtrSafe), lower case, a blank after each, and its name as written ("property get ",
-// "Name").
-struct Declared {
-    std::string kind;
-    std::string_view name;
-};
-
-Declared DeclaredBy(std::string_view text) {
-    const DeclarationForm form = ReadDeclaration(text);
-    Declared d;
-    for (std::size_t i = 0; i < form.count; ++i) {
-        const std::string_view w = form.words[i];
-        if (EqualsIgnoringCase(w, "public") || EqualsIgnoringCase(w, "private") ||
-            EqualsIgnoringCase(w, "friend") || EqualsIgnoringCase(w, "default") ||
-            EqualsIgnoringCase(w, "static") || EqualsIgnoringCase(w, "ptrsafe")) {
-            continue;
-        }
-        d.kind += ToLowerAscii(w);
-        d.kind += ' ';
-    }
-    d.name = form.name;
-    return d;
-}
-
 // Whether the lower-case word occurs in the text, ignoring the case of ASCII letters.
 bool ContainsLowerWord(std::string_view text, std::string_view lower) {
     for (std::size_t i = 0; i + lower.size() <= text.size(); ++i) {
-        if (SameLowerWord(text.substr(i, lower.size()), lower)) {
+        if (ToLowerAscii(text[i]) == lower[0] &&
+            SameLowerWord(text.substr(i, lower.size()), lower)) {
             return true;
         }
     }
     return false;
+}
+
+// The line that holds position `pos` of the stored text.
+long LineOfPosition(const LineStore& lines, std::size_t pos) {
+    long lo = 1;
+    long hi = lines.Count();
+    while (lo < hi) {
+        const long mid = lo + (hi - lo) / 2;
+        if (lines.BreakOf(mid) < pos) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo;
 }
 
 // The part of a name before its last "_", or nothing.
@@ -215,6 +206,31 @@ bool IsHeadLine(std::string_view line, int& depth) {
 
 }  // namespace
 
+// What a declaration declares: its kind words (those of its head but the scope, Default,
+// Static and PtrSafe), lower case, a blank after each, and its name as written ("property get ",
+// "Name").
+struct CommentWalker::Declared {
+    std::string kind;
+    std::string_view name;
+};
+
+CommentWalker::Declared CommentWalker::DeclaredBy(std::string_view text) {
+    const DeclarationForm form = ReadDeclaration(text);
+    Declared d;
+    for (std::size_t i = 0; i < form.count; ++i) {
+        const std::string_view w = form.words[i];
+        if (EqualsIgnoringCase(w, "public") || EqualsIgnoringCase(w, "private") ||
+            EqualsIgnoringCase(w, "friend") || EqualsIgnoringCase(w, "default") ||
+            EqualsIgnoringCase(w, "static") || EqualsIgnoringCase(w, "ptrsafe")) {
+            continue;
+        }
+        d.kind += ToLowerAscii(w);
+        d.kind += ' ';
+    }
+    d.name = form.name;
+    return d;
+}
+
 ExtendedLine CommentWalker::See(long j, bool up) const {
     if (InScript(j)) {
         return {LineKind::kCode};
@@ -231,19 +247,7 @@ bool CommentWalker::InScript(long j) const {
             return false;
         }
         const long count = lines_.Count();
-        const auto lineAt = [&](std::size_t pos) {
-            long lo = 1;
-            long hi = count;
-            while (lo < hi) {
-                const long mid = lo + (hi - lo) / 2;
-                if (lines_.BreakOf(mid) < pos) {
-                    lo = mid + 1;
-                } else {
-                    hi = mid;
-                }
-            }
-            return lo;
-        };
+        const auto lineAt = [&](std::size_t pos) { return LineOfPosition(lines_, pos); };
         std::vector<unsigned char>& on = *scripts_;
         const auto mark = [&](long from, long to) {
             if (on.empty()) {
@@ -429,10 +433,9 @@ void CommentWalker::Join(const std::vector<Gathered>& gathered, bool up, std::st
     }
 }
 
-Lead CommentWalker::LeadOf(const std::vector<Gathered>& gathered, std::string_view name) const {
-    const std::string_view owner = OwnerOf(name);
+Lead CommentWalker::LeadOf(const std::vector<Gathered>& gathered,
+                           std::string_view declaration) const {
     std::vector<LeadLine> lead;
-    lead.reserve(gathered.size());
     for (const Gathered& g : gathered) {
         const std::string_view line = lines_.LineView(g.line);
         if (HoldsMarker(line.substr(g.pos, g.size))) {
@@ -440,8 +443,13 @@ Lead CommentWalker::LeadOf(const std::vector<Gathered>& gathered, std::string_vi
         }
         lead.push_back({LeadLineText(line), g.gapBefore});
     }
+    if (lead.empty()) {
+        return {};  // most documented code begins its block with a tag
+    }
+    const std::string_view name =
+        declaration.empty() ? std::string_view{} : DeclaredBy(declaration).name;
     ModuleName();
-    return ReadLead(lead, {owner, name, *module_, *interfaces_});
+    return ReadLead(lead, {OwnerOf(name), name, *module_, *interfaces_});
 }
 
 std::optional<std::string> CommentWalker::Annotation(const std::vector<Gathered>& gathered,
@@ -476,6 +484,27 @@ std::vector<Declaration> CommentWalker::ListedDeclarations() const {
     }
     listed.reserve(found.size());
     const long count = lines_.Count();
+    // The conditional compilation lines, found from their "#": few lines hold one.
+    struct DirectiveLine {
+        long line;
+        Directive directive;
+    };
+    std::vector<DirectiveLine> directives;
+    const std::string_view text = lines_.Stored();
+    for (std::size_t p = text.find('#'); p != std::string_view::npos; p = text.find('#', p + 1)) {
+        std::size_t b = p;
+        while (b > 0 && IsBlankByte(text[b - 1])) {
+            --b;
+        }
+        if (b > 0 && text[b - 1] != '\n') {
+            continue;  // not the first byte of its line
+        }
+        const long line = LineOfPosition(lines_, p);
+        const Directive directive = DirectiveOf(lines_.LineView(line));
+        if (directive != Directive::kNone) {
+            directives.push_back({line, directive});
+        }
+    }
     // The declarations of each open #If: those of the branches above the one at hand, and
     // those of that branch.
     struct Branches {
@@ -483,31 +512,28 @@ std::vector<Declaration> CommentWalker::ListedDeclarations() const {
         std::vector<std::string> current;
     };
     std::vector<Branches> open;
-    const bool directives = lines_.Stored().find('#') != std::string_view::npos;
-    long next = 1;  // the first line whose directive is not yet read
+    std::size_t next = 0;  // the first directive not yet read
     std::string key;
     for (const Declaration& d : found) {
-        if (directives) {
-            for (; next < d.line; ++next) {
-                switch (DirectiveOf(lines_.LineView(next))) {
-                    case Directive::kIf:
-                        open.emplace_back();
-                        break;
-                    case Directive::kElse:
-                        if (!open.empty()) {
-                            Branches& b = open.back();
-                            b.above.insert(b.above.end(), b.current.begin(), b.current.end());
-                            b.current.clear();
-                        }
-                        break;
-                    case Directive::kEnd:
-                        if (!open.empty()) {
-                            open.pop_back();
-                        }
-                        break;
-                    case Directive::kNone:
-                        break;
-                }
+        for (; next < directives.size() && directives[next].line < d.line; ++next) {
+            switch (directives[next].directive) {
+                case Directive::kIf:
+                    open.emplace_back();
+                    break;
+                case Directive::kElse:
+                    if (!open.empty()) {
+                        Branches& b = open.back();
+                        b.above.insert(b.above.end(), b.current.begin(), b.current.end());
+                        b.current.clear();
+                    }
+                    break;
+                case Directive::kEnd:
+                    if (!open.empty()) {
+                        open.pop_back();
+                    }
+                    break;
+                case Directive::kNone:
+                    break;
             }
         }
         if (InScript(d.line)) {
@@ -530,9 +556,9 @@ std::vector<Declaration> CommentWalker::ListedDeclarations() const {
             continue;
         }
         if (!open.empty()) {
-            const Declared declared = DeclaredBy(lines_.LineView(d.line).substr(d.pos, d.size));
-            key = declared.kind;
-            key += ToLowerAscii(declared.name);
+            const Declared what = DeclaredBy(lines_.LineView(d.line).substr(d.pos, d.size));
+            key = what.kind;
+            key += ToLowerAscii(what.name);
             Branches& b = open.back();
             if (std::find(b.above.begin(), b.above.end(), key) != b.above.end()) {
                 continue;
@@ -571,8 +597,7 @@ void CommentWalker::Describe(const Declaration& d, Work& w, TagValues& values) c
     w.remarks.clear();
     w.seeAlso.clear();
     ParseExtendedTags(w.text, values, w.remarks, w.seeAlso);
-    const Declared declared = DeclaredBy(lines_.LineView(d.line).substr(d.pos, d.size));
-    w.lead = LeadOf(w.up, declared.name);
+    w.lead = LeadOf(w.up, lines_.LineView(d.line).substr(d.pos, d.size));
     std::string fallback;
     if (values.Field(kDescTag).empty()) {
         std::optional<std::string> annotation = Annotation(w.down, "@description(");
@@ -605,18 +630,19 @@ void CommentWalker::Describe(const Declaration& d, Work& w, TagValues& values) c
 void CommentWalker::GetFunctionsExtended(Sink& sink) {
     const std::vector<Declaration> listed = ListedDeclarations();
     // A Property Let or Set without a description shows its Get's: found by name, read when
-    // asked for.
+    // asked for. Only a property's declaration is read for its kind and name.
+    std::vector<Declared> declared(listed.size());
     std::vector<std::string> gets;
     std::vector<std::size_t> getAt;
-    std::vector<bool> setter(listed.size(), false);
     for (std::size_t i = 0; i < listed.size(); ++i) {
-        const Declaration& d = listed[i];
-        const Declared declared = DeclaredBy(lines_.LineView(d.line).substr(d.pos, d.size));
-        if (declared.kind == "property get ") {
-            gets.push_back(ToLowerAscii(declared.name));
-            getAt.push_back(i);
-        } else if (declared.kind == "property let " || declared.kind == "property set ") {
-            setter[i] = true;
+        const std::string_view text =
+            lines_.LineView(listed[i].line).substr(listed[i].pos, listed[i].size);
+        if (ContainsLowerWord(text.substr(0, std::min<std::size_t>(text.size(), 48)), "property")) {
+            declared[i] = DeclaredBy(text);
+            if (declared[i].kind == "property get ") {
+                gets.push_back(ToLowerAscii(declared[i].name));
+                getAt.push_back(i);
+            }
         }
     }
     Work work;
@@ -624,10 +650,10 @@ void CommentWalker::GetFunctionsExtended(Sink& sink) {
     for (std::size_t i = 0; i < listed.size(); ++i) {
         const Declaration& d = listed[i];
         Describe(d, work, values);
-        if (setter[i] && values.MadeDescription().empty() && !gets.empty()) {
-            const std::string name =
-                ToLowerAscii(DeclaredBy(lines_.LineView(d.line).substr(d.pos, d.size)).name);
-            const auto it = std::find(gets.begin(), gets.end(), name);
+        const bool setter =
+            declared[i].kind == "property let " || declared[i].kind == "property set ";
+        if (setter && values.MadeDescription().empty() && !gets.empty()) {
+            const auto it = std::find(gets.begin(), gets.end(), ToLowerAscii(declared[i].name));
             if (it != gets.end()) {
                 Work other;
                 TagValues got;
