@@ -89,10 +89,10 @@ std::size_t TargetEnd(std::string_view text) {
     int depth = 0;
     while (n < text.size()) {
         const char c = text[n];
-        if (IsNameByte(c) || c == '.' || (depth > 0 && c != ')')) {
-            ++n;
-        } else if (c == '(') {
+        if (c == '(') {
             ++depth;
+            ++n;
+        } else if (IsNameByte(c) || c == '.' || (depth > 0 && c != ')')) {
             ++n;
         } else if (c == ')' && depth > 0) {
             --depth;
@@ -136,13 +136,16 @@ bool ReadsAsExpression(std::string_view text) {
     if (Trimmed(text).empty()) {
         return false;
     }
-    // The words inside string literals are the program's data, not its prose.
+    // The words inside string literals are the program's data, not its prose, and a comment
+    // after the code is the code's.
     std::string unquoted;
     bool inString = false;
     for (char c : text) {
         if (c == '"') {
             inString = !inString;
             unquoted += ' ';
+        } else if (!inString && c == '\'') {
+            break;
         } else if (!inString) {
             unquoted += c;
         }
@@ -186,12 +189,36 @@ bool IsOneStatement(std::string_view text) {
     Words words(text);
     const std::string_view first = words.Next();
     const std::string_view rest = words.Rest();
+    // A type, an enumeration or a class and their members: Private Type POINTAPI, x As Long,
+    // Public Class Chart : Inherits Base.
+    const auto isBlock = [](std::string_view w) {
+        return SameLower(w, "type") || SameLower(w, "enum") || SameLower(w, "class");
+    };
+    Words next(rest);  // the words after the first
+    const std::string_view second = next.Next();
+    if (isBlock(first) ||
+        ((SameLower(first, "private") || SameLower(first, "public")) && isBlock(second))) {
+        Words w(isBlock(first) ? rest : next.Rest());
+        const std::string_view name = w.Next();
+        return AllNameBytes(name) && EndsStatement(w.Rest());
+    }
+    if (SameLower(first, "inherits") || SameLower(first, "imports")) {
+        return IsTarget(second) && EndsStatement(next.Rest());
+    }
+    if (AllNameBytes(first) && rest.starts_with("As ")) {
+        Words w(rest.substr(3));
+        const std::string_view type = w.Next();
+        return !type.empty() && type.front() >= 'A' && type.front() <= 'Z' && AllNameBytes(type) &&
+               (w.Done() || w.Rest().front() == '*' || w.Rest().front() == '\'');
+    }
     // Declarations of variables and constants: Dim x, Dim x As T, Private m_x As Long, ...
     if (OneOf(first, std::array<std::string_view, 8>{"dim", "redim", "static", "const", "global",
                                                      "public", "private", "friend"})) {
         std::string_view r = rest;
         if (BeginsLower(r, "preserve ") || BeginsLower(r, "withevents ")) {
-            r = Words(r).Rest();
+            Words w(r);
+            w.Next();
+            r = w.Rest();
         }
         const std::size_t n = NameEnd(r);
         if (n == 0) {
@@ -210,20 +237,6 @@ bool IsOneStatement(std::string_view text) {
         }
         return after.empty() || after.front() == ',' || after.front() == '\'' ||
                BeginsLower(after, "as ");
-    }
-    // A type or an enumeration and their members: Private Type POINTAPI, x As Long.
-    if (SameLower(first, "type") || SameLower(first, "enum") ||
-        ((SameLower(first, "private") || SameLower(first, "public")) &&
-         (BeginsLower(rest, "type ") || BeginsLower(rest, "enum ")))) {
-        Words w(SameLower(first, "type") || SameLower(first, "enum") ? rest : Words(rest).Rest());
-        const std::string_view name = w.Next();
-        return AllNameBytes(name) && EndsStatement(w.Rest());
-    }
-    if (AllNameBytes(first) && rest.starts_with("As ")) {
-        Words w(rest.substr(3));
-        const std::string_view type = w.Next();
-        return !type.empty() && type.front() >= 'A' && type.front() <= 'Z' && AllNameBytes(type) &&
-               (w.Done() || w.Rest().front() == '*' || w.Rest().front() == '\'');
     }
     if (SameLower(first, "set")) {
         const std::size_t n = TargetEnd(rest);
@@ -410,7 +423,7 @@ namespace {
 
 // The words of section headings in the languages of the code bases read (English, Spanish),
 // lower case and without accents, and the words that join them.
-constexpr std::array<std::string_view, 105> kHeadingWords = {
+constexpr std::array<std::string_view, 106> kHeadingWords = {
     // English
     "api", "class", "classes", "code", "constant", "constants", "construction", "constructor",
     "constructors", "declarations", "declares", "destruction", "destructor", "destructors", "enums",
@@ -426,7 +439,7 @@ constexpr std::array<std::string_view, 105> kHeadingWords = {
     "metodos", "miembros", "nota", "notas", "privadas", "privados", "procedimientos", "propiedad",
     "propiedades", "propiedadades", "publicas", "publicos", "reglas", "negocio", "negocios",
     "objeto", "tipos", "variable", "global", "type", "enum", "const", "local", "consts", "privada",
-    "publica", "clase", "base", "sub", "controls", "controles", "edit", "apply"};
+    "publica", "clase", "base", "sub", "controls", "controles", "edit", "apply", "friends"};
 // The plural heading words a heading of other words may end with: "Bitmap Functions".
 constexpr std::array<std::string_view, 16> kPluralHeadingWords = {
     "functions",   "methods",    "properties", "constants",     "declarations", "events",
@@ -483,6 +496,13 @@ bool IsHeadingText(std::string_view text, const LeadContext& context) {
     if (AllNameBytes(inner) && inner.front() >= 'a' && inner.front() <= 'z' &&
         std::any_of(inner.begin() + 1, inner.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
         return true;
+    }
+    // A file name alone in a banner: "===== modPartitions.bas =====".
+    for (std::string_view ext : {".bas", ".cls", ".frm", ".ctl", ".asp", ".inc"}) {
+        if (b > 0 && e < text.size() && inner.size() > ext.size() && IsTarget(inner) &&
+            SameLower(inner.substr(inner.size() - ext.size()), ext)) {
+            return true;
+        }
     }
     // The module's name with what it belongs to: CSGrid.cGridColumn.
     if (IsTarget(inner) && !context.module.empty() && inner.size() > context.module.size() &&
@@ -565,7 +585,11 @@ bool HoldsLicence(std::string_view text) {
           std::string_view("public licen"), std::string_view("licensed under"),
           std::string_view("under the terms"), std::string_view("free software"),
           std::string_view("licensing"), std::string_view("license agreement"),
-          std::string_view("licence agreement"), std::string_view("\xC2\xA9")}) {
+          std::string_view("licence agreement"), std::string_view("\xC2\xA9"),
+          std::string_view("based on code"), std::string_view("original code by"),
+          std::string_view("original version based on"),
+          std::string_view("\xE7\x89\x88\xE6\x9D\x83"),  // "copyright" in UTF-8
+          std::string_view("\xB0\xE6\xC8\xA8")}) {       // and in GBK
         if (ContainsLower(text, word)) {
             return true;
         }
@@ -785,11 +809,12 @@ Lead ReadLead(const std::vector<LeadLine>& lines, const LeadContext& context) {
             continue;
         }
         // A banner between two rules is a heading; a rule alone separates.
-        const bool framed = (IsBanner(text) || AllNameBytes(text)) && i > 0 &&
-                            i + 1 < lines.size() && !lines[i].gapBefore &&
-                            !lines[i + 1].gapBefore && IsDecorationText(lines[i - 1].text) &&
-                            !lines[i - 1].text.empty() && IsDecorationText(lines[i + 1].text) &&
-                            !lines[i + 1].text.empty();
+        const bool framed =
+            (IsBanner(text) ||
+             (AllNameBytes(text) && !SameLower(text, ToLowerAscii(context.name)))) &&
+            i > 0 && i + 1 < lines.size() && !lines[i].gapBefore && !lines[i + 1].gapBefore &&
+            IsDecorationText(lines[i - 1].text) && !lines[i - 1].text.empty() &&
+            IsDecorationText(lines[i + 1].text) && !lines[i + 1].text.empty();
         const std::string_view bare = Undecorated(text);
         const bool code = IsCommentedOutDeclaration(bare) || IsStatementText(bare);
         if (code && open && !lines[i].gapBefore && !inField &&
