@@ -25,6 +25,7 @@
 #include "cli/StopSignals.h"
 #include "core/base/Processors.h"
 #include "core/check/DocCheck.h"
+#include "core/check/FindingKinds.h"
 #include "core/fs/AtomicWrite.h"
 #include "core/fs/FileCollection.h"
 #include "core/fs/FileStamp.h"
@@ -88,8 +89,8 @@ class ReadPrompts : public Prompts {
 class Selection {
   public:
     explicit Selection(const CommandLine& cl) {
-        for (std::size_t k = 0; k < DocCheck::kKinds.size(); ++k) {
-            const std::string name = DocCheck::KindName(DocCheck::kKinds[k]);
+        for (std::size_t k = 0; k < kFindingKinds.size(); ++k) {
+            const std::string name = FindingKindName(kFindingKinds[k]);
             const auto named = [&](const std::vector<std::string>& names) {
                 return std::find(names.begin(), names.end(), name) != names.end();
             };
@@ -102,11 +103,11 @@ class Selection {
 
   private:
     bool Kept(DocCheck::Kind kind) const {
-        const auto at = std::find(DocCheck::kKinds.begin(), DocCheck::kKinds.end(), kind);
-        return at == DocCheck::kKinds.end() ||
-               kept_[static_cast<std::size_t>(at - DocCheck::kKinds.begin())];
+        const auto at = std::find(kFindingKinds.begin(), kFindingKinds.end(), kind);
+        return at == kFindingKinds.end() ||
+               kept_[static_cast<std::size_t>(at - kFindingKinds.begin())];
     }
-    std::array<bool, DocCheck::kKinds.size()> kept_{};
+    std::array<bool, kFindingKinds.size()> kept_{};
 };
 
 // One file, read and checked on a worker, and fixed with --fix.
@@ -424,8 +425,8 @@ bool CheckCommand::TakeOption(const std::string& name, const std::string& value,
             const std::size_t comma = value.find(',', from);
             const std::string kind = value.substr(from, comma - from);
             const bool known =
-                std::any_of(DocCheck::kKinds.begin(), DocCheck::kKinds.end(),
-                            [&](DocCheck::Kind k) { return kind == DocCheck::KindName(k); });
+                std::any_of(kFindingKinds.begin(), kFindingKinds.end(),
+                            [&](DocCheck::Kind k) { return kind == FindingKindName(k); });
             if (!known) {
                 return false;
             }
@@ -457,9 +458,9 @@ std::string CheckCommand::OptionError(const std::string& name, const std::string
     std::string message = name;
     if (name == "--select" || name == "--ignore") {
         message += " takes kinds of finding separated by commas (";
-        for (const DocCheck::Kind k : DocCheck::kKinds) {
-            message += DocCheck::KindName(k);
-            message += k == DocCheck::kKinds.back() ? ")" : ", ";
+        for (const DocCheck::Kind k : kFindingKinds) {
+            message += FindingKindName(k);
+            message += k == kFindingKinds.back() ? ")" : ", ";
         }
         return message + ", not " + value;
     }
@@ -529,8 +530,8 @@ int CheckCommand::Run(const CommandLine& cl, std::FILE* out, Console& console) {
     }
     console.Line(totals.Summary());
     if (cl.minCoverage && !totals.HasCoverage() && Millionths(*cl.minCoverage) > 0) {
-        console.Line("coverage n/a: no procedure was found, so --min-coverage " +
-                     *cl.minCoverage + " is not met");
+        console.Line("coverage n/a: no procedure was found, so --min-coverage " + *cl.minCoverage +
+                     " is not met");
         ok = false;
     } else if (cl.minCoverage && !Reaches(totals.CoverageHundredths(), *cl.minCoverage)) {
         console.Line("coverage " + totals.CoverageText() + "% is below --min-coverage " +

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "core/base/AppInfo.h"
+#include "core/check/FindingKinds.h"
 
 namespace qm::cli {
 
@@ -92,7 +93,7 @@ class TextWriter : public CheckWriter {
             text += ": warning: ";
             text += f.message;
             text += " [";
-            text += DocCheck::KindName(f.kind);
+            text += FindingKindName(f.kind);
             text += "]\n";
         }
     }
@@ -122,7 +123,7 @@ class JsonWriter : public CheckWriter {
             j += Indent(4);
             j += "{\n";
             Key(j, 5, "kind");
-            AppendJsonString(j, DocCheck::KindName(f.kind));
+            AppendJsonString(j, FindingKindName(f.kind));
             j += ",\n";
             Key(j, 5, "line");
             j += std::to_string(f.line);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/AppInfo.h"
+#include "core/check/FindingKinds.h"
 
 namespace qm::cli {
 
@@ -164,12 +165,12 @@ class Writer : public CheckWriter {
         j.String(app::VersionText());
         j.Key("rules");
         j.Open('[');
-        for (const DocCheck::Kind kind : DocCheck::kKinds) {
+        for (const FindingKind kind : kFindingKinds) {
             j.Next();
             j.Open('{');
             j.Key("id");
-            j.String(DocCheck::KindName(kind));
-            const std::string_view help = DocCheck::KindHelp(kind);
+            j.String(FindingKindName(kind));
+            const std::string_view help = FindingKindHelp(kind);
             j.Text("shortDescription", help.substr(0, help.find('.') + 1));
             j.Text("fullDescription", help);
             j.Text("help", help);
@@ -269,11 +270,11 @@ class Writer : public CheckWriter {
 
     static Pieces MakePieces() {
         Pieces p;
-        for (const DocCheck::Kind kind : DocCheck::kKinds) {
+        for (const FindingKind kind : kFindingKinds) {
             std::string& k = p.kinds.emplace_back(std::size_t{16}, ' ');
             k += '{';
             Member(k, 5, "\"ruleId\": ");
-            AppendJsonString(k, DocCheck::KindName(kind));
+            AppendJsonString(k, FindingKindName(kind));
             k += ',';
             Member(k, 5, "\"ruleIndex\": ");
             k += std::to_string(static_cast<int>(kind));

@@ -23,7 +23,7 @@ constexpr bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ToLowerAscii(a[i]) != ToLowerAscii(b[i])) {
+        if (a[i] != b[i] && ToLowerAscii(a[i]) != ToLowerAscii(b[i])) {
             return false;
         }
     }

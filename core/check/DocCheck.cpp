@@ -7,12 +7,13 @@
 #include <utility>
 
 #include "core/base/Ascii.h"
+#include "core/check/CheckText.h"
+#include "core/check/TagAdvice.h"
 #include "core/model/Methods.h"
 #include "core/scan/CommentLine.h"
 #include "core/scan/CommentWalker.h"
 #include "core/scan/DeclarationFinder.h"
 #include "core/scan/Grammar.h"
-#include "core/scan/JoinedComments.h"
 #include "core/scan/LineStore.h"
 #include "core/scan/Reading.h"
 #include "core/scan/TagParser.h"
@@ -22,80 +23,10 @@ namespace qm {
 
 namespace {
 
+using namespace check;
 using Kind = DocCheck::Kind;
 using Site = CommentWalker::Site;
 constexpr std::size_t npos = std::string_view::npos;
-
-// The tags the parser reads, in the order the messages list them.
-constexpr std::array<std::string_view, 8> kTags = {"desc",  "param", "return", "example",
-                                                   "since", "usage", "author", "version"};
-// Longer or plural spellings of tags that other documentation tools use.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kAliases = {{
-    {"description", "desc"},
-    {"descr", "desc"},
-    {"returns", "return"},
-    {"params", "param"},
-    {"parameter", "param"},
-    {"parameters", "param"},
-    {"examples", "example"},
-    {"authors", "author"},
-}};
-
-// The texts one after the other.
-template <typename... Parts>
-std::string Cat(const Parts&... parts) {
-    std::string s;
-    (s.append(parts), ...);
-    return s;
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-bool IsLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// Whether the word is the lower-case one, ignoring the case of ASCII letters.
-bool SameWord(std::string_view word, std::string_view lower) {
-    if (word.size() != lower.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (ToLowerAscii(word[i]) != lower[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-template <std::size_t N>
-bool IsOneOf(std::string_view word, const std::array<std::string_view, N>& lowerWords) {
-    return std::any_of(lowerWords.begin(), lowerWords.end(),
-                       [&](std::string_view w) { return SameWord(word, w); });
-}
-
-// The line as the walk in that direction hands it to the tag parser.
-std::string Cleaned(std::string_view line, bool up) {
-    std::string s;
-    AppendCleaned(s, line, up);
-    return s;
-}
-
-// The source line without the blanks around it and the line break it starts with.
-std::string_view Trimmed(std::string_view line) {
-    const std::size_t b = line.find_first_not_of(" \t\n");
-    if (b == npos) {
-        return {};
-    }
-    return line.substr(b, line.find_last_not_of(" \t") - b + 1);
-}
-
-// The line as the source holds it, without the line break it starts with.
-std::string_view Bytes(std::string_view line) {
-    return !line.empty() && line.front() == '\n' ? line.substr(1) : line;
-}
 
 // A parameter name as compared: without array brackets and type character, in lower case
 // (the language does not tell names apart by case).
@@ -121,268 +52,6 @@ bool FinderTakes(const std::string& text, Reading reading) {
     store.Fill(std::string(text + "\r\n"));
     const std::vector<Declaration> found = FindDeclarations(store, reading);
     return !found.empty() && found.front().pos == 0;
-}
-
-// Where the text of a comment line shows the form of a tag: an apostrophe, blanks, an at
-// sign and a letter. `word` is the letters after the at sign, `token` everything up to the
-// first blank (what the parser compares with its tags), `rest` what follows the word.
-struct TagShape {
-    bool found = false;
-    bool blanks = false;  // blanks between the apostrophe and the at sign
-    std::size_t at = 0;   // the at sign
-    std::string_view word;
-    std::string_view token;
-    std::string_view rest;
-};
-
-TagShape ShapeOf(std::string_view text) {
-    TagShape shape;
-    if (text.empty() || text.front() != '\'') {
-        return shape;
-    }
-    std::size_t at = 1;
-    while (at < text.size() && IsBlank(text[at])) {
-        ++at;
-    }
-    if (at + 1 >= text.size() || text[at] != '@' || !IsLetter(text[at + 1])) {
-        return shape;
-    }
-    std::size_t wordEnd = at + 1;
-    while (wordEnd < text.size() && IsLetter(text[wordEnd])) {
-        ++wordEnd;
-    }
-    std::size_t tokenEnd = at;
-    while (tokenEnd < text.size() && !IsBlank(text[tokenEnd])) {
-        ++tokenEnd;
-    }
-    shape.found = true;
-    shape.blanks = at > 1;
-    shape.at = at;
-    shape.word = text.substr(at + 1, wordEnd - at - 1);
-    shape.token = text.substr(at, tokenEnd - at);
-    shape.rest = text.substr(wordEnd);
-    return shape;
-}
-
-// The tag meant by a word written in the form of a tag, or nothing.
-std::string_view MeantTag(std::string_view word) {
-    const std::string lower = ToLowerAscii(word);
-    for (const std::string_view tag : kTags) {
-        if (lower == tag) {
-            return tag;
-        }
-    }
-    for (const auto& [alias, tag] : kAliases) {
-        if (lower == alias) {
-            return tag;
-        }
-    }
-    return {};
-}
-
-std::string TagList() {
-    std::string list;
-    for (std::size_t i = 0; i < kTags.size(); ++i) {
-        list += i == 0 ? "" : i + 1 == kTags.size() ? " and " : ", ";
-        list += "'@";
-        list += kTags[i];
-    }
-    return list;
-}
-
-// The entries the tag parser reads from one comment line alone, as a walk cleans it: each
-// marker's tag, where it is, and for @param the parameter name as its Parameter keeps it.
-struct LineMarker {
-    Tag tag;
-    std::size_t pos;
-    std::string name;
-};
-
-std::vector<LineMarker> MarkersOf(std::string_view line, bool up) {
-    // One joined text for every line of a thread: its room is kept from line to line.
-    thread_local JoinedComments joined;
-    joined.Clear();
-    joined.Append(line, up);
-    std::vector<LineMarker> markers;
-    for (std::size_t i = 0; i < joined.Markers().size(); ++i) {
-        const JoinedComments::Marker& m = joined.Markers()[i];
-        LineMarker& marker = markers.emplace_back(LineMarker{m.tag, m.pos, {}});
-        if (m.tag == kParamTag) {
-            AppendParameterText(marker.name, SplitParameter(joined.EntryText(i)).first);
-        }
-    }
-    return markers;
-}
-
-// The same as the extended reading's parser reads the comment text `text` of a line (the part
-// of the line its walk takes): the @param names, in order.
-std::vector<LineMarker> ExtendedMarkersOf(std::string_view text, bool up) {
-    std::string comments;
-    AppendCleaned(comments, text, up);
-    comments += ' ';
-    TagValues values;
-    std::vector<std::string_view> remarks;
-    std::vector<std::string_view> seeAlso;
-    ParseExtendedTags(comments, values, remarks, seeAlso);
-    std::vector<LineMarker> markers;
-    for (std::string_view p : values.ParameterTexts()) {
-        LineMarker& m = markers.emplace_back(LineMarker{kParamTag, 0, {}});
-        AppendParameterText(m.name, SplitParameter(p).first);
-    }
-    return markers;
-}
-
-// What the extended reading makes of the first entry of a comment line: its tag when the
-// line begins with one it reads (an annotation counts as the description), kOtherTag when
-// not; `named` tells whether a @param names its parameter.
-Tag ExtendedFirstTag(std::string_view line, bool& named) {
-    const std::string_view text = LeadLineText(line);
-    named = false;
-    if (text.empty() || text[0] != '@') {
-        return kOtherTag;
-    }
-    if (AnnotationText(text, "@description(") || AnnotationText(text, "@moduledescription(")) {
-        return kDescTag;
-    }
-    const std::size_t end = std::min(text.find_first_of(" \t"), text.size());
-    const Tag tag = ExtendedTagOf("'" + std::string(text.substr(0, end)) + " ");
-    named = text.find_first_not_of(" \t\"", end) != npos;
-    return tag;
-}
-
-// The text of an annotation '@Description("TEXT") as written: after the parenthesis up to the
-// last closing one, blanks trimmed, one enclosing double quote taken off each end, doubled
-// quotes made single.
-std::string AnnotatedText(std::string_view rest) {
-    rest.remove_prefix(1);  // the parenthesis
-    const std::size_t close = rest.rfind(')');
-    if (close != npos) {
-        rest = rest.substr(0, close);
-    }
-    const std::size_t b = rest.find_first_not_of(" \t");
-    rest = b == npos ? std::string_view() : rest.substr(b, rest.find_last_not_of(" \t") - b + 1);
-    if (!rest.empty() && rest.front() == '"') {
-        rest.remove_prefix(1);
-    }
-    if (!rest.empty() && rest.back() == '"') {
-        rest.remove_suffix(1);
-    }
-    std::string text;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        text += rest[i];
-        if (rest[i] == '"' && i + 1 < rest.size() && rest[i + 1] == '"') {
-            ++i;
-        }
-    }
-    return text;
-}
-
-// Whether the tag parser, reading the line as a walk cleans it, fills the tag's field from
-// it: the line's first entry is that tag, and a @param entry names its parameter.
-bool FillsTag(std::string_view line, Tag tag) {
-    const std::vector<LineMarker> markers = MarkersOf(line, false);
-    return !markers.empty() && markers.front().pos == 0 && markers.front().tag == tag &&
-           (tag != kParamTag || !markers.front().name.empty());
-}
-
-// What a comment line whose tag the parser does not read is told: the message and, for a
-// mechanical rewrite, the fix.
-struct TagAdvice {
-    std::string message;
-    std::optional<DocCheck::Fix> fix;
-};
-
-// The rewrite of `raw` that turns its bytes [start, start + removed) into `inserted`.
-DocCheck::Fix MakeFix(std::string_view raw, std::size_t start, std::size_t removed,
-                      std::string inserted) {
-    DocCheck::Fix fix;
-    fix.line = Cat(raw.substr(0, start), inserted, raw.substr(start + removed));
-    fix.start = start;
-    fix.removed = removed;
-    fix.inserted = std::move(inserted);
-    return fix;
-}
-
-// The advice for an annotation of add-ins, '@Description("TEXT") or '@ModuleDescription(...),
-// in `text` with the shape `source`; nothing for any other line.
-std::optional<TagAdvice> AnnotationAdvice(std::string_view text, const TagShape& source) {
-    if (!(SameWord(source.word, "description") || SameWord(source.word, "moduledescription")) ||
-        source.rest.empty() || source.rest.front() != '(') {
-        return std::nullopt;
-    }
-    const std::string said = Cat(text.substr(0, source.at + 1 + source.word.size()),
-                                 "(...) is an annotation that the pages read only with --extended");
-    const std::string description = AnnotatedText(source.rest);
-    const std::string line = "'@desc " + description;
-    if (description.empty() || !FillsTag(line, kDescTag)) {
-        return TagAdvice{said, std::nullopt};
-    }
-    return TagAdvice{Cat(said, "; write: ", line), std::nullopt};
-}
-
-// The advice for a comment line that looks like a tag and is not read as one, or nothing.
-// `cleaned` is the line as the parser gets it, `raw` the stored line.
-std::optional<TagAdvice> MalformedTag(std::string_view cleaned, std::string_view raw) {
-    const TagShape shape = ShapeOf(cleaned);
-    if (!shape.found) {
-        return std::nullopt;
-    }
-    // The line as written, when its tag is written as the parser sees it: the advice quotes
-    // it and the fix rewrites it.
-    const std::string_view bytes = Bytes(raw);
-    const std::size_t indent = bytes.find_first_not_of(" \t");
-    const std::string_view rawText = Trimmed(bytes);
-    const TagShape written = ShapeOf(rawText);
-    const bool asWritten = written.found && written.word == shape.word;
-    const TagShape& source = asWritten ? written : shape;
-    const std::string_view text = asWritten ? rawText : cleaned;
-    const std::string token(text.substr(0, source.at + source.token.size()));
-
-    if (std::optional<TagAdvice> annotation = AnnotationAdvice(text, source)) {
-        return annotation;
-    }
-
-    const std::string_view meant = MeantTag(shape.word);
-    if (meant.empty()) {
-        if (shape.blanks) {
-            return std::nullopt;  // not one of the tags however it is written: ' @ home
-        }
-        return TagAdvice{Cat(token, " is not a tag; the pages read only ", TagList()),
-                         std::nullopt};
-    }
-    const Tag tag = TagOf(Cat("'@", meant, " "));
-    const bool colon = !source.rest.empty() && source.rest.front() == ':';
-    std::string_view after = source.rest.substr(colon ? 1 : 0);
-    std::string inserted = Cat("'@", meant);
-    if (!after.empty() && !IsBlank(after.front())) {
-        inserted += ' ';
-    }
-    const std::string line = Cat(inserted, after);
-    std::string why;
-    if (shape.blanks) {
-        why = " is not read as a tag (blank after the apostrophe)";
-    } else if (ToLowerAscii(shape.word) == meant && shape.word != meant) {
-        why = " is not read as a tag (tags are lower case)";
-    } else if (shape.word == meant && colon) {
-        why = " is not read as a tag (a colon after the tag)";
-    } else {
-        why = " is not a tag";
-    }
-    if (!FillsTag(line, tag)) {
-        // '@Parameters on a line of its own, over a list of the parameters: no single line
-        // to write reads as the list did.
-        return TagAdvice{Cat(token, why,
-                             "; the pages read one '@param NAME DESCRIPTION per "
-                             "parameter"),
-                         std::nullopt};
-    }
-    TagAdvice advice{Cat(token, why, "; write: ", line), std::nullopt};
-    if (asWritten) {
-        const std::size_t start = indent;
-        const std::size_t removed = source.at + 1 + source.word.size() + (colon ? 1 : 0);
-        advice.fix = MakeFix(bytes, start, removed, inserted);
-    }
-    return advice;
 }
 
 // Whether a comment line holds prose: a letter, a digit or a byte of another alphabet after
@@ -420,7 +89,8 @@ Falsity FalsityOf(std::string_view line, std::size_t pos) {
         return Falsity::String;
     }
     const std::string_view prefix = Trimmed(line.substr(0, pos));
-    if (SameWord(prefix.substr(0, 3), "rem") && (prefix.size() == 3 || IsBlank(prefix[3]))) {
+    if (EqualsIgnoringCase(prefix.substr(0, 3), "rem") &&
+        (prefix.size() == 3 || IsBlank(prefix[3]))) {
         return Falsity::Comment;
     }
     // ASP writes a procedure right after the script delimiter.
@@ -428,24 +98,6 @@ Falsity FalsityOf(std::string_view line, std::size_t pos) {
         return Falsity::NoDeclaration;
     }
     return HeadOf(line.substr(pos)) != Head::kNone ? Falsity::None : Falsity::NoDeclaration;
-}
-
-// Whether any tag gave the procedure a text. The extended reading also makes a description and
-// a See Also of other lines.
-bool Documents(const TagValues& values) {
-    bool tagged =
-        !values.ParameterTexts().empty() ||
-        (values.Made() && (!values.MadeDescription().empty() || !values.SeeAlso().empty()));
-    for (int t = 0; t < kSingleTags; ++t) {
-        tagged = tagged || !values.Field(static_cast<Tag>(t)).empty();
-    }
-    return tagged;
-}
-
-bool HasTag(const Method& m) {
-    return !m.Description().empty() || !m.Example().empty() || !m.ReturnValue().empty() ||
-           !m.Since().empty() || !m.Usage().empty() || !m.Author().empty() ||
-           !m.Version().empty() || (m.Parameters() && m.Parameters()->Count() > 0);
 }
 
 // The checks of one file, made as the scanner's walk hands over each declaration with the
@@ -727,7 +379,7 @@ void FileChecker::Procedure(std::string& declaration, TagValues& values) {
     Mark(upFrom, k - 1, true);
     Mark(downFrom, downTo, false);
 
-    const bool tagged = Documents(values);
+    const bool tagged = values.Documents();
     if (tagged) {
         ++result_.documented;
     }
@@ -859,7 +511,7 @@ void FileChecker::CheckTagLines() {
             continue;
         }
         const std::string_view line = lines_.LineView(j);
-        if (auto advice = MalformedTag(Cleaned(See(j, up).text, up), line)) {
+        if (auto advice = AdviceOnTag(Cleaned(See(j, up).text, up), line)) {
             Add(Kind::MalformedTag, j, std::move(advice->message), std::move(advice->fix));
         }
     }
@@ -940,21 +592,16 @@ bool FileChecker::DocumentedOutside(long j, const Statement& s) const {
     };
     gather(top, j - 1, true);
     gather(s.last + 1, end - 1, false);
+    TagValues values;
     if (extended_) {
-        TagValues values;
         std::vector<std::string_view> remarks;
         std::vector<std::string_view> seeAlso;
         ParseExtendedTags(comments, values, remarks, seeAlso);
-        bool any = !values.ParameterTexts().empty() || !remarks.empty() || !seeAlso.empty();
-        for (int t = 0; t < kSingleTags; ++t) {
-            any = any || !values.Field(static_cast<Tag>(t)).empty();
-        }
-        return any;
+        MakeExtended(values, {}, remarks, seeAlso);
+    } else {
+        ReadTags(comments, values);
     }
-    std::string declaration = s.text;
-    Methods parsed;
-    ParseTags(comments, declaration, parsed);
-    return HasTag(parsed.Item(1));
+    return values.Documents();
 }
 
 std::string FileChecker::HiddenMessage(const Statement& s, std::string_view line) const {
@@ -1051,81 +698,6 @@ DocCheck::Result DocCheck::Run(Quillmark& scanner, const Options& options) {
 
 DocCheck::Result DocCheck::Run(Quillmark& scanner) {
     return Run(scanner, Options{});
-}
-
-const char* DocCheck::KindName(Kind kind) {
-    switch (kind) {
-        case Kind::UndocumentedProcedure:
-            return "undocumented-procedure";
-        case Kind::ParameterMismatch:
-            return "parameter-mismatch";
-        case Kind::MalformedTag:
-            return "malformed-tag";
-        case Kind::MissingFileDescription:
-            return "missing-file-description";
-        case Kind::HiddenProcedure:
-            return "hidden-procedure";
-        case Kind::FalseDeclaration:
-            return "false-declaration";
-        case Kind::TagOnLineOne:
-            return "tag-on-line-one";
-        case Kind::FileDescriptionFromProcedure:
-            return "file-description-from-procedure";
-        case Kind::DuplicateParam:
-            return "duplicate-param";
-        case Kind::UntaggedComment:
-            return "untagged-comment";
-    }
-    return "";
-}
-
-const char* DocCheck::KindHelp(Kind kind) {
-    switch (kind) {
-        case Kind::UndocumentedProcedure:
-            return "A procedure on the page without a description, a parameter, a return "
-                   "value or any other tag. Write comment lines such as '@desc What it does. "
-                   "directly above or below its declaration.";
-        case Kind::ParameterMismatch:
-            return "A parameter of the declaration without a '@param NAME entry, or a "
-                   "'@param entry whose name is none of the declaration's parameters. Write "
-                   "one '@param NAME DESCRIPTION per parameter, with the name as declared.";
-        case Kind::MalformedTag:
-            return "A comment line that looks like a tag but is not read as one: a blank "
-                   "between the apostrophe and the at sign, a tag not in lower case, a colon "
-                   "after the tag, a tag the pages do not know, an annotation such as "
-                   "'@Description(\"Text\"), or '@param without a name. The message gives the "
-                   "line to write.";
-        case Kind::MissingFileDescription:
-            return "The page of the file starts without a description. Write a '@desc line "
-                   "in the first comment block of the file, below its first line.";
-        case Kind::HiddenProcedure:
-            return "A documented procedure that the pages do not show: only declarations "
-                   "written Public Function, Private Function, Public Sub or Private Sub are "
-                   "taken. The message names the form and what would show it: Public or "
-                   "Private before a Sub or Function without one, or --extended, which reads "
-                   "Friend, Static, Property, Declare and Event declarations too.";
-        case Kind::FalseDeclaration:
-            return "A line that the pages list as a procedure although it declares none: a "
-                   "comment, a string or a variable that holds Public or Private Function or "
-                   "Sub. Reword the comment or the string, or use --extended, which takes "
-                   "only declarations.";
-        case Kind::TagOnLineOne:
-            return "A tag on the first line of the file, which the pages never read: the "
-                   "file's comment block is read from the second line on. Move the block "
-                   "below the first line.";
-        case Kind::FileDescriptionFromProcedure:
-            return "The file's description is taken from a procedure's comment block, as "
-                   "no code line ends the file's block before it. End the file's block with a "
-                   "line of code, such as Option Explicit.";
-        case Kind::DuplicateParam:
-            return "The same parameter has two '@param entries, and the page lists it twice. "
-                   "Keep one.";
-        case Kind::UntaggedComment:
-            return "A comment directly above a procedure that is not read: without '@desc the "
-                   "page shows no description. Begin it with '@desc, or use --extended, "
-                   "which reads such a comment as the description.";
-    }
-    return "";
 }
 
 std::string DocCheck::ProcedureName(std::string_view declaration) {

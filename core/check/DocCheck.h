@@ -1,12 +1,13 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/check/FindingKinds.h"
+#include "core/check/TagAdvice.h"
 #include "core/scan/Quillmark.h"
 
 namespace qm {
@@ -14,43 +15,17 @@ namespace qm {
 // What the pages of one source file will miss. The procedures, their declaration lines, the
 // comment blocks gathered for them and the file's block are those the scanner's own pieces
 // find as they build the page (the declaration finder, the walks, the line cleaning, the tag
-// parser): nothing here decides again what the pages read. What is added is the judgement of
-// what they read: undocumented procedures, parameters and @param entries that do not match,
-// comment lines that look like tags but are not read, procedures the pages do not show and
-// lines they list as procedures that are none.
+// parser), and a procedure is documented when its page shows a field (TagValues::Documents).
+// The check adds its own judgement of the lines around them, read by the same grammar and tag
+// vocabulary: undocumented procedures, parameters and @param entries that do not match, comment
+// lines that look like tags but are not read (see TagAdvice), procedures written as the
+// language writes them that the pages do not show, and lines the pages list as procedures that
+// declare none.
 class DocCheck {
   public:
-    // The kinds of finding. Their names and messages are read by editors, scripts and code
-    // scanning services: change none of them, and add new ones at the end.
-    enum class Kind {
-        UndocumentedProcedure,
-        ParameterMismatch,
-        MalformedTag,
-        MissingFileDescription,
-        HiddenProcedure,
-        FalseDeclaration,
-        TagOnLineOne,
-        FileDescriptionFromProcedure,
-        DuplicateParam,
-        UntaggedComment,
-    };
-    static constexpr std::array<Kind, 10> kKinds = {
-        Kind::UndocumentedProcedure, Kind::ParameterMismatch,
-        Kind::MalformedTag,          Kind::MissingFileDescription,
-        Kind::HiddenProcedure,       Kind::FalseDeclaration,
-        Kind::TagOnLineOne,          Kind::FileDescriptionFromProcedure,
-        Kind::DuplicateParam,        Kind::UntaggedComment};
-
-    // A rewrite of the finding's line that mends it: the bytes [start, start + removed) of the
-    // line (as the source holds it, without the line break before or after it) replaced by
-    // `inserted`, which makes it `line`.
-    struct Fix {
-        std::string line;
-        std::size_t start = 0;
-        std::size_t removed = 0;
-        std::string inserted;
-        bool operator==(const Fix&) const = default;
-    };
+    // See FindingKinds.h for the names and help of each kind.
+    using Kind = FindingKind;
+    using Fix = check::LineFix;
 
     struct Finding {
         Kind kind = Kind::UndocumentedProcedure;
@@ -68,7 +43,7 @@ class DocCheck {
     struct Result {
         std::vector<Finding> findings;          // by line, then by kind
         long procedures = 0;                    // the procedures the pages show
-        long documented = 0;                    // those with at least one tag
+        long documented = 0;                    // those whose page shows a field
         std::vector<std::string> declarations;  // with Options::keepDeclarations, in order
     };
 
@@ -76,11 +51,6 @@ class DocCheck {
     // are not changed.
     static Result Run(Quillmark& scanner, const Options& options);
     static Result Run(Quillmark& scanner);
-
-    // "undocumented-procedure", "parameter-mismatch", ... as in kKinds.
-    static const char* KindName(Kind kind);
-    // One sentence on what the kind means and how to mend it.
-    static const char* KindHelp(Kind kind);
 
     // The procedure name of a declaration text; the first line of the text when the keyword is
     // followed by no name.

@@ -58,13 +58,9 @@ namespace {
 // Whether the cleaned text from `b` on begins with "Attribute" and a blank inside it.
 bool IsAttributeLine(std::string_view line, std::size_t b, bool up) {
     static constexpr std::string_view kAttribute = "attribute";
-    if (line.size() - b <= kAttribute.size() || !CleanedAway(line[b + kAttribute.size()], up)) {
+    if (line.size() - b <= kAttribute.size() || !CleanedAway(line[b + kAttribute.size()], up) ||
+        !StartsWithIgnoringCase(line.substr(b), kAttribute)) {
         return false;
-    }
-    for (std::size_t i = 0; i < kAttribute.size(); ++i) {
-        if (ToLowerAscii(line[b + i]) != kAttribute[i]) {
-            return false;
-        }
     }
     // The blank is inside the cleaned text when something other than blanks follows it.
     for (std::size_t i = b + kAttribute.size(); i < line.size(); ++i) {

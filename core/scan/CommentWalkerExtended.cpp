@@ -27,13 +27,9 @@ std::optional<std::string_view> AfterAttribute(std::string_view line) {
         ++b;
     }
     static constexpr std::string_view kWord = "attribute";
-    if (line.size() - b <= kWord.size() || !IsBlankByte(line[b + kWord.size()])) {
+    if (line.size() - b <= kWord.size() || !IsBlankByte(line[b + kWord.size()]) ||
+        !StartsWithIgnoringCase(line.substr(b), kWord)) {
         return std::nullopt;
-    }
-    for (std::size_t i = 0; i < kWord.size(); ++i) {
-        if (ToLowerAscii(line[b + i]) != kWord[i]) {
-            return std::nullopt;
-        }
     }
     b += kWord.size();
     while (b < line.size() && IsBlankByte(line[b])) {
@@ -51,7 +47,7 @@ std::optional<std::string> VbDescriptionOf(std::string_view rest) {
     }
     std::string_view s = rest.substr(dot + 1);
     static constexpr std::string_view kKey = "vb_description";
-    if (s.size() < kKey.size() || ToLowerAscii(s.substr(0, kKey.size())) != kKey) {
+    if (!StartsWithIgnoringCase(s, kKey)) {
         return std::nullopt;
     }
     s.remove_prefix(kKey.size());
@@ -71,16 +67,7 @@ std::optional<std::string> VbDescriptionOf(std::string_view rest) {
     if (s.size() < 2 || s.front() != '"' || s.back() != '"') {
         return std::nullopt;
     }
-    s = s.substr(1, s.size() - 2);
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        out += s[i];
-        if (s[i] == '"' && i + 1 < s.size() && s[i + 1] == '"') {
-            ++i;
-        }
-    }
-    return out;
+    return Unquoted(s.substr(1, s.size() - 2));
 }
 
 bool SameLowerWord(std::string_view word, std::string_view lower) {

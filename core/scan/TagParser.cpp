@@ -78,15 +78,7 @@ Tag TagOf(std::string_view head) {
     if (e - b < 2) {
         return kOtherTag;
     }
-    const std::string_view name = head.substr(b + 1, e - b - 1);
-    static constexpr std::string_view kNames[] = {"@desc",  "@example", "@return",  "@since",
-                                                  "@usage", "@author",  "@version", "@param"};
-    for (int i = 0; i <= kParamTag; ++i) {
-        if (name == kNames[i]) {
-            return static_cast<Tag>(i);
-        }
-    }
-    return kOtherTag;
+    return DefaultTagNamed(head.substr(b + 1, e - b - 1));
 }
 
 Tag ExtendedTagOf(std::string_view head) {
@@ -107,31 +99,7 @@ Tag ExtendedTagOfName(std::string_view name) {
     while (e > 0 && CleanedAway(name[e - 1], true)) {
         --e;
     }
-    // No name of the table is longer than twelve bytes; a longer one is none of them.
-    if (e < 2 || e > 12 || name[0] != '@') {
-        return kOtherTag;
-    }
-    char lower[12];
-    for (std::size_t i = 0; i < e; ++i) {
-        lower[i] = ToLowerAscii(name[i]);
-    }
-    const std::string_view n(lower, e);
-    struct Name {
-        std::string_view name;
-        Tag tag;
-    };
-    static constexpr Name kNames[] = {
-        {"@desc", kDescTag},      {"@description", kDescTag}, {"@example", kExampleTag},
-        {"@return", kReturnTag},  {"@returns", kReturnTag},   {"@since", kSinceTag},
-        {"@usage", kUsageTag},    {"@author", kAuthorTag},    {"@version", kVersionTag},
-        {"@param", kParamTag},    {"@parameter", kParamTag},  {"@remarks", kRemarksTag},
-        {"@remark", kRemarksTag}, {"@see", kSeeTag}};
-    for (const Name& k : kNames) {
-        if (n == k.name) {
-            return k.tag;
-        }
-    }
-    return kOtherTag;
+    return ExtendedTagNamed(name.substr(0, e));
 }
 
 void TagValues::Take(Tag tag, std::string_view text) {
@@ -152,6 +120,18 @@ void TagValues::Clear() {
         description_.clear();
         seeAlso_.clear();
     }
+}
+
+bool TagValues::Documents() const {
+    if (!params_.empty() || (made_ && (!description_.empty() || !seeAlso_.empty()))) {
+        return true;
+    }
+    for (const std::string_view field : fields_) {
+        if (!field.empty()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TagValues::SetMade(std::string description, std::string seeAlso) {
@@ -194,9 +174,8 @@ void TagValues::AddTo(std::string&& cMethodName, Methods& oMethods) {
     Clear();
 }
 
-void ParseTags(std::string_view comments, std::string& cMethodName, Methods& oMethods) {
+void ReadTags(std::string_view comments, TagValues& values) {
     // The entries and their texts are looked at in place; only the values kept are copied.
-    TagValues values;
     std::size_t start = comments.find("'@");
     while (start != std::string_view::npos) {
         const std::size_t next = comments.find("'@", start + 1);
@@ -208,6 +187,11 @@ void ParseTags(std::string_view comments, std::string& cMethodName, Methods& oMe
         }
         start = next;
     }
+}
+
+void ParseTags(std::string_view comments, std::string& cMethodName, Methods& oMethods) {
+    TagValues values;
+    ReadTags(comments, values);
     values.AddTo(cMethodName, oMethods);
 }
 

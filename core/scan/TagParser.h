@@ -9,31 +9,15 @@
 
 #include "core/model/Methods.h"
 #include "core/model/Parameters.h"
+#include "core/scan/TagVocabulary.h"
 
 namespace qm {
 
-// The tags of the parser's table: the seven single-valued ones, then @param; every other tag
-// name (unknown, miscased, empty) is kOtherTag.
-enum Tag : int {
-    kDescTag,
-    kExampleTag,
-    kReturnTag,
-    kSinceTag,
-    kUsageTag,
-    kAuthorTag,
-    kVersionTag,
-    kParamTag,
-    kOtherTag,
-    // Read by the extended reading only.
-    kRemarksTag,
-    kSeeTag
-};
-constexpr int kSingleTags = kParamTag;
-
 // The tag of an entry, from the text of the entry from its marker through its first space.
 Tag TagOf(std::string_view head);
-// The same as the extended reading reads it: names in any ASCII case, @description, @returns
-// and @parameter as @desc, @return and @param, and @remarks, @remark and @see besides.
+// The same as the extended reading reads it (see ExtendedTagNamed): names in any ASCII case,
+// @description, @returns and @parameter as @desc, @return and @param, and @remarks, @remark and
+// @see besides.
 Tag ExtendedTagOf(std::string_view head);
 // The same from the name alone, from its at sign up to the blank after it.
 Tag ExtendedTagOfName(std::string_view name);
@@ -65,6 +49,11 @@ class TagValues {
     // Ready for the next Method.
     void Clear();
 
+    // Whether the page of the procedure shows anything of these values: the text of a
+    // single-valued tag, a parameter, or a description or See Also the extended reading made.
+    // What "documented" means wherever a procedure is counted or told undocumented.
+    bool Documents() const;
+
     // The extended reading makes the description and the See Also text from more than one
     // entry and from lines: given here as their Method keeps them, the description in place
     // of the @desc text.
@@ -84,6 +73,8 @@ class TagValues {
 // Parses one whole comment text: entries run from one "'@" marker to the next; text before the
 // first belongs to none.
 void ParseTags(std::string_view comments, std::string& cMethodName, Methods& oMethods);
+// The same into `values`, as views of `comments`, without making a Method.
+void ReadTags(std::string_view comments, TagValues& values);
 
 // The extended reading of a gathered comment text: every marker is read as if it had lost the
 // blanks between its apostrophe and its at sign; entries that begin "'@Description(" or

@@ -4,24 +4,9 @@
 #include "core/model/Method.h"
 #include "core/scan/ByteScan.h"
 #include "core/scan/CommentLine.h"
+#include "core/scan/Grammar.h"
 
 namespace qm {
-
-namespace {
-
-bool StartsWithLowerWord(std::string_view text, std::string_view word) {
-    if (text.size() < word.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (ToLowerAscii(text[i]) != word[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 void ParseExtendedTags(std::string_view comments, TagValues& values,
                        std::vector<std::string_view>& remarks,
@@ -36,8 +21,8 @@ void ParseExtendedTags(std::string_view comments, TagValues& values,
     const auto entry = [&](std::size_t end) {
         const std::string_view e = text.substr(at, end - at);  // from the at sign
         const std::size_t space = e.find(' ');
-        if (space == std::string_view::npos || StartsWithLowerWord(e, "@description(") ||
-            StartsWithLowerWord(e, "@moduledescription(")) {
+        if (space == std::string_view::npos || StartsWithIgnoringCase(e, "@description(") ||
+            StartsWithIgnoringCase(e, "@moduledescription(")) {
             return;
         }
         const Tag tag = ExtendedTagOfName(e.substr(0, space));
@@ -76,7 +61,7 @@ void ParseExtendedTags(std::string_view comments, TagValues& values,
 }
 
 std::optional<std::string> AnnotationText(std::string_view text, std::string_view word) {
-    if (!StartsWithLowerWord(text, word)) {
+    if (!StartsWithIgnoringCase(text, word)) {
         return std::nullopt;
     }
     std::string_view inside = text.substr(word.size());
@@ -97,15 +82,7 @@ std::optional<std::string> AnnotationText(std::string_view text, std::string_vie
     if (!inside.empty() && inside.back() == '"') {
         inside.remove_suffix(1);
     }
-    std::string out;
-    out.reserve(inside.size());
-    for (std::size_t i = 0; i < inside.size(); ++i) {
-        out += inside[i];
-        if (inside[i] == '"' && i + 1 < inside.size() && inside[i + 1] == '"') {
-            ++i;
-        }
-    }
-    return out;
+    return Unquoted(inside);
 }
 
 void MakeExtended(TagValues& values, std::string_view fallback,

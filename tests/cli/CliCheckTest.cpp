@@ -187,6 +187,17 @@ TEST_F(CliCheck, JsonHoldsTheFindingsOfTextAndTheSummary) {
     EXPECT_EQ(summary["procedures"].toInt(), 3);
     EXPECT_EQ(summary["documented"].toInt(), 2);
     EXPECT_DOUBLE_EQ(summary["coverage"].toDouble(), 66.66);
+
+    // A message that quotes a line with a tab: JSON strings hold no control character as it is,
+    // in either form that writes them.
+    tree.Write("tab/modTab.bas", "Option Explicit\r\n'\tPublic Sub Old\tis gone\r\n");
+    for (const char* format : {"json", "sarif"}) {
+        const auto r = CliProcess::Run({"check", "--format", format, "."}, {tree.At("tab"), false});
+        EXPECT_EQ(r.out.find('\t'), std::string::npos) << format;
+        EXPECT_NE(r.out.find("this comment as a procedure: Public Sub Old\\tis gone"),
+                  std::string::npos)
+            << format << ": " << r.out;
+    }
 }
 
 TEST_F(CliCheck, MinCoverageFailsOnlyBelowTheMeasuredCoverage) {

@@ -175,12 +175,14 @@ TEST(CliFixSafety, AKillOrAStopLeavesEveryFileWholeAndTheNextRunNoStray) {
         run.Signal(signal);
         const int status = run.Wait();
         if (!kill) {
-            if (status != 0) {  // a run already over when the signal came ends as usual
+            // A run whose work was over when the signal came ends as usual, or, in the moment
+            // after its summary, as the signal ends a program.
+            const bool over = run.Said().find("quillmark-cli: files: ") != std::string::npos;
+            if (status != 0 && !(over && status == -signal)) {
                 EXPECT_EQ(status, 128 + signal) << run.Said();
                 EXPECT_NE(run.Said().find("quillmark-cli: fixed "), std::string::npos)
                     << run.Said();
-                EXPECT_NE(run.Said().find("quillmark-cli: files: "), std::string::npos)
-                    << run.Said();
+                EXPECT_TRUE(over) << run.Said();
             }
             EXPECT_EQ(Temporaries(tree.At("t")), 0u);
         }

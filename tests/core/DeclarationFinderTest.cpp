@@ -74,6 +74,42 @@ TEST(DeclarationFinder, PhrasesAreFoundAtEveryPlaceAmongLookAlikeBytes) {
     }
 }
 
+// The extended reading's finder skips each line's indentation many bytes at a time: after
+// indentation of every length around the size of those steps, in blanks and tabs, on lines
+// that end there or run on into the next, it finds what the plain reading of each line finds.
+TEST(DeclarationFinder, HeadsAreFoundAfterIndentationOfEveryLength) {
+    const std::string heads[] = {"Sub A()", "Friend Function B", "Su", "Sub", "x = 1", ""};
+    const std::string blanks[] = {" ", "\t", " \t"};
+    for (std::size_t n = 0; n < 40; ++n) {
+        for (const std::string& blank : blanks) {
+            std::string indent;
+            while (indent.size() < n) {
+                indent += blank;
+            }
+            indent.resize(n);
+            for (const std::string& head : heads) {
+                const std::string text = indent + head + "\r\n" + indent + "\r\n" + indent +
+                                         "Sub C()\n" + indent + head + "\r\n" + indent + head;
+                SCOPED_TRACE(testing::PrintToString(text));
+                LineStore lines;
+                lines.Fill(text);
+                std::vector<std::pair<long, std::size_t>> plain;
+                for (long i = 1; i <= lines.Count(); ++i) {
+                    const LineHead h = HeadOfLine(lines.LineView(i));
+                    if (h.head != Head::kNone) {
+                        plain.emplace_back(i, h.text.pos);
+                    }
+                }
+                std::vector<std::pair<long, std::size_t>> found;
+                for (const Declaration& d : FindDeclarations(lines, Reading::kExtended)) {
+                    found.emplace_back(d.line, d.pos);
+                }
+                EXPECT_EQ(found, plain);
+            }
+        }
+    }
+}
+
 // The one reading of a declaration that the scanner, the check and the site share: the head
 // it is, and the word after the head's words, which names it.
 TEST(Grammar, ReadsTheHeadAndTheNameOfADeclaration) {

@@ -22,7 +22,7 @@ namespace qm::test {
 
 // Printed by failing expectations.
 void PrintTo(const ExpectedFinding& f, std::ostream* os) {
-    *os << "{" << DocCheck::KindName(f.kind) << ", " << f.line << ", \"" << f.message << "\"}";
+    *os << "{" << FindingKindName(f.kind) << ", " << f.line << ", \"" << f.message << "\"}";
 }
 
 std::ostream& operator<<(std::ostream& os, const CheckCase& c) {
@@ -192,6 +192,7 @@ TEST(DocCheck, ProcedureNameIsTheNameAfterTheKeyword) {
     EXPECT_EQ(DocCheck::ProcedureName("Private Sub Form_Load()"), "Form_Load");
     EXPECT_EQ(DocCheck::ProcedureName("public sub Step1 is kept"), "Step1");
     EXPECT_EQ(DocCheck::ProcedureName("Public Sub SetA\xf1o(ByVal a\xf1o As Long)"), "SetA\xf1o");
+    EXPECT_EQ(DocCheck::ProcedureName("Public Sub [My Proc]()"), "[My Proc]");
     // A phrase inside a longer word, or in a string: the declaration's first line.
     EXPECT_EQ(DocCheck::ProcedureName("Public Functionality x  "), "Public Functionality x");
     EXPECT_EQ(DocCheck::ProcedureName("public function\" & x"), "public function\" & x");
@@ -216,19 +217,19 @@ TEST(DocCheck, ProceduresAreTheScannersOnOddSources) {
         RecordingPrompts prompts;
         Quillmark scanner(prompts);
         scanner.ReadTextIntoCollection(text);
-        Methods methods;
-        scanner.GetFunctions(methods);
-        long documented = 0;
-        for (const Method& m : methods) {
-            const bool any = !m.Description().empty() || !m.ReturnValue().empty() ||
-                             !m.Example().empty() || !m.Since().empty() || !m.Usage().empty() ||
-                             !m.Author().empty() || !m.Version().empty() ||
-                             m.Parameters()->Count() > 0;
-            documented += any ? 1 : 0;
-        }
+        // The procedures as the page builder is handed them, and those whose page shows a field.
+        struct Count : CommentWalker::Sink {
+            void Procedure(std::string& /*declaration*/, TagValues& values) override {
+                ++procedures;
+                documented += values.Documents() ? 1 : 0;
+            }
+            long procedures = 0;
+            long documented = 0;
+        } count;
+        scanner.GetFunctions(count);
         const DocCheck::Result r = DocCheck::Run(scanner);
-        EXPECT_EQ(r.procedures, methods.Count());
-        EXPECT_EQ(r.documented, documented);
+        EXPECT_EQ(r.procedures, count.procedures);
+        EXPECT_EQ(r.documented, count.documented);
         // Each finding is one line of output, whatever the source holds.
         for (const DocCheck::Finding& f : r.findings) {
             EXPECT_EQ(f.message.find_first_of("\r\n"), std::string::npos) << f.message;

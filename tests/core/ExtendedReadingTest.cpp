@@ -97,7 +97,9 @@ const Case kCases[] = {
       "Private Declare PtrSafe Function GetTickCount Lib \"kernel32\" () As Long",
       "Declare Sub Sleep Lib \"kernel32\" (ByVal ms As Long)",
       "Public Event Changed(ByVal v As Long)", "Friend Property Let Value(v)",
-      "  \tProperty Set Obj(o)", "Sub _Hidden()", "Sub [Odd Name]()"},
+      "  \tProperty Set Obj(o)", "Sub _Hidden()", "Sub [Odd Name]()",
+      "Sub \xc3\x91"
+      "and\xc3\xba()"},
      {"file"},
      {"file", "Public Property Get Name() As String", "Friend Sub Touch()",
       "Static Function Count() As Long", "Private Static Sub Tick()",
@@ -105,7 +107,9 @@ const Case kCases[] = {
       "Private Declare PtrSafe Function GetTickCount Lib \"kernel32\" () As Long",
       "Declare Sub Sleep Lib \"kernel32\" (ByVal ms As Long)",
       "Public Event Changed(ByVal v As Long)", "Friend Property Let Value(v)",
-      "Property Set Obj(o)", "Sub _Hidden()", "Sub [Odd Name]()"}},
+      "Property Set Obj(o)", "Sub _Hidden()", "Sub [Odd Name]()",
+      "Sub \xc3\x91"
+      "and\xc3\xba()"}},
     {"what is no declaration",
      {"Option Explicit", "'Private Sub Old(x)", "s = \"public sub in a string\"",
       "Public Subtotal As Long", "Private Function", "End Sub", "Exit Function",
@@ -153,7 +157,7 @@ const Case kCases[] = {
     {"remarks and See Also",
      {"Option Explicit", "'@desc Opens the file.", "'@remarks Fails on a folder.", "'@remark",
       "'@see CloseIt", "'@SEE ReadAll", "'@Remarks Don't wait.", "Public Sub OpenIt()", "End Sub",
-      "'@remarks Only this.", "'@see", "Private Sub Z()"},
+      "'@remark Only this.", "'@see", "Private Sub Z()"},
      {"file | desc=Opens the file.", "Public Sub OpenIt() | desc=Opens the file.",
       "Private Sub Z()"},
      {"file | desc=Opens the file.<br>~Fails on a folder.<br>~Don~t wait. | see=CloseIt, "
