@@ -521,6 +521,11 @@ std::optional<FileChecker::Statement> FileChecker::StatementAt(long j) const {
     if (isDeclaration_[static_cast<std::size_t>(j)] != 0) {
         return std::nullopt;
     }
+    // A declaration the extended reading finds but leaves off its pages on purpose (an #Else
+    // twin, JavaScript) is not hidden: that reading takes it, and shows it once or not at all.
+    if (extended_ && IsDeclarationLine(lines_.LineView(j))) {
+        return std::nullopt;
+    }
     if (j > 1) {
         const std::string_view before = lines_.LineView(j - 1);
         if (!before.empty() && before.back() == '_') {
