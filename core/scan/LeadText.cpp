@@ -317,9 +317,9 @@ bool IsOneStatement(std::string_view text) {
         return true;
     }
     // A method of an object called without parentheses: cLock.LockW grData.hWnd.
-    if (IsTarget(first) && first.find('.') != std::string_view::npos && !rest.empty() &&
-        first[first.rfind('.') + 1] >= 'A' && first[first.rfind('.') + 1] <= 'Z' &&
-        ReadsAsExpression(rest)) {
+    const std::size_t method = first.rfind('.') + 1;  // 0 without a dot
+    if (IsTarget(first) && method > 0 && method < first.size() && first[method] >= 'A' &&
+        first[method] <= 'Z' && !rest.empty() && ReadsAsExpression(rest)) {
         return true;
     }
     // A label alone: a name and a colon.
