@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -211,6 +212,39 @@ bool SameContentStamp(const FileStamp& a, const FileStamp& b) {
            a.modified == b.modified;
 }
 
+// A read lease on the old file, where the file system gives one: granted only while no other
+// program has the file open for writing, and broken when one opens it so (that opener waits
+// until the lease is let go). So a writer that holds the file open, or opens it during the
+// swap, is seen however slow it is between its open and its write. The notice of a break comes
+// as SIGURG, which a process ignores unless it asks for it: the lease is looked at instead.
+class ReadLease {
+  public:
+    explicit ReadLease(int fd) : fd_(fd) {
+        (void)::fcntl(fd, F_SETSIG, SIGURG);
+        if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+            held_ = true;
+        } else {
+            writerOpen_ = errno == EAGAIN;
+        }
+    }
+    ReadLease(const ReadLease&) = delete;
+    ReadLease& operator=(const ReadLease&) = delete;
+    ~ReadLease() {
+        if (held_) {
+            (void)::fcntl(fd_, F_SETLEASE, F_UNLCK);
+        }
+    }
+    // Another program has the file open for writing.
+    bool WriterOpen() const { return writerOpen_; }
+    // Another program asked to open the file for writing since the lease was taken.
+    bool Broken() const { return held_ && ::fcntl(fd_, F_GETLEASE) != F_RDLCK; }
+
+  private:
+    int fd_;
+    bool held_ = false;
+    bool writerOpen_ = false;
+};
+
 // Why the file open at `fd`, whose stat is `st`, may not be rewritten where it is, or nothing.
 std::optional<Result> Refusal(int fd, const struct stat& st, const FileStamp& stamp,
                               const std::string& read, const std::string& folder) {
@@ -301,6 +335,10 @@ Result SourceRewrite::Rewrite(const std::string& path, const std::string& read,
     if (::fstat(old.get(), &st) != 0) {
         return Refused(ErrnoText(errno));
     }
+    const ReadLease lease(old.get());
+    if (lease.WriterOpen()) {
+        return {Outcome::Changed, "open for writing in another program; not fixed"};
+    }
     const std::string folder = FolderOf(path);
     if (std::optional<Result> refused = Refusal(old.get(), st, stamp, read, folder)) {
         return *refused;
@@ -350,7 +388,8 @@ Result SourceRewrite::Rewrite(const std::string& path, const std::string& read,
     // Looked at after the sync, so that a writer who opened the old file just before the swap
     // has written by then. Its change time moved with the rename; its size, data time and
     // text tell whether it was written to.
-    if (!SameContentStamp(FileStamp::OfOpen(old.get()), held) || !SameText(old.get(), read)) {
+    if (lease.Broken() || !SameContentStamp(FileStamp::OfOpen(old.get()), held) ||
+        !SameText(old.get(), read)) {
         return PutBack(path, before, out.get(), written, dir.get());
     }
     return {Outcome::Rewritten, {}};
