@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -442,11 +443,49 @@ int OwnDescriptorNamed(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// Whether the regular file standing at `path` (no link) holds exactly `text`: then a write
+// would change nothing but its time, and a deploy that copies what changed (rsync, say) would
+// send every page of a run that changed one.
+bool HoldsExactly(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                static_cast<std::size_t>(st.st_size) == text.size();
+    std::string chunk(std::size_t{1} << 16, '\0');
+    std::size_t at = 0;
+    while (same && at < text.size()) {
+        const ssize_t n = ::read(fd, chunk.data(), std::min(chunk.size(), text.size() - at));
+        if (n <= 0) {
+            same = false;
+            break;
+        }
+        const auto got = static_cast<std::size_t>(n);
+        same = text.compare(at, got, chunk.data(), got) == 0;
+        at += got;
+    }
+    if (same) {
+        char extra = 0;
+        same = ::read(fd, &extra, 1) == 0;
+    }
+    ::close(fd);
+    return same;
+}
+
+}  // namespace
+
 void AtomicWrite::Replace(const std::string& path, const std::string& text) {
-    WriteThrough(path, text, false, Look(path));
+    Replace(path, text, Look(path));
 }
 
 void AtomicWrite::Replace(const std::string& path, const std::string& text, const Target& seen) {
+    if (seen.kind == TargetKind::RegularFile && !seen.link && HoldsExactly(path, text)) {
+        return;
+    }
     WriteThrough(path, text, false, seen);
 }
 

@@ -43,7 +43,8 @@ class AtomicWrite {
     // their own words, and pass what they saw). A regular file replaced keeps its permission
     // bits (never its set-id or sticky bits); a file in the place of anything else, a link
     // included, gets the mode any new file gets (0666 less the umask). Throws FsError; on
-    // any failure the target is as it was and the temporary is gone.
+    // any failure the target is as it was and the temporary is gone. A regular file (not a
+    // link) that holds exactly `text` already is left as it is, its time and inode kept.
     static void Replace(const std::string& path, const std::string& text);
     // The same for a target the caller has just looked at, which is not looked at again.
     static void Replace(const std::string& path, const std::string& text, const Target& seen);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -96,6 +97,42 @@ TEST(CliOwnPages, AHandWrittenIndexSurvivesARunIntoItsFolder) {
     EXPECT_EQ(replaced.status, 0) << replaced.err;
     EXPECT_EQ(TempFolder::Read(site.At("index.htm")).rfind("<head><title>File List</title>", 0),
               0u);
+}
+
+}  // namespace
+}  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+// A repeat run leaves each page and the index whose bytes would not change as it is, its time
+// kept, so that a deploy copying what changed sends only that; a changed page is written.
+TEST(CliRepeatRun, LeavesUnchangedPagesAsTheyAre) {
+    CliProcess::ConfigHome();
+    TempFolder tree;
+    tree.Write("src/modA.bas", "'@desc A\r\nOption Explicit\r\n");
+    tree.Write("src/modB.bas", "'@desc B\r\nOption Explicit\r\n");
+    const std::vector<std::string> run = {"project",  "--root",       tree.Path(),
+                                          "--output", tree.At("out"), tree.At("src")};
+    for (const char* mode : {"", "--site"}) {
+        std::vector<std::string> args = run;
+        if (*mode != '\0') {
+            args.push_back(mode);
+        }
+        ASSERT_EQ(CliProcess::Run(args).status, 0);
+        const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+        for (const char* name : {"modA.bas.htm", "modB.bas.htm", "index.htm"}) {
+            fs::last_write_time(tree.At("out/") + name, old);
+        }
+        // A procedure more: its page changes, the index (descriptions only) does not.
+        tree.Write("src/modB.bas", std::string("'@desc B\r\nOption Explicit\r\nPublic Sub S") +
+                                       (*mode != '\0' ? "2" : "1") + "()\r\nEnd Sub\r\n");
+        ASSERT_EQ(CliProcess::Run(args).status, 0);
+        EXPECT_EQ(fs::last_write_time(tree.At("out/modA.bas.htm")), old) << mode;
+        EXPECT_EQ(fs::last_write_time(tree.At("out/index.htm")), old) << mode;
+        EXPECT_NE(fs::last_write_time(tree.At("out/modB.bas.htm")), old) << mode;
+        fs::remove_all(tree.At("out"));
+    }
 }
 
 }  // namespace
