@@ -206,6 +206,21 @@ int RunProject(const CommandLine& cl, Console& console) {
     }
     const bool ok = result.pagesFailed == 0 && result.entriesSkipped == 0 && result.indexWritten &&
                     itemsFailed == 0 && !prompts.Failed();
+    if (ok && cl.clean) {
+        std::size_t removed = 0;
+        for (const std::string& stale : StalePages(entries, output)) {
+            std::error_code ec;
+            if (std::filesystem::remove(stale, ec)) {
+                ++removed;
+            } else {
+                console.Line(stale + ": not removed: " + ec.message());
+            }
+        }
+        if (removed > 0) {
+            console.Line("--clean: removed " + std::to_string(removed) +
+                         (removed == 1 ? " page" : " pages") + " of sources no longer listed");
+        }
+    }
     if (ok) {
         // Nothing a script needs; a person at a terminal likes to see it.
         if (console.Terminal()) {

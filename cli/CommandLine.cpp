@@ -243,6 +243,7 @@ constexpr Option kOptions[] = {
     {"--no-extended", nullptr, kPageCommands | Bit(Command::Check), TakeReading<false>},
     {"--site", nullptr, Bit(Command::Project), TakeFlag<&CommandLine::site>},
     {"--source-encoding", nullptr, Bit(Command::Project), TakeSourceEncoding},
+    {"--clean", nullptr, Bit(Command::Project), TakeFlag<&CommandLine::clean>},
     {"--config", nullptr, kRunCommands, TakeFileName<&CommandLine::config>},
     {"--no-config", nullptr, kRunCommands, TakeFlag<&CommandLine::noConfig>},
     {"--force", nullptr, Bit(Command::Init) | Bit(Command::Project), TakeFlag<&CommandLine::force>},
@@ -386,6 +387,7 @@ std::string CommandLine::Usage() {
            "                     [--extended | --no-extended]\n"
            "       quillmark-cli project --root DIR --output DIR [--filter vb|asp] PATH...\n"
            "                     [--relative-links] [--site [--source-encoding NAME]] [--force]\n"
+           "                     [--clean]\n"
            "                     [--header-file F] [--footer-file F]\n"
            "                     [--extended | --no-extended]\n"
            "       quillmark-cli check [--filter vb|asp] [--format text|json|sarif]\n"
@@ -488,6 +490,10 @@ const char* const kHelpOptions =
     "                         not begin as its pages and index begin); without it\n"
     "                         project names each such file and writes nothing.\n"
     "                         init: replace the quillmark.ini that is there\n"
+    "  --clean                project: after a run that wrote everything, remove the\n"
+    "                         pages of earlier runs in the output folder whose\n"
+    "                         sources are no longer among the PATHs (only NAME.htm\n"
+    "                         files that begin as this program's pages begin)\n"
     "  --config FILE          the project file to take instead of the quillmark.ini\n"
     "                         of the working folder or the nearest folder above it\n"
     "  --no-config            take no project file\n"

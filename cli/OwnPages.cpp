@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -99,6 +100,29 @@ std::vector<std::string> ForeignTargets(const std::vector<std::string>& entries,
     }
     look("index.htm");
     return foreign;
+}
+
+std::vector<std::string> StalePages(const std::vector<std::string>& entries,
+                                    const std::string& output) {
+    std::set<std::string> written = {"index.htm"};
+    PageNamer namer;
+    for (const std::string& entry : entries) {
+        written.insert(namer.Next(File(entry)));
+    }
+    std::vector<std::string> stale;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(output, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::string head;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".htm") == 0 &&
+            written.count(name) == 0 && ReadHead(it->path().string(), head) &&
+            WrittenByThisProgram(head)) {
+            stale.push_back(it->path().string());
+        }
+    }
+    std::sort(stale.begin(), stale.end());
+    return stale;
 }
 
 }  // namespace qm::cli

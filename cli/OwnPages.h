@@ -20,4 +20,10 @@ inline constexpr std::size_t kHeadBytes = 4096;
 std::vector<std::string> ForeignTargets(const std::vector<std::string>& entries,
                                         const std::string& output);
 
+// The pages this program wrote into `output` on earlier runs (NAME.htm files that begin as its
+// pages begin) that a run over `entries` does not write: those of sources no longer in the
+// project. index.htm and every other file are never among them.
+std::vector<std::string> StalePages(const std::vector<std::string>& entries,
+                                    const std::string& output);
+
 }  // namespace qm::cli

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "tests/cli/CliProcess.h"
@@ -133,6 +134,42 @@ TEST(CliRepeatRun, LeavesUnchangedPagesAsTheyAre) {
         EXPECT_NE(fs::last_write_time(tree.At("out/modB.bas.htm")), old) << mode;
         fs::remove_all(tree.At("out"));
     }
+}
+
+}  // namespace
+}  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+// --clean removes the pages of sources no longer in the project, and only pages it wrote.
+TEST(CliClean, RemovesOnlyItsOwnPagesOfSourcesGone) {
+    CliProcess::ConfigHome();
+    TempFolder tree;
+    tree.Write("src/modA.bas", "'@desc A\r\nOption Explicit\r\n");
+    tree.Write("src/modGone.bas", "'@desc Gone\r\nOption Explicit\r\n");
+    const std::vector<std::string> run = {"project",  "--root",       tree.Path(),
+                                          "--output", tree.At("out"), tree.At("src")};
+    ASSERT_EQ(CliProcess::Run(run).status, 0);
+    fs::remove(tree.At("src/modGone.bas"));
+    tree.Write("out/notes.htm", "<html><head><title>Notes</title></head></html>");
+    tree.Write("out/logo.png", "PNG");
+    std::vector<std::string> clean = run;
+    clean.push_back("--clean");
+    const auto r = CliProcess::Run(clean);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "quillmark-cli: --clean: removed 1 page of sources no longer listed\n");
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(tree.At("out"))) {
+        left.insert(e.path().filename().string());
+    }
+    EXPECT_EQ(left, (std::set<std::string>{"index.htm", "modA.bas.htm", "notes.htm", "logo.png"}));
+    // Without --clean nothing is removed.
+    tree.Write("src/modC.bas", "'@desc C\r\nOption Explicit\r\n");
+    ASSERT_EQ(CliProcess::Run(run).status, 0);
+    fs::remove(tree.At("src/modC.bas"));
+    ASSERT_EQ(CliProcess::Run(run).status, 0);
+    EXPECT_TRUE(fs::exists(tree.At("out/modC.bas.htm")));
 }
 
 }  // namespace
