@@ -122,7 +122,7 @@ bool MakeOutputFolder(const std::vector<std::string>& entries, const std::string
         return false;
     }
     if (console.Terminal()) {
-        console.Line("--output " + typed + ": folder created");
+        console.Note("--output " + typed + ": folder created");
     }
     return true;
 }
@@ -217,14 +217,14 @@ int RunProject(const CommandLine& cl, Console& console) {
             }
         }
         if (removed > 0) {
-            console.Line("--clean: removed " + std::to_string(removed) +
+            console.Note("--clean: removed " + std::to_string(removed) +
                          (removed == 1 ? " page" : " pages") + " of sources no longer listed");
         }
     }
     if (ok) {
         // Nothing a script needs; a person at a terminal likes to see it.
         if (console.Terminal()) {
-            console.Line(held);
+            console.Note(held);
         }
         return kOk;
     }
@@ -262,6 +262,7 @@ int BatchCommand::Run(const std::vector<std::string>& args, std::FILE* out, std:
                       bool errIsTerminal) {
     Console console(err, errIsTerminal);
     CommandLine cl = CommandLine::ParseArguments(args);
+    console.SetQuiet(cl.quiet);
     if (cl.error.empty() && cl.command != CommandLine::Command::Help &&
         cl.command != CommandLine::Command::Version && cl.command != CommandLine::Command::Init) {
         // A project file that cannot be taken is said so alone: the usage is not what is wrong.

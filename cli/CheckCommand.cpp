@@ -526,11 +526,11 @@ int CheckCommand::Run(const CommandLine& cl, std::FILE* out, Console& console) {
     }
     ok = ok && totals.AllRead();
     if (cl.fix) {
-        console.Line("fixed " + std::to_string(linesFixed) +
+        console.Note("fixed " + std::to_string(linesFixed) +
                      (linesFixed == 1 ? " line in " : " lines in ") + std::to_string(filesFixed) +
                      (filesFixed == 1 ? " file" : " files"));
     }
-    console.Line(totals.Summary() + ", " + RunFacts(reading, cl));
+    console.Note(totals.Summary() + ", " + RunFacts(reading, cl));
     if (cl.minCoverage && !totals.HasCoverage() && Millionths(*cl.minCoverage) > 0) {
         console.Line("coverage n/a: no procedure was found, so --min-coverage " + *cl.minCoverage +
                      " is not met");

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -244,6 +245,7 @@ constexpr Option kOptions[] = {
     {"--site", nullptr, Bit(Command::Project), TakeFlag<&CommandLine::site>},
     {"--source-encoding", nullptr, Bit(Command::Project), TakeSourceEncoding},
     {"--clean", nullptr, Bit(Command::Project), TakeFlag<&CommandLine::clean>},
+    {"-q", "--quiet", kRunCommands | Bit(Command::Init), TakeFlag<&CommandLine::quiet>},
     {"--config", nullptr, kRunCommands, TakeFileName<&CommandLine::config>},
     {"--no-config", nullptr, kRunCommands, TakeFlag<&CommandLine::noConfig>},
     {"--force", nullptr, Bit(Command::Init) | Bit(Command::Project), TakeFlag<&CommandLine::force>},
@@ -265,6 +267,50 @@ std::string CommandNames(unsigned commands, const char* last) {
         text += names[k];
     }
     return text;
+}
+
+// The edits (a letter added, dropped, changed or two swapped) that make `a` into `b`.
+std::size_t Edits(const std::string& a, const std::string& b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) {
+        d[i][0] = i;
+    }
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+        d[0][j] = j;
+    }
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+            }
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// The option of the command nearest to a mistyped one, when it is near enough to be meant:
+// at most two edits, and fewer than half its letters.
+std::string Nearest(const std::string& typed, Command command) {
+    std::string best;
+    std::size_t bestEdits = 3;
+    for (const Option& option : kOptions) {
+        if ((option.commands & Bit(command)) == 0) {
+            continue;
+        }
+        for (const char* name : {option.name, option.alias}) {
+            if (name == nullptr || std::string(name).size() < 3) {
+                continue;
+            }
+            const std::size_t edits = Edits(typed, name);
+            if (edits < bestEdits && edits * 2 < typed.size()) {
+                best = name;
+                bestEdits = edits;
+            }
+        }
+    }
+    return best;
 }
 
 bool Parser::Run() {
@@ -306,7 +352,8 @@ bool Parser::TakeOption(const std::string& arg) {
         return Fail(name + " is an option of " + CommandNames(elsewhere, " and ") + ", not of " +
                     command_.name);
     }
-    return Fail("unknown option " + name);
+    const std::string near = Nearest(name, command_.command);
+    return Fail("unknown option " + name + (near.empty() ? "" : "; did you mean " + near + "?"));
 }
 
 bool Parser::Value(const std::string& name, std::string& value) {
@@ -497,6 +544,8 @@ const char* const kHelpOptions =
     "  --config FILE          the project file to take instead of the quillmark.ini\n"
     "                         of the working folder or the nearest folder above it\n"
     "  --no-config            take no project file\n"
+    "  -q, --quiet            only what went wrong on standard error: no progress\n"
+    "                         bar, no Done!, no summary line\n"
     "  -h, --help             this text\n"
     "  -v, --version          the version\n"
     "\n";

@@ -40,6 +40,7 @@ struct CommandLine {
     // init: --force, replace a project file that is there; project: replace an index.htm or
     // page this program did not write
     bool force = false;
+    bool quiet = false;  // -q, --quiet: only what went wrong on standard error
     bool clean = false;  // project: --clean, remove the pages of sources no longer in the project
     // --config FILE: the project file to use instead of the one found; --no-config: none
     std::optional<std::string> config;

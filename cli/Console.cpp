@@ -1,5 +1,8 @@
 #include "cli/Console.h"
 
+#include <cstdlib>
+#include <cstring>
+
 namespace qm::cli {
 
 namespace {
@@ -23,6 +26,17 @@ std::string Console::OneLine(const std::string& text) {
     return line;
 }
 
+Console::Console(std::FILE* err, bool terminal) : err_(err), terminal_(terminal) {
+    const char* term = std::getenv("TERM");
+    escapes_ = term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
+void Console::Note(const std::string& text) {
+    if (!quiet_) {
+        Line(text);
+    }
+}
+
 void Console::Line(const std::string& text) {
     const bool redraw = barShown_;
     Erase();
@@ -35,7 +49,7 @@ void Console::Line(const std::string& text) {
 }
 
 void Console::Progress(std::size_t done, std::size_t total) {
-    if (!terminal_) {
+    if (!terminal_ || quiet_) {
         return;
     }
     done_ = done;
@@ -57,12 +71,18 @@ void Console::Draw() {
     bar += "] " + std::to_string(done_) + "/" + std::to_string(total_) + " files";
     std::fwrite(bar.data(), 1, bar.size(), err_);
     barShown_ = true;
+    barSize_ = bar.size() - 1;
 }
 
 void Console::Erase() {
     if (barShown_) {
         // Back to the start of the line and clear it, so the next text starts on a clean line.
-        std::fputs("\r\033[K", err_);
+        if (escapes_) {
+            std::fputs("\r\033[K", err_);
+        } else {
+            const std::string blanks = "\r" + std::string(barSize_, ' ') + "\r";
+            std::fwrite(blanks.data(), 1, blanks.size(), err_);
+        }
         barShown_ = false;
     }
 }

@@ -105,7 +105,7 @@ int InitCommand::Run(const CommandLine& cl, Console& console) {
         }
         return text.empty() ? std::string("none") : text;
     };
-    console.Line("wrote " + target.string() + ": vb = " + list(file.vb) +
+    console.Note("wrote " + target.string() + ": vb = " + list(file.vb) +
                  "; asp = " + list(file.asp) + "; output = " + kOutput);
     return kOk;
 }

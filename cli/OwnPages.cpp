@@ -19,11 +19,10 @@ using namespace std::string_view_literals;
 
 // What follows the title of every default page and of the default index.
 constexpr std::string_view kDefaultStyle = "<style type=\"text/css\"><!--h2 {  font-family: "sv;
-// The site's pages and index, up to their title, and what follows it.
-constexpr std::string_view kSiteStart =
-    "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
-    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"sv;
-constexpr std::string_view kSiteAfterTitle = "\n<link rel=\"stylesheet\" href=\"quillmark.css\">"sv;
+// The site's pages and index: an HTML5 document whose head links the site's own stylesheet
+// (its other lines may change from one version to the next).
+constexpr std::string_view kSiteStart = "<!DOCTYPE html>\n<html"sv;
+constexpr std::string_view kSiteStyle = "<link rel=\"stylesheet\" href=\"quillmark.css\">"sv;
 
 bool Starts(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -65,7 +64,8 @@ bool ReadHead(const std::string& path, std::string& head) {
 
 bool WrittenByThisProgram(std::string_view head) {
     if (Starts(head, kSiteStart)) {
-        return TitleThen(head.substr(kSiteStart.size()), kSiteAfterTitle);
+        const std::size_t style = head.find(kSiteStyle);
+        return style != std::string_view::npos && style < head.find("</head>"sv);
     }
     if (Starts(head, "<html><head><title>"sv)) {
         return TitleThen(head.substr(19), kDefaultStyle);

@@ -41,6 +41,14 @@ const HeadCase kHeads[] = {
      "content=\"width=device-width, initial-scale=1\">\n<title>a.asp</title>\n<link "
      "rel=\"stylesheet\" href=\"quillmark.css\">\n",
      true},
+    {"site page of another version",
+     "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<title>a.asp</title>\n<link "
+     "rel=\"stylesheet\" href=\"quillmark.css\">\n</head>",
+     true},
+    {"our stylesheet named only in the body",
+     "<!DOCTYPE html>\n<html>\n<head>\n</head><body><link rel=\"stylesheet\" "
+     "href=\"quillmark.css\">",
+     false},
     {"hand-written index", "<html><head><title>Welcome</title></head><body>", false},
     {"hand-written with our title only", "<head><title>File List</title><link rel=x>", false},
     {"another site's HTML5 page",

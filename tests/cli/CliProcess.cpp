@@ -113,6 +113,8 @@ CliProcess::Result CliProcess::Run(const std::vector<std::string>& args, const O
         if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) {
             ::_exit(126);
         }
+        // The terminal the child is told it writes to, whatever the test runs under.
+        ::setenv("TERM", options.term.c_str(), 1);
         if (options.fileSizeLimit > 0) {
             // A write past the limit then fails as on a full disk instead of ending the child.
             ::signal(SIGXFSZ, SIG_IGN);

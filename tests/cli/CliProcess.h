@@ -18,6 +18,7 @@ class CliProcess {
         std::string cwd;                // working folder; empty = the test's own
         bool errOnTerminal = false;     // stderr on a pseudo terminal instead of a pipe
         std::size_t fileSizeLimit = 0;  // no file of the child may grow beyond this; 0 = none
+        std::string term = "xterm";     // the child's $TERM
     };
 
     // XDG_CONFIG_HOME of the child is ConfigHome().

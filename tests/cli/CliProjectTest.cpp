@@ -382,6 +382,29 @@ TEST_F(CliProject, OnATerminalShowsProgressAndDone) {
     EXPECT_EQ(r.err.substr(r.err.size() - 25), "\r\033[Kquillmark-cli: Done!\n");
 }
 
+// A terminal that takes no escape codes gets the bar cleared with blanks; -q shows neither the
+// bar nor Done!, only what went wrong.
+TEST_F(CliProject, ADumbTerminalGetsNoEscapeCodesAndQuietNoBar) {
+    const auto dumb = CliProcess::Run({"project", "--root", root, "--output", out, root},
+                                      {.cwd = {}, .errOnTerminal = true, .term = "dumb"});
+    EXPECT_EQ(dumb.status, 0);
+    EXPECT_EQ(dumb.err.find('\033'), std::string::npos) << dumb.err;
+    EXPECT_TRUE(dumb.err.ends_with("\r" + std::string(42, ' ') + "\rquillmark-cli: Done!\n"))
+        << dumb.err;
+    const auto quiet = CliProcess::Run({"project", "-q", "--root", root, "--output", out, root},
+                                       {.cwd = {}, .errOnTerminal = true});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    fs::remove(out + "/Main.bas.htm");
+    fs::create_directories(out + "/Main.bas.htm");
+    const auto failed =
+        CliProcess::Run({"project", "--quiet", "--root", root, "--output", out, root},
+                        {.cwd = {}, .errOnTerminal = true});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err.rfind("quillmark-cli: " + out + "/Main.bas.htm: This is a folder", 0), 0u)
+        << failed.err;
+}
+
 TEST_F(CliProject, OnATerminalAMessageGetsALineOfItsOwn) {
     fs::create_directories(out + "/Main.bas.htm");
     const auto r = CliProcess::Run({"project", "--root", root, "--output", out, root},
