@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <tuple>
 
 #include "cli/CheckCommand.h"
 #include "cli/CliPrompts.h"
@@ -21,6 +22,7 @@
 #include "core/fs/FileCollection.h"
 #include "core/fs/FileSystem.h"
 #include "core/fs/TextFile.h"
+#include "core/fs/VbProject.h"
 #include "report/page/FileReport.h"
 #include "report/project/ProjectGenerator.h"
 #include "report/site/SiteGenerator.h"
@@ -47,7 +49,7 @@ int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
     // Checked first, as the main window does before Parse, so that nothing is written.
     struct stat st {};
     if (::stat(cl.file.c_str(), &st) != 0) {
-        console.Line(FileMissingMessage(cl.file));
+        console.Line(FileMissingMessage(cl.file) + BackslashHint(cl.file));
         return kFailed;
     }
     if (S_ISDIR(st.st_mode)) {
@@ -56,6 +58,16 @@ int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
     }
     if (!S_ISREG(st.st_mode)) {
         console.Line(cl.file + " is not a regular file.");
+        return kFailed;
+    }
+    // A zip or a text file gives a page of nothing, which would pass for its documentation.
+    if (!FileCollection::Admits(kVisualBasicFilter, cl.file) &&
+        !FileCollection::Admits(kAspFilter, cl.file)) {
+        console.Line(
+            cl.file +
+            ": not a Visual Basic (.frm .bas .cls .ctl) or ASP (.asp .inc) source; "
+            "no page written" +
+            (VbProject::IsProjectFile(cl.file) ? " (project and check take a project)" : ""));
         return kFailed;
     }
     if (cl.page && SameFile(cl.file, *cl.page)) {
@@ -144,6 +156,15 @@ int RunProject(const CommandLine& cl, Console& console) {
     // collected (full) paths.
     std::string root = TypedFolder(*cl.root);
     std::string output = TypedFolder(*cl.output);
+    // A file where a folder belongs is not a folder that does not exist.
+    for (const auto& [option, typed, folder] :
+         {std::tuple{"--root", *cl.root, root}, std::tuple{"--output", *cl.output, output}}) {
+        struct stat st {};
+        if (!entries.empty() && ::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+            console.Line(std::string(option) + " " + typed + " is a file, not a folder");
+            return kFailed;
+        }
+    }
     if (!MakeOutputFolder(entries, root, output, *cl.output, console)) {
         return kFailed;
     }
@@ -199,8 +220,9 @@ int RunProject(const CommandLine& cl, Console& console) {
     if (!result.validated) {
         if (held == kFolderMissingMessage) {
             const bool rootMissing = result.focus == GenerateFocus::RootPath;
-            console.Line((rootMissing ? "--root " + *cl.root : "--output " + *cl.output) + ": " +
-                         held);
+            const std::string& typed = rootMissing ? *cl.root : *cl.output;
+            console.Line((rootMissing ? "--root " : "--output ") + typed + ": " + held +
+                         BackslashHint(typed));
         }
         return kFailed;
     }

@@ -37,13 +37,31 @@ CollectedPaths CollectPaths(const std::vector<CommandLine::Item>& items, Console
         filterText = item.filterText;
         collected.itemsFailed += collection.AddDropped(
             {item.path}, [&](const std::string& path, const std::exception& e) {
-                console.Line(path + ": not collected completely: " + ErrorWords(e));
+                console.Line(path + ": not collected completely: " + ErrorWords(e) +
+                             BackslashHint(path));
             });
         if (afterItem) {
             afterItem(item);
         }
     }
     return collected;
+}
+
+std::string BackslashHint(const std::string& path) {
+    struct stat st {};
+    if (path.find('\\') == std::string::npos || ::lstat(path.c_str(), &st) == 0) {
+        return {};
+    }
+    std::string slashed = path;
+    for (char& c : slashed) {
+        c = c == '\\' ? '/' : c;
+    }
+    if (slashed.size() >= 2 && slashed[1] == ':') {
+        return " (a Windows drive such as " + slashed.substr(0, 2) +
+               " names nothing here: give the path where that folder is here, with / between "
+               "folders)";
+    }
+    return " (folders are separated by / here: " + slashed + ")";
 }
 
 std::string TypedFolder(const std::string& text) {

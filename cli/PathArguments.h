@@ -28,4 +28,9 @@ CollectedPaths CollectPaths(const std::vector<CommandLine::Item>& items, Console
 // (FullPath), as a relative text would lead nowhere once the index is opened.
 std::string TypedFolder(const std::string& text);
 
+// For a path that names nothing and holds a backslash, as one copied from Windows does: what to
+// write instead (" (folders are separated by / here: src/modA.bas)"); empty for any other
+// path.
+std::string BackslashHint(const std::string& path);
+
 }  // namespace qm::cli

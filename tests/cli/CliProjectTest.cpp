@@ -258,8 +258,7 @@ TEST_F(CliProject, TheWindowsChecksEndTheRunWithTheirMessage) {
              "found"},
         {"output a file",
          {"--root", root, "--output", root + "/Main.bas", root},
-         "--output " + root +
-             "/Main.bas: This folder does not exist. Please choose a valid folder."},
+         "--output " + root + "/Main.bas is a file, not a folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -217,6 +217,8 @@ TEST_F(CliReport, NoPageForAPathThatIsNotASourceFile) {
     const std::string fifo = folder.At("pipe.bas");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string out = folder.At("out.htm");
+    const std::string zip = folder.Write("sources.zip", "PK\x03\x04");
+    const std::string vbp = folder.Write("App.vbp", "Module=modA; modA.bas\r\n");
     struct Case {
         const char* name;
         std::vector<std::string> args;  // run as given and with "-o out.htm" added
@@ -226,6 +228,11 @@ TEST_F(CliReport, NoPageForAPathThatIsNotASourceFile) {
         {"missing file", {"report", folder.At("gone.bas")}, folder.At("gone.bas")},
         {"folder", {"report", folder.At("a folder.bas")}, folder.At("a folder.bas")},
         {"fifo", {"report", fifo}, fifo},
+        {"no source kind", {"report", zip}, zip + ": not a Visual Basic (.frm .bas .cls .ctl)"},
+        {"a project", {"report", vbp}, "(project and check take a project)"},
+        {"a Windows path",
+         {"report", "src\\modA.bas"},
+         "(folders are separated by / here: src/modA.bas)"},
         {"missing header file",
          {"report", maths, "--header-file", folder.At("nohead")},
          folder.At("nohead")},
@@ -262,13 +269,17 @@ TEST_F(CliReport, NeverWritesThePageOverTheSourceFile) {
 // file -o names, so `report x > x.htm` leaves nothing that looks like its page.
 TEST_F(CliReport, AReadFailureIsOneWarningLineAndWritesNothing) {
     // A regular file that every reader, root included, fails to read: the child's own memory
-    // from address 0.
+    // from address 0,
+    // reached through a source's name, as only sources are documented.
     const std::string earlier = folder.Write("earlier.htm", "earlier page");
-    for (const auto& args : {std::vector<std::string>{"report", "/proc/self/mem"},
-                             std::vector<std::string>{"report", "/proc/self/mem", "-o", earlier}}) {
+    TempFolder links;
+    const std::string mem = links.At("mem.bas");
+    std::filesystem::create_symlink("/proc/self/mem", mem);
+    for (const auto& args : {std::vector<std::string>{"report", mem},
+                             std::vector<std::string>{"report", mem, "-o", earlier}}) {
         const auto r = CliProcess::Run(args);
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "quillmark-cli: /proc/self/mem: Device I/O error\n");
+        EXPECT_EQ(r.err, "quillmark-cli: " + mem + ": Device I/O error\n");
         EXPECT_EQ(r.out, "");
     }
     EXPECT_EQ(TempFolder::Read(earlier), "earlier page");

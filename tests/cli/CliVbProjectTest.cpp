@@ -94,6 +94,28 @@ TEST_F(CliVbProject, AnEntryThatNamesNothingIsNamed) {
     EXPECT_EQ(Pages(tree.At("out")), (std::set<std::string>{"modMain.bas.htm", "index.htm"}));
 }
 
+// A Windows path given where a path of here belongs is answered with the path to write.
+TEST(CliPathMessages, AFileForAFolderAndABackslashPathAreToldApart) {
+    CliProcess::ConfigHome();
+    TempFolder tree;
+    const std::string src = tree.Write("src/modA.bas", kModule);
+    const auto root = CliProcess::Run({"project", "--root", src, "--output", tree.At("o"), src});
+    EXPECT_EQ(root.err, "quillmark-cli: --root " + src + " is a file, not a folder\n");
+    const auto out = CliProcess::Run({"project", "--root", tree.Path(), "--output", src, src});
+    EXPECT_EQ(out.err, "quillmark-cli: --output " + src + " is a file, not a folder\n");
+    EXPECT_EQ(TempFolder::Read(src), kModule);
+    const auto slashed = CliProcess::Run({"check", "src\\modA.bas"}, {tree.Path(), false});
+    EXPECT_EQ(slashed.err.substr(0, slashed.err.find('\n')),
+              "quillmark-cli: src\\modA.bas: not collected completely: Path not found (folders "
+              "are separated by / here: src/modA.bas)");
+    const auto drive = CliProcess::Run(
+        {"project", "--root", "C:\\src", "--output", tree.At("o"), src}, {tree.Path(), false});
+    EXPECT_NE(drive.err.find("--root C:\\src: This folder does not exist. Please choose a valid "
+                             "folder. (a Windows drive such as C: names nothing here"),
+              std::string::npos)
+        << drive.err;
+}
+
 TEST(VbProjectResolve, FindsEachStepInAnyLetterCase) {
     TempFolder dir;
     dir.Write("Src/Sub/Mod.BAS", "");
