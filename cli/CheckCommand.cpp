@@ -19,6 +19,7 @@
 #include "cli/BatchCommand.h"
 #include "cli/CheckReport.h"
 #include "cli/CliPrompts.h"
+#include "cli/CodeQualityWriter.h"
 #include "cli/ErrorWords.h"
 #include "cli/PathArguments.h"
 #include "cli/RunSettings.h"
@@ -441,7 +442,7 @@ bool CheckCommand::TakeOption(const std::string& name, const std::string& value,
         return true;
     }
     if (name == "--format") {
-        if (value != "text" && value != "json" && value != "sarif") {
+        if (value != "text" && value != "json" && value != "sarif" && value != "codequality") {
             return false;
         }
         cl.format = value;
@@ -464,7 +465,7 @@ std::string CheckCommand::OptionError(const std::string& name, const std::string
         }
         return message + ", not " + value;
     }
-    message += name == "--format" ? " takes text, json or sarif, not "
+    message += name == "--format" ? " takes text, json, sarif or codequality, not "
                                   : " takes a percentage from 0 to 100 with at most six "
                                     "decimals, not ";
     message += value;
@@ -491,6 +492,8 @@ int CheckCommand::Run(const CommandLine& cl, std::FILE* out, Console& console) {
         writer = CheckWriter::Json(out);
     } else if (cl.format == "sarif") {
         writer = SarifWriter::Make(out, BaseFolder(cl.items.front().path));
+    } else if (cl.format == "codequality") {
+        writer = MakeCodeQualityWriter(out);
     } else {
         writer = CheckWriter::Text(out);
     }

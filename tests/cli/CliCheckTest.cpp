@@ -261,7 +261,7 @@ TEST_F(CliCheck, AWrongCommandLineGivesStatusTwo) {
     };
     const std::vector<Case> cases = {
         {{"check"}, "check needs at least one PATH"},
-        {{"check", "--format", "xml", src}, "--format takes text, json or sarif, not xml"},
+        {{"check", "--format", "xml", src}, "--format takes text, json, sarif or codequality, not xml"},
         {{"check", "--format"}, "--format needs a value"},
         {{"check", "--min-coverage", "101", src}, "--min-coverage takes a percentage"},
         {{"check", "--min-coverage", "-1", src}, "--min-coverage takes a percentage"},

@@ -161,7 +161,7 @@ const BadFileCase kBad[] = {
     {"bad format",
      {"check"},
      "[check]\nformat = xml\n",
-     ": [check] format: takes text, json or sarif, not xml"},
+     ": [check] format: takes text, json, sarif or codequality, not xml"},
     {"bad coverage",
      {"check"},
      "[check]\nmin-coverage = 101\n",
