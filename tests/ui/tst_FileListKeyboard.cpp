@@ -23,6 +23,7 @@
 #include "tests/support/WindowFixtures.h"
 #include "tests/ui/UiTest.h"
 #include "ui/platform/FileDialogs.h"
+#include "ui/platform/PathText.h"
 #include "ui/windows/frmFileList.h"
 
 Q_DECLARE_METATYPE(std::vector<std::string>)
@@ -130,6 +131,7 @@ class tst_FileListKeyboard : public QObject {
     void keysWorkFromTheFirstFocus();
     void folderButtonsFillTheBoxes();
     void generateFromKeysEqualsGenerateFromADrop();
+    void projectFileSavedAndOpenedAgain();
 };
 
 void tst_FileListKeyboard::contextMenu() {
@@ -143,8 +145,9 @@ void tst_FileListKeyboard::contextMenu() {
         }
         items << item;
     }
-    QCOMPARE(items, (QStringList{"Add Files... Ins", "Add Folder... Shift+Ins", "-", "Remove Del",
-                                 "Clear"}));
+    QCOMPARE(items,
+             (QStringList{"Add Files... Ins", "Add Folder... Shift+Ins", "-", "Remove Del", "Clear",
+                          "-", "Open Project File... Ctrl+O", "Save Project File... Ctrl+S"}));
 }
 
 // Shift+F10 opens the list's context menu, with its entries, as the Menu key does (whose menu
@@ -165,7 +168,8 @@ void tst_FileListKeyboard::shiftF10OpensTheContextMenu() {
         menu->close();
     });
     win.press(win.list(), Qt::Key_F10, Qt::ShiftModifier);
-    QTRY_COMPARE(shown, (QStringList{"Add Files...", "Add Folder...", "-", "Remove", "Clear"}));
+    QTRY_COMPARE(shown, (QStringList{"Add Files...", "Add Folder...", "-", "Remove", "Clear", "-",
+                                     "Open Project File...", "Save Project File..."}));
 }
 
 void tst_FileListKeyboard::dialogsCollectAsADrop_data() {
@@ -447,6 +451,43 @@ void tst_FileListKeyboard::generateFromKeysEqualsGenerateFromADrop() {
     }
     QCOMPARE(names, (std::vector<std::string>{"Class1.cls.htm", "Form1.frm.htm", "Module1.bas.htm",
                                               "caf\xe9.bas.htm", "index.htm"}));
+}
+
+// Save Project File writes quillmark.ini into the folder chosen, its paths relative to it, as
+// quillmark-cli takes it; Open Project File in a fresh window gives the same root, output and
+// list, each kind collected under its own filter.
+void tst_FileListKeyboard::projectFileSavedAndOpenedAgain() {
+    Sources src;
+    const std::string out = src.tmp.At("Docs");
+    std::vector<std::string> entries;
+    {
+        Window win;
+        DropPaths(win.list()->viewport(), {src.mod, src.cls});
+        win.w.findChild<QComboBox*>(QStringLiteral("cboFileFilter"))->setCurrentIndex(1);
+        DropPaths(win.list()->viewport(), {src.page});
+        QTest::keyClicks(win.box("txtRootPath"), Q(src.tmp.At("Src")));
+        QTest::keyClicks(win.box("txtOutputPath"), Q(out));
+        entries = win.w.Entries();
+        win.dialogs.folderAnswers.push_back(src.tmp.Path());
+        win.press(win.list(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(win.dialogs.folderShown.size(), std::size_t{1});
+    }
+    QCOMPARE(TempFolder::Read(src.tmp.At("quillmark.ini")),
+             std::string("[project]\nroot = Src\noutput = Docs\n"
+                         "vb = Src/P/Module1.bas, Src/P/Sub/Class1.cls\nasp = Src/page.asp\n"));
+    Window again;
+    again.dialogs.filesAnswers.push_back({src.tmp.At("quillmark.ini")});
+    again.press(again.box("txtRootPath"), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(again.w.Entries(), entries);
+    QCOMPARE(PathText::Get(again.box("txtRootPath")), src.tmp.At("Src"));
+    QCOMPARE(PathText::Get(again.box("txtOutputPath")), out);
+    QVERIFY(again.prompts.messages.empty());
+    // A file that cannot be taken is said so, and the window keeps its values.
+    src.tmp.Write("bad.ini", "[project]\nroots = x\n");
+    again.dialogs.filesAnswers.push_back({src.tmp.At("bad.ini")});
+    again.press(again.list(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(again.w.Entries(), entries);
+    QCOMPARE(again.prompts.messages.size(), std::size_t{1});
 }
 
 QM_UI_TEST_MAIN(tst_FileListKeyboard)

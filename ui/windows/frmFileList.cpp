@@ -1,5 +1,6 @@
 #include "ui/windows/frmFileList.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -18,8 +19,10 @@
 #include <QUrl>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "core/base/AppInfo.h"
@@ -41,6 +44,7 @@
 #include "ui/platform/SizeText.h"
 #include "ui/platform/Twips.h"
 #include "ui/windows/FileListActions.h"
+#include "ui/windows/FileListProjectFile.h"
 #include "ui/windows/frmQuillmark.h"
 
 namespace {
@@ -100,7 +104,11 @@ frmFileList::frmFileList(qm::Prompts& prompts, std::unique_ptr<FileDialogs> dial
 
 frmFileList::frmFileList(qm::Prompts& prompts, FileDialogs& dialogs, qm::Settings& settings,
                          frmQuillmark* mainWindow, QWidget* parent)
-    : QWidget(parent), prompts_(prompts), settings_(settings), mainWindow_(mainWindow) {
+    : QWidget(parent),
+      prompts_(prompts),
+      settings_(settings),
+      mainWindow_(mainWindow),
+      dialogs_(&dialogs) {
     setObjectName(QStringLiteral("frmFileList"));
     setWindowTitle(QStringLiteral("Project"));
     setWindowIcon(AppLook::ProgramIcon());
@@ -111,6 +119,22 @@ frmFileList::frmFileList(qm::Prompts& prompts, FileDialogs& dialogs, qm::Setting
         this, lstFiles, cboFileFilter, txtRootPath, txtOutputPath, dialogs,
         [this](const std::vector<std::string>& paths) { AddDropped(paths); },
         [this] { cmdClear_Click(); });
+    // After the list's own entries: the project file of the window's values.
+    auto* separator = new QAction(lstFiles);
+    separator->setSeparator(true);
+    lstFiles->addAction(separator);
+    for (const auto& [name, text, key, slot] :
+         {std::tuple{"mnuOpenProjectFile", "Open Project File...", QKeySequence::Open,
+                     &frmFileList::mnuOpenProjectFile_Click},
+          std::tuple{"mnuSaveProjectFile", "Save Project File...", QKeySequence::Save,
+                     &frmFileList::mnuSaveProjectFile_Click}}) {
+        auto* action = new QAction(QString::fromLatin1(text), lstFiles);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        lstFiles->addAction(action);
+        connect(action, &QAction::triggered, this, slot);
+    }
     KeyboardAccess::Prepare(this,
                             {{"Label1", "lstFiles"},
                              {"lblRootPath", "txtRootPath"},
@@ -315,6 +339,49 @@ bool frmFileList::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frmFileList::mnuOpenProjectFile_Click() {
+    const std::vector<std::string> chosen = dialogs_->GetOpenFileNames(
+        this, QStringLiteral("Open Project File"),
+        {{QStringLiteral("Project file (quillmark.ini)"), QStringLiteral("quillmark.ini; *.ini")}},
+        1, PathText::Get(txtRootPath));
+    if (chosen.empty()) {
+        return;
+    }
+    qm::ProjectFile file;
+    std::string error;
+    if (!qm::ProjectFile::Load(chosen.front(), file, error)) {
+        prompts_.ShowMessage(chosen.front() + "\r\n" + error, qm::MessageIcon::Exclamation);
+        return;
+    }
+    const FileListValues values =
+        ValuesOf(file, std::filesystem::path(chosen.front()).parent_path().native());
+    PathText::Type(txtRootPath, values.rootPath);
+    PathText::Type(txtOutputPath, values.outputPath);
+    cmdClear_Click();
+    // Each kind is collected as a drop of it under its own filter, which is then kept.
+    const int filter = cboFileFilter->currentIndex();
+    cboFileFilter->setCurrentIndex(0);
+    AddDropped(values.vb);
+    cboFileFilter->setCurrentIndex(1);
+    AddDropped(values.asp);
+    cboFileFilter->setCurrentIndex(filter);
+}
+
+void frmFileList::mnuSaveProjectFile_Click() {
+    const std::optional<std::string> folder = dialogs_->GetExistingFolder(
+        this, QStringLiteral("Save Project File in Folder"), PathText::Get(txtRootPath));
+    if (!folder) {
+        return;
+    }
+    const qm::ProjectFile file =
+        ProjectFileOf(PathText::Get(txtRootPath), PathText::Get(txtOutputPath), Entries(), *folder);
+    const std::string path = (std::filesystem::path(*folder) / qm::ProjectFile::kName).native();
+    std::string error;
+    if (!file.Save(path, error)) {
+        prompts_.ShowMessage(path + "\r\n" + error, qm::MessageIcon::Exclamation);
+    }
 }
 
 std::vector<std::string> frmFileList::Entries() const {

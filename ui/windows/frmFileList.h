@@ -59,6 +59,10 @@ class frmFileList : public QWidget {
     void lstFiles_DblClick();
     void cmdClear_Click();
     void cmdGenerate_Click();
+    // The list's Open Project File... and Save Project File...: quillmark.ini, the file that
+    // quillmark-cli project takes, with the root, output and list of the window.
+    void mnuOpenProjectFile_Click();
+    void mnuSaveProjectFile_Click();
 
   private:
     void CreateControls();
@@ -79,6 +83,7 @@ class frmFileList : public QWidget {
     qm::Settings& settings_;
     QPointer<frmQuillmark> mainWindow_;
     std::unique_ptr<FileDialogs> ownedDialogs_;
+    FileDialogs* dialogs_ = nullptr;
 
     FileListLayout layout_ = FileListLayout::Design();
     // The outer size asked for at load.
