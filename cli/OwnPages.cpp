@@ -83,7 +83,19 @@ std::vector<std::string> ForeignTargets(const std::vector<std::string>& entries,
     if (entries.empty() || !std::filesystem::is_directory(output, ec)) {
         return foreign;
     }
+    // What the folder holds, listed once: a page name that is not there is not looked up.
+    std::set<std::string> present;
+    for (std::filesystem::directory_iterator it(output, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        present.insert(it->path().filename().string());
+    }
+    if (present.empty()) {
+        return foreign;
+    }
     const auto look = [&](const std::string& name) {
+        if (present.count(name) == 0) {
+            return;
+        }
         const std::string path = (std::filesystem::path(output) / name).string();
         std::string head;
         if (ReadHead(path, head) && !WrittenByThisProgram(head)) {
