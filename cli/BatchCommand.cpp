@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "cli/StopSignals.h"
 #include "core/base/AppInfo.h"
 #include "core/base/Processors.h"
+#include "core/fs/AtomicWrite.h"
 #include "core/fs/FileCollection.h"
 #include "core/fs/FileSystem.h"
 #include "core/fs/TextFile.h"
@@ -41,7 +43,7 @@ bool SameFile(const std::string& a, const std::string& b) {
     return std::filesystem::equivalent(a, b, ec);
 }
 
-int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
+int RunReport(const CommandLine& cl, std::FILE* out, Console& console, bool fromInput = false) {
     std::optional<FixedPageSettings> settings = RunPageSettings(cl, console);
     if (!settings) {
         return kFailed;
@@ -61,7 +63,7 @@ int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
         return kFailed;
     }
     // A zip or a text file gives a page of nothing, which would pass for its documentation.
-    if (!FileCollection::Admits(kVisualBasicFilter, cl.file) &&
+    if (!fromInput && !FileCollection::Admits(kVisualBasicFilter, cl.file) &&
         !FileCollection::Admits(kAspFilter, cl.file)) {
         console.Line(
             cl.file +
@@ -104,6 +106,39 @@ int RunReport(const CommandLine& cl, std::FILE* out, Console& console) {
         return kFailed;
     }
     return prompts.Failed() ? kFailed : kOk;
+}
+
+// report -: the page of the source on standard input, read whole into a file of its own in
+// the temporary folder (named "stdin", the page's title), which is removed afterwards.
+int RunReportOfInput(const CommandLine& cl, std::FILE* out, Console& console) {
+    std::string bytes;
+    char chunk[1 << 16];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, stdin)) > 0;) {
+        bytes.append(chunk, n);
+    }
+    if (std::ferror(stdin) != 0) {
+        console.Line(std::string("cannot read standard input: ") + std::strerror(errno));
+        return kFailed;
+    }
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "quillmark-stdin-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) {
+        console.Line("cannot make a folder for standard input in " +
+                     std::filesystem::temp_directory_path().string() + ": " + std::strerror(errno));
+        return kFailed;
+    }
+    CommandLine fromInput = cl;
+    fromInput.file = folder + "/stdin";
+    int status = kFailed;
+    try {
+        AtomicWrite::Replace(fromInput.file, bytes);
+        status = RunReport(fromInput, out, console, true);
+    } catch (const FsError& e) {
+        console.Line("cannot keep standard input in " + folder + ": " + e.Description());
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return status;
 }
 
 // The last line of a run that a signal stopped: what it wrote, and what it did not reach.
@@ -310,7 +345,8 @@ int BatchCommand::Run(const std::vector<std::string>& args, std::FILE* out, std:
             std::fprintf(out, "quillmark-cli %s\n", app::VersionText().c_str());
             return std::fflush(out) == 0 ? kOk : kFailed;
         case CommandLine::Command::Report:
-            return RunReport(cl, out, console);
+            return cl.file == "-" ? RunReportOfInput(cl, out, console)
+                                  : RunReport(cl, out, console);
         case CommandLine::Command::Project:
             return RunProject(cl, console);
         case CommandLine::Command::Check:

@@ -106,7 +106,8 @@ CliProcess::Result CliProcess::Run(const std::vector<std::string>& args, const O
         throw std::runtime_error("fork failed");
     }
     if (pid == 0) {
-        const int devnull = ::open("/dev/null", O_RDONLY);
+        const int devnull =
+            ::open(options.input.empty() ? "/dev/null" : options.input.c_str(), O_RDONLY);
         ::dup2(devnull, STDIN_FILENO);
         ::dup2(outPipe[1], STDOUT_FILENO);
         ::dup2(errPipe[1], STDERR_FILENO);

@@ -19,6 +19,7 @@ class CliProcess {
         bool errOnTerminal = false;     // stderr on a pseudo terminal instead of a pipe
         std::size_t fileSizeLimit = 0;  // no file of the child may grow beyond this; 0 = none
         std::string term = "xterm";     // the child's $TERM
+        std::string input = {};         // a file for the child's standard input; empty: none
     };
 
     // XDG_CONFIG_HOME of the child is ConfigHome().

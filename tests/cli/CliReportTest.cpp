@@ -98,6 +98,23 @@ TEST_F(CliReport, ReadsInTheStoredReadingUnlessTheRunSaysOtherwise) {
     store.SetExtendedReading(false);
 }
 
+// report - reads the source on standard input: the page of its bytes, titled stdin.
+TEST_F(CliReport, ADashReadsStandardInput) {
+    TempFolder tmp;
+    CliProcess::Options fromFile;
+    fromFile.input = maths;
+    const auto r = CliProcess::Run({"report", "-"}, fromFile);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::string expected = kMathsPage;
+    expected.replace(expected.find("Maths.bas"), 9, "stdin");
+    expected.replace(expected.find("Maths.bas"), 9, "stdin");
+    EXPECT_EQ(r.out, expected);
+    const std::string page = tmp.At("page.htm");
+    EXPECT_EQ(CliProcess::Run({"report", "-", "-o", page}, fromFile).status, 0);
+    EXPECT_EQ(TempFolder::Read(page), expected);
+}
+
 TEST_F(CliReport, WritesThePageToTheFileGivenWithO) {
     const std::string page = folder.At("Maths.bas.htm");
     folder.Write("Maths.bas.htm", "an older, longer page that must be replaced completely");
