@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/base/RecordedPrompts.h"
 #include "core/fs/AtomicWrite.h"
 #include "core/fs/FileSystem.h"
 #include "core/fs/TextFile.h"
@@ -140,13 +141,6 @@ bool WriteOutput(const std::string& path, const std::string& text, const SourceF
     }
     return WriteTextFile(path, text, prompts);
 }
-
-// Shows nothing: for a read whose messages were shown already.
-class QuietPrompts : public Prompts {
-  public:
-    void ShowMessage(const std::string&, MessageIcon) override {}
-    bool AskRetry(const std::string&) override { return false; }
-};
 
 // The checks before a run, in the order the user meets them; a trailing separator is removed
 // from each path text, in place, before its folder is looked up. The focus for the message of
@@ -301,7 +295,7 @@ bool ProjectRun::WritePage(const std::string& entry, const File& file, const std
     if (produced->pageReleased) {
         // Written ahead to another file than its turn gives, and its text let go: built
         // again, with the messages of its read already shown.
-        QuietPrompts quiet;
+        RecordedPrompts quiet;
         return WriteOutput(pagePath, CreateFileReport(entry, file, settings_, quiet), sources_,
                            prompts_, hooks_);
     }
