@@ -281,7 +281,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PagesAheadMemory, testing::ValuesIn(Shapes()),
 // them runs it with, at the edge of its bound: an entry starts when what is in flight and what
 // its reads take fit the bound to the byte, and the entry the caller holds counts until it
 // takes the next (a run that let it go when taken went one entry past the bound). Each entry
-// takes `reads` to start and holds `holds` once built; the caller takes entry 0 and holds it
+// takes `reads` to start and holds `holds` once built (where both are the same, what an entry
+// counts does not hang on how far the others have come); the caller takes entry 0 and holds it
 // while the workers go as far as they may.
 struct BoundCase {
     const char* name;
@@ -299,7 +300,7 @@ constexpr std::size_t kMiB = std::size_t{1} << 20;
 const PipelineLimits kPages = PageProducer::Limits(4);
 // The site's run builds ahead as the pages' run does.
 const PipelineLimits kSite = PageProducer::Limits(4);
-const PipelineLimits kCheck = cli::CheckCommand::Limits(4, 8);
+const PipelineLimits kCheck = cli::CheckCommand::Limits(1, 8);
 const std::size_t kPageBound = PageProducer::kAheadBytes;
 const std::size_t kTextBound = cli::CheckCommand::kTextAhead;
 
@@ -309,10 +310,12 @@ const BoundCase kBoundCases[] = {
     {"PagesOneByteOverTheBound", kPages, kPageBound / 4 + 1, kPageBound / 4 + 1, 3},
     {"SiteFillsTheBoundToTheByte", kSite, kPageBound / 4, kPageBound / 4, 4},
     {"SiteOneByteOverTheBound", kSite, kPageBound / 4 + 1, kPageBound / 4 + 1, 3},
-    // The entry held by the caller fills the bound but for the reads of the next.
-    {"SiteEntryTheCallerHoldsCounts", kSite, kMiB, kPageBound - kMiB, 2},
-    {"SiteEntryTheCallerHoldsCountsToTheByte", kSite, kMiB, kPageBound - kMiB + 1, 1},
-    // check counts only its texts: files begin while the texts waiting fit the bound.
+    // The caller holds entry 0, half the bound, while the next fills the rest to the byte.
+    {"SiteEntryTheCallerHoldsCounts", kSite, kPageBound / 2, kPageBound / 2, 2},
+    {"SiteEntryTheCallerHoldsCountsToTheByte", kSite, kPageBound / 2 + 1, kPageBound / 2 + 1, 1},
+    // check counts only its texts, made after the file starts: files begin while the texts
+    // waiting fit the bound. (On one processor, so that each begins once the one before is
+    // done.)
     {"CheckTextsFillTheBoundToTheByte", kCheck, 0, kTextBound / 4, 5},
     {"CheckTextsOneByteOverTheBound", kCheck, 0, kTextBound / 4 + 1, 4},
     {"CheckTextTheWriterHoldsCounts", kCheck, 0, kTextBound + 1, 1},
