@@ -248,62 +248,72 @@ bool WriteSiteFiles(const std::string& output, SiteIndex& index, bool partsWritt
     return WriteFile(OutputFile(output, "index.htm"), index.Page(), prompts, hooks) && complete;
 }
 
+// One site run over checked inputs: the pages in list order, each with its row and search
+// data, then the files beside them and the index.
+class SiteRun : public GenerateRun {
+  public:
+    SiteRun(const std::vector<std::string>& entries, const std::string& rootPath,
+            const std::string& outputPath, PageSettings& settings, Prompts& prompts,
+            const GenerateHooks& hooks, const SiteOptions& options)
+        : entries_(entries),
+          outputPath_(outputPath),
+          prompts_(prompts),
+          hooks_(hooks),
+          policy_(entries, outputPath),
+          // The header, the footer and the reading, once for the whole run, as the default
+          // run reads them when it builds pages ahead.
+          frame_(settings.HeaderAndFooter()),
+          // A root kept as "/" leaves each path whole, as in the default index.
+          builder_(entries, policy_, rootPath == "/" ? "" : rootPath, frame_,
+                   settings.ReadingMode(), options),
+          index_(frame_.header, frame_.footer, options.searchPartBytes) {
+        const unsigned threads = entries.size() > 1 ? std::max(1u, hooks.threads) : 1u;
+        if (threads > 1) {
+            pipeline_.emplace(
+                entries.size(), PageProducer::Limits(threads),
+                [this](std::size_t i, EntryBudget& budget) { return builder_.Ahead(i, budget); });
+        }
+    }
+
+    void Document(std::size_t i, GenerateResult& result) override {
+        std::optional<OpenedFile> source;
+        if (!pipeline_) {
+            source.emplace(entries_[i]);
+        }
+        const std::unique_ptr<Built> b =
+            pipeline_ ? pipeline_->Take<Built>(i) : builder_.Build(i, *source, nullptr);
+        TakeTurn(entries_[i], outputPath_, namer_, *b, index_, result, prompts_, hooks_);
+        partsWritten_ = WriteFullPart(outputPath_, index_, prompts_, hooks_) && partsWritten_;
+    }
+
+    bool Finish() override {
+        pipeline_.reset();
+        return WriteSiteFiles(outputPath_, index_, partsWritten_, prompts_, hooks_);
+    }
+
+  private:
+    const std::vector<std::string>& entries_;
+    const std::string& outputPath_;
+    Prompts& prompts_;
+    const GenerateHooks& hooks_;
+    const WriteAheadPolicy policy_;
+    const PageSettings::Frame frame_;
+    const EntryBuilder builder_;
+    SiteIndex index_;
+    bool partsWritten_ = true;
+    PageNamer namer_;
+    std::optional<InOrderPipeline> pipeline_;  // last: its workers use the members above
+};
+
 }  // namespace
 
 GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string& rootPath,
                             std::string& outputPath, PageSettings& settings, Prompts& prompts,
                             const GenerateHooks& hooks, const SiteOptions& options) {
-    GenerateResult result;
-    if (!StartGenerate(entries, rootPath, outputPath, prompts, hooks, result)) {
-        return result;
-    }
-    const WriteAheadPolicy policy(entries, outputPath);
-
-    // A root kept as "/" leaves each path whole, as in the default index.
-    const std::string linkRoot = rootPath == "/" ? "" : rootPath;
-    // The header, the footer and the reading, once for the whole run, as the default run reads
-    // them when it builds pages ahead.
-    const PageSettings::Frame frame = settings.HeaderAndFooter();
-    const EntryBuilder builder(entries, policy, linkRoot, frame, settings.ReadingMode(), options);
-    const unsigned threads = entries.size() > 1 ? std::max(1u, hooks.threads) : 1u;
-    std::optional<InOrderPipeline> pipeline;
-    if (threads > 1) {
-        pipeline.emplace(
-            entries.size(), PageProducer::Limits(threads),
-            [&builder](std::size_t i, EntryBudget& budget) { return builder.Ahead(i, budget); });
-    }
-    SiteIndex index(frame.header, frame.footer, options.searchPartBytes);
-    bool partsWritten = true;
-    PageNamer namer;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (hooks.stop && hooks.stop()) {
-            result.interrupted = true;
-            break;
-        }
-        std::optional<OpenedFile> source;
-        if (!pipeline) {
-            source.emplace(entries[i]);
-        }
-        const std::unique_ptr<Built> b =
-            pipeline ? pipeline->Take<Built>(i) : builder.Build(i, *source, nullptr);
-        TakeTurn(entries[i], outputPath, namer, *b, index, result, prompts, hooks);
-        partsWritten = WriteFullPart(outputPath, index, prompts, hooks) && partsWritten;
-        if (hooks.progress) {
-            hooks.progress(i + 1, entries.size());
-        }
-    }
-    pipeline.reset();
-    // A stopped run writes no index: an index of part of the list would pass for the whole.
-    if (!result.interrupted) {
-        result.indexWritten = WriteSiteFiles(outputPath, index, partsWritten, prompts, hooks);
-    }
-    if (hooks.busy) {
-        hooks.busy(false);
-    }
-    if (!result.interrupted) {
-        prompts.ShowMessage("Done!", MessageIcon::Information);
-    }
-    return result;
+    return RunGenerate(entries, rootPath, outputPath, prompts, hooks, [&] {
+        return std::make_unique<SiteRun>(entries, rootPath, outputPath, settings, prompts, hooks,
+                                         options);
+    });
 }
 
 }  // namespace qm::site
