@@ -353,7 +353,7 @@ std::string CheckCommand::OptionError(const std::string& name, const std::string
 PipelineLimits CheckCommand::Limits(std::size_t processors, std::size_t files) {
     const std::size_t threads = std::max<std::size_t>(1, processors);
     return {static_cast<unsigned>(std::min(threads, std::max<std::size_t>(1, files))),
-            std::max<std::size_t>(32, 4 * threads), kTextAhead};
+            std::max<std::size_t>(32, 4 * threads), kTextAhead, false};
 }
 
 void CheckCommand::SetBeforeFix(std::function<void(const std::string& path)> call) {

@@ -16,6 +16,10 @@ struct Stopped : std::exception {
 }  // namespace
 
 bool EntryBudget::Start(std::size_t bytes) {
+    if (started_) {
+        // Started as it was claimed.
+        return true;
+    }
     if (!pipeline_.Admit(worker_, entry_, bytes)) {
         return false;
     }
@@ -48,6 +52,7 @@ InOrderPipeline::InOrderPipeline(std::size_t entries, const PipelineLimits& limi
       window_(std::max<std::size_t>(1, limits.window)),
       roomAhead_(std::max<std::size_t>(1, window_ / 4)),
       bound_(limits.bytes),
+      readsCount_(limits.readsCount),
       writers_(static_cast<std::ptrdiff_t>(std::min(std::max(1u, limits.workers), kAheadWriters))),
       slots_(window_),
       held_(window_, 0),
@@ -87,12 +92,16 @@ void InOrderPipeline::Work(unsigned worker) {
                 return;
             }
             i = next_++;
+            if (!readsCount_) {
+                ++admitted_;
+            }
             if (next_ == count_ && waiting_ > 0) {
                 // The workers waiting for room see that nothing is left.
                 WakeThoseThatCanGo();
             }
         }
         EntryBudget budget(*this, worker, i);
+        budget.started_ = !readsCount_;
         std::unique_ptr<Result> result = build_(i, budget);
         if (!result) {
             std::lock_guard<std::mutex> lock(mutex_);

@@ -22,6 +22,10 @@ struct PipelineLimits {
     std::size_t window = 1;
     // The bytes in flight, at most (see InOrderPipeline).
     std::size_t bytes = 0;
+    // Whether an entry's reads count bytes of their own before it starts. When they count
+    // none, an entry starts as it is claimed, once what is held fits the bound, and its
+    // worker never waits for the one before to start.
+    bool readsCount = true;
 };
 
 // What a worker's build of one entry tells the pipeline of the bytes it takes: those its reads
@@ -124,7 +128,10 @@ class InOrderPipeline {
     void Shrink(std::size_t bytes);
 
     // What the waits wait for, with the mutex held.
-    bool HasRoom() const { return stop_ || next_ >= count_ || next_ < taken_ + window_; }
+    bool HasRoom() const {
+        return stop_ || next_ >= count_ ||
+               (next_ < taken_ + window_ && (readsCount_ || MayStart(next_, 0)));
+    }
     bool Fits(std::size_t bytes) const { return bytes <= bound_ && inFlight_ <= bound_ - bytes; }
     bool MayStart(std::size_t i, std::size_t bytes) const {
         return stop_ || (admitted_ == i && (inFlight_ == 0 || Fits(bytes)));
@@ -148,6 +155,7 @@ class InOrderPipeline {
     const std::size_t window_;
     const std::size_t roomAhead_;  // free slots that wake the workers waiting for room
     const std::size_t bound_;
+    const bool readsCount_;
     std::counting_semaphore<> writers_;
 
     std::mutex mutex_;
