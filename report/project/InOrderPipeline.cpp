@@ -77,59 +77,67 @@ InOrderPipeline::~InOrderPipeline() {
 }
 
 void InOrderPipeline::Work(unsigned worker) {
-    for (;;) {
-        std::size_t i = 0;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            if (!HasRoom()) {
-                WaitAs(lock, worker, Doing::WaitingForRoom);
-            }
-            if (stop_ || next_ >= count_) {
-                states_[worker].doing = Doing::Done;
-                if (settling_) {
-                    settled_.notify_all();
-                }
-                return;
-            }
-            i = next_++;
-            if (!readsCount_) {
-                ++admitted_;
-            }
-            if (next_ == count_ && waiting_ > 0) {
-                // The workers waiting for room see that nothing is left.
-                WakeThoseThatCanGo();
-            }
-        }
+    std::size_t i = 0;
+    while (Claim(worker, i)) {
         EntryBudget budget(*this, worker, i);
         budget.started_ = !readsCount_;
         std::unique_ptr<Result> result = build_(i, budget);
         if (!result) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            states_[worker].doing = Doing::Done;
-            if (settling_) {
-                settled_.notify_all();
-            }
+            const std::lock_guard<std::mutex> lock(mutex_);
+            SetDone(worker);
             return;
         }
         if (!budget.started_ && !budget.Start(0)) {
             // Started in list order all the same, so that the entries after it may start.
             return;
         }
-        bool wanted = false;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            slots_[i % window_] = std::move(result);
-            held_[i % window_] = budget.holds_;
-            inFlight_ = inFlight_ - budget.counted_ + budget.holds_;
-            wanted = wanted_ == i;
-            if (budget.holds_ < budget.counted_ && waiting_ > 0) {
-                WakeThoseThatCanGo();
-            }
+        Store(i, std::move(result), budget);
+    }
+}
+
+bool InOrderPipeline::Claim(unsigned worker, std::size_t& i) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!HasRoom()) {
+        WaitAs(lock, worker, Doing::WaitingForRoom);
+    }
+    if (stop_ || next_ >= count_) {
+        SetDone(worker);
+        return false;
+    }
+    i = next_++;
+    if (!readsCount_) {
+        ++admitted_;
+    }
+    if (next_ == count_ && waiting_ > 0) {
+        // The workers waiting for room see that nothing is left.
+        WakeThoseThatCanGo();
+    }
+    return true;
+}
+
+void InOrderPipeline::Store(std::size_t i, std::unique_ptr<Result> result,
+                            const EntryBudget& budget) {
+    bool wanted = false;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        slots_[i % window_] = std::move(result);
+        held_[i % window_] = budget.holds_;
+        inFlight_ = inFlight_ - budget.counted_ + budget.holds_;
+        wanted = wanted_ == i;
+        if (budget.holds_ < budget.counted_ && waiting_ > 0) {
+            WakeThoseThatCanGo();
         }
-        // Only the caller waits for results, and only for one at a time.
-        if (wanted) {
-            ready_.notify_one();
-        }
+    }
+    // Only the caller waits for results, and only for one at a time.
+    if (wanted) {
+        ready_.notify_one();
+    }
+}
+
+void InOrderPipeline::SetDone(unsigned worker) {
+    states_[worker].doing = Doing::Done;
+    if (settling_) {
+        settled_.notify_all();
     }
 }
 
@@ -141,10 +149,7 @@ bool InOrderPipeline::Admit(unsigned worker, std::size_t i, std::size_t bytes) {
         WaitAs(lock, worker, Doing::WaitingToStart, i, bytes);
     }
     if (stop_) {
-        states_[worker].doing = Doing::Done;
-        if (settling_) {
-            settled_.notify_all();
-        }
+        SetDone(worker);
         return false;
     }
     inFlight_ += bytes;

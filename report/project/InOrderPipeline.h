@@ -123,6 +123,13 @@ class InOrderPipeline {
 
     std::unique_ptr<Result> TakeResult(std::size_t i);
     void Work(unsigned worker);
+    // Claims the next entry once there is room for it; false when none is left or the run
+    // stops.
+    bool Claim(unsigned worker, std::size_t& i);
+    // Hands the result of entry i to the caller, with what it holds from now on.
+    void Store(std::size_t i, std::unique_ptr<Result> result, const EntryBudget& budget);
+    // The worker ends, with the mutex held.
+    void SetDone(unsigned worker);
     bool Admit(unsigned worker, std::size_t i, std::size_t bytes);
     void Grow(unsigned worker, std::size_t i, std::size_t bytes);
     void Shrink(std::size_t bytes);
