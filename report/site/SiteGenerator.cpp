@@ -191,6 +191,10 @@ bool WriteFile(const std::string& path, const std::string& text, Prompts& prompt
 
 }  // namespace
 
+PipelineLimits AheadLimits(unsigned threads) {
+    return PageProducer::Limits(threads);
+}
+
 std::string UndecidedEncodingMessage(const std::string& entry) {
     return "warning: " + entry +
            ": the encoding of this file could not be told; it is shown as Windows-1252 "
@@ -270,7 +274,7 @@ class SiteRun : public GenerateRun {
         const unsigned threads = entries.size() > 1 ? std::max(1u, hooks.threads) : 1u;
         if (threads > 1) {
             pipeline_.emplace(
-                entries.size(), PageProducer::Limits(threads),
+                entries.size(), AheadLimits(threads),
                 [this](std::size_t i, EntryBudget& budget) { return builder_.Ahead(i, budget); });
         }
     }

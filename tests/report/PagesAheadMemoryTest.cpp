@@ -22,6 +22,7 @@
 #include "report/project/InOrderPipeline.h"
 #include "report/project/PageProducer.h"
 #include "report/project/ProjectGenerator.h"
+#include "report/site/SiteGenerator.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
@@ -298,8 +299,7 @@ void PrintTo(const BoundCase& c, std::ostream* os) {
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 const PipelineLimits kPages = PageProducer::Limits(4);
-// The site's run builds ahead as the pages' run does.
-const PipelineLimits kSite = PageProducer::Limits(4);
+const PipelineLimits kSite = site::AheadLimits(4);
 const PipelineLimits kCheck = cli::CheckCommand::Limits(1, 8);
 const std::size_t kPageBound = PageProducer::kAheadBytes;
 const std::size_t kTextBound = cli::CheckCommand::kTextAhead;
