@@ -1,6 +1,7 @@
 #include "report/project/InOrderPipeline.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <utility>
 
@@ -65,10 +66,11 @@ InOrderPipeline::InOrderPipeline(std::size_t entries, const PipelineLimits& limi
 
 InOrderPipeline::~InOrderPipeline() {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        const std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
-        WakeThoseThatCanGo();
+        FlagThoseThatCanGo();
     }
+    NotifyFlagged();
     for (std::thread& t : threads_) {
         t.join();
     }
@@ -108,9 +110,11 @@ bool InOrderPipeline::Claim(unsigned worker, std::size_t& i) {
     if (!readsCount_) {
         ++admitted_;
     }
-    if (next_ == count_ && waiting_ > 0) {
-        // The workers waiting for room see that nothing is left.
-        WakeThoseThatCanGo();
+    // The workers waiting for room see that nothing is left.
+    const bool wake = next_ == count_ && waiting_ > 0 && FlagThoseThatCanGo();
+    lock.unlock();
+    if (wake) {
+        NotifyFlagged();
     }
     return true;
 }
@@ -118,19 +122,21 @@ bool InOrderPipeline::Claim(unsigned worker, std::size_t& i) {
 void InOrderPipeline::Store(std::size_t i, std::unique_ptr<Result> result,
                             const EntryBudget& budget) {
     bool wanted = false;
+    bool wake = false;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         slots_[i % window_] = std::move(result);
         held_[i % window_] = budget.holds_;
         inFlight_ = inFlight_ - budget.counted_ + budget.holds_;
         wanted = wanted_ == i;
-        if (budget.holds_ < budget.counted_ && waiting_ > 0) {
-            WakeThoseThatCanGo();
-        }
+        wake = budget.holds_ < budget.counted_ && waiting_ > 0 && FlagThoseThatCanGo();
     }
     // Only the caller waits for results, and only for one at a time.
     if (wanted) {
         ready_.notify_one();
+    }
+    if (wake) {
+        NotifyFlagged();
     }
 }
 
@@ -154,9 +160,11 @@ bool InOrderPipeline::Admit(unsigned worker, std::size_t i, std::size_t bytes) {
     }
     inFlight_ += bytes;
     ++admitted_;
-    if (waiting_ > 0) {
-        // The next entry, if a worker holds it, may fit as well.
-        WakeThoseThatCanGo();
+    // The next entry, if a worker holds it, may fit as well.
+    const bool wake = waiting_ > 0 && FlagThoseThatCanGo();
+    lock.unlock();
+    if (wake) {
+        NotifyFlagged();
     }
     return true;
 }
@@ -176,10 +184,14 @@ void InOrderPipeline::Grow(unsigned worker, std::size_t i, std::size_t bytes) {
 }
 
 void InOrderPipeline::Shrink(std::size_t bytes) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    inFlight_ -= bytes;
-    if (waiting_ > 0) {
-        WakeThoseThatCanGo();
+    bool wake = false;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        inFlight_ -= bytes;
+        wake = waiting_ > 0 && FlagThoseThatCanGo();
+    }
+    if (wake) {
+        NotifyFlagged();
     }
 }
 
@@ -208,16 +220,34 @@ void InOrderPipeline::WaitAs(std::unique_lock<std::mutex>& lock, unsigned worker
     if (settling_) {
         settled_.notify_all();
     }
-    w.wake.wait(lock, [&] { return CanGo(w); });
+    while (!CanGo(w)) {
+        // Woken for a state that did not last (another worker went first), or not at all:
+        // the next change that lets it go wakes it again.
+        w.woken = false;
+        w.wake.wait(lock);
+    }
+    w.woken = false;
     --waiting_;
     w.doing = Doing::Building;
 }
 
-void InOrderPipeline::WakeThoseThatCanGo() {
+bool InOrderPipeline::FlagThoseThatCanGo() {
     const bool roomEnough =
         stop_ || settling_ || next_ >= count_ || next_ + roomAhead_ <= taken_ + window_;
+    bool any = false;
     for (Worker& w : states_) {
-        if (CanGo(w) && (w.doing != Doing::WaitingForRoom || roomEnough)) {
+        if (!w.woken && CanGo(w) && (w.doing != Doing::WaitingForRoom || roomEnough)) {
+            w.woken = true;
+            w.flagged.store(true, std::memory_order_relaxed);
+            any = true;
+        }
+    }
+    return any;
+}
+
+void InOrderPipeline::NotifyFlagged() {
+    for (Worker& w : states_) {
+        if (w.flagged.exchange(false, std::memory_order_relaxed)) {
             w.wake.notify_one();
         }
     }
@@ -229,8 +259,10 @@ std::unique_ptr<InOrderPipeline::Result> InOrderPipeline::TakeResult(std::size_t
     inFlight_ -= std::exchange(takenBytes_, 0);
     std::unique_ptr<Result>& slot = slots_[i % window_];
     if (!slot) {
-        if (waiting_ > 0) {
-            WakeThoseThatCanGo();
+        if (waiting_ > 0 && FlagThoseThatCanGo()) {
+            lock.unlock();
+            NotifyFlagged();
+            lock.lock();
         }
         wanted_ = i;
         ready_.wait(lock, [&slot] { return slot != nullptr; });
@@ -239,8 +271,10 @@ std::unique_ptr<InOrderPipeline::Result> InOrderPipeline::TakeResult(std::size_t
     std::unique_ptr<Result> result = std::move(slot);
     taken_ = i + 1;
     takenBytes_ = std::exchange(held_[i % window_], 0);
-    if (waiting_ > 0) {
-        WakeThoseThatCanGo();
+    const bool wake = waiting_ > 0 && FlagThoseThatCanGo();
+    lock.unlock();
+    if (wake) {
+        NotifyFlagged();
     }
     return result;
 }
@@ -248,7 +282,8 @@ std::unique_ptr<InOrderPipeline::Result> InOrderPipeline::TakeResult(std::size_t
 void InOrderPipeline::WaitUntilSettled() {
     std::unique_lock<std::mutex> lock(mutex_);
     settling_ = true;
-    WakeThoseThatCanGo();
+    FlagThoseThatCanGo();
+    NotifyFlagged();
     settled_.wait(lock, [this] {
         return std::all_of(states_.begin(), states_.end(), [this](const Worker& w) {
             return w.doing == Doing::Done || (w.doing != Doing::Building && !CanGo(w));

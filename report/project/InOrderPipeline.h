@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -118,6 +119,8 @@ class InOrderPipeline {
         Doing doing = Doing::Building;
         std::size_t entry = 0;  // while it waits to start or to grow
         std::size_t bytes = 0;
+        bool woken = false;                // told to go on, and not yet gone
+        std::atomic<bool> flagged{false};  // to be woken once the mutex is let go
         std::condition_variable wake;
     };
 
@@ -152,10 +155,14 @@ class InOrderPipeline {
     // Waits, with the lock held, until the worker can go on, as it tells by what it does.
     void WaitAs(std::unique_lock<std::mutex>& lock, unsigned worker, Doing doing,
                 std::size_t entry = 0, std::size_t bytes = 0);
-    // Wakes every waiting worker that can go on now, with the mutex held. Workers waiting for
-    // room are woken only once a quarter of the window has come free (or the list is all
-    // claimed), each then for a few entries rather than one at a time for each.
-    void WakeThoseThatCanGo();
+    // Marks every waiting worker that can go on now and was not told so yet, with the mutex
+    // held; whether there was one. Workers waiting for room go only once a quarter of the
+    // window has come free (or the list is all claimed), each then for a few entries rather
+    // than one at a time for each.
+    bool FlagThoseThatCanGo();
+    // Wakes the workers marked, after the mutex is let go: a worker woken while the mutex is
+    // held would only wait for it again.
+    void NotifyFlagged();
 
     const std::size_t count_;
     const Build build_;
