@@ -247,7 +247,9 @@ bool InOrderPipeline::FlagThoseThatCanGo() {
 
 void InOrderPipeline::NotifyFlagged() {
     for (Worker& w : states_) {
-        if (w.flagged.exchange(false, std::memory_order_relaxed)) {
+        // Read before it is cleared: the marks of the other workers stay where they are.
+        if (w.flagged.load(std::memory_order_relaxed) &&
+            w.flagged.exchange(false, std::memory_order_relaxed)) {
             w.wake.notify_one();
         }
     }
