@@ -51,7 +51,6 @@ InOrderPipeline::InOrderPipeline(std::size_t entries, const PipelineLimits& limi
     : count_(entries),
       build_(std::move(build)),
       window_(std::max<std::size_t>(1, limits.window)),
-      roomAhead_(std::max<std::size_t>(1, window_ / 4)),
       bound_(limits.bytes),
       readsCount_(limits.readsCount),
       writers_(static_cast<std::ptrdiff_t>(std::min(std::max(1u, limits.workers), kAheadWriters))),
@@ -232,15 +231,36 @@ void InOrderPipeline::WaitAs(std::unique_lock<std::mutex>& lock, unsigned worker
 }
 
 bool InOrderPipeline::FlagThoseThatCanGo() {
-    const bool roomEnough =
-        stop_ || settling_ || next_ >= count_ || next_ + roomAhead_ <= taken_ + window_;
+    // Workers waiting for room go as many as there are entries for them to claim, less those
+    // already told to go: one free slot wakes one worker, not every worker to find it taken.
+    constexpr std::size_t kAll = static_cast<std::size_t>(-1);
+    std::size_t room = 0;
+    if (stop_ || settling_ || next_ >= count_) {
+        room = kAll;
+    } else if (HasRoom()) {
+        room = taken_ + window_ - next_;
+    }
+    for (const Worker& w : states_) {
+        if (w.woken && w.doing == Doing::WaitingForRoom && room != kAll && room > 0) {
+            --room;
+        }
+    }
     bool any = false;
     for (Worker& w : states_) {
-        if (!w.woken && CanGo(w) && (w.doing != Doing::WaitingForRoom || roomEnough)) {
-            w.woken = true;
-            w.flagged.store(true, std::memory_order_relaxed);
-            any = true;
+        if (w.woken || !CanGo(w)) {
+            continue;
         }
+        if (w.doing == Doing::WaitingForRoom) {
+            if (room == 0) {
+                continue;
+            }
+            if (room != kAll) {
+                --room;
+            }
+        }
+        w.woken = true;
+        w.flagged.store(true, std::memory_order_relaxed);
+        any = true;
     }
     return any;
 }

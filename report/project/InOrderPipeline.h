@@ -156,9 +156,8 @@ class InOrderPipeline {
     void WaitAs(std::unique_lock<std::mutex>& lock, unsigned worker, Doing doing,
                 std::size_t entry = 0, std::size_t bytes = 0);
     // Marks every waiting worker that can go on now and was not told so yet, with the mutex
-    // held; whether there was one. Workers waiting for room go only once a quarter of the
-    // window has come free (or the list is all claimed), each then for a few entries rather
-    // than one at a time for each.
+    // held; whether there was one. Of the workers waiting for room, as many go as there are
+    // entries for them to claim.
     bool FlagThoseThatCanGo();
     // Wakes the workers marked, after the mutex is let go: a worker woken while the mutex is
     // held would only wait for it again.
@@ -167,7 +166,6 @@ class InOrderPipeline {
     const std::size_t count_;
     const Build build_;
     const std::size_t window_;
-    const std::size_t roomAhead_;  // free slots that wake the workers waiting for room
     const std::size_t bound_;
     const bool readsCount_;
     std::counting_semaphore<> writers_;
