@@ -94,7 +94,7 @@ bool Apply(const ProjectFile& file, const std::string& folder, CommandLine& cl) 
 bool TakeProjectFile(CommandLine& cl) {
     if (cl.noConfig) {
         if (cl.config) {
-            cl.error = "--config and --no-config go not together";
+            cl.error = "--config and --no-config cannot be given together";
             return false;
         }
         return true;

@@ -173,6 +173,10 @@ const BadFileCase kBad[] = {
      "[project]\nsource-encoding = NO-SUCH\n",
      ": [project] source-encoding NO-SUCH: not an encoding this system reads"},
     {"missing --config", {"check", "--config", "none.ini"}, nullptr, ": File not found"},
+    {"both --config and --no-config",
+     {"check", "--no-config", "--config", "a.ini"},
+     nullptr,
+     "--config and --no-config cannot be given together"},
 };
 
 class CliProjectFileRefused : public ::testing::TestWithParam<BadFileCase> {};
@@ -185,7 +189,9 @@ TEST_P(CliProjectFileRefused, UsageErrorNamingTheFile) {
     }
     const auto r = CliProcess::Run(GetParam().args, {repo.Path(), false});
     EXPECT_EQ(r.status, 2);
-    const std::string named = GetParam().ini ? repo.At("quillmark.ini") : "--config none.ini";
+    const std::string named = GetParam().ini                     ? repo.At("quillmark.ini")
+                              : GetParam().args[1] == "--config" ? "--config none.ini"
+                                                                 : "";
     EXPECT_EQ(r.err.rfind("quillmark-cli: " + named + GetParam().error, 0), 0u) << r.err;
     EXPECT_EQ(r.out, "");
 }
