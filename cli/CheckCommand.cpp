@@ -44,6 +44,8 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr std::size_t kMaxDecimals = 6;
+// From this many procedures more that the extended reading documents, a run says so.
+constexpr long kManyMore = 100;
 
 std::function<void(const std::string&)>& BeforeFix() {
     static std::function<void(const std::string&)> call;
@@ -102,6 +104,9 @@ struct Checked : InOrderPipeline::Result {
     std::vector<std::string> notes;  // what --fix did not do, one message each
     long linesFixed = 0;
     bool failed = false;  // a fix that was due and not made
+    // In the default reading: how many procedures more the extended reading documents (in
+    // the files where it may).
+    long extendedMore = 0;
     // The file as the writer takes it, its findings let go once its text is made.
     CheckedFile file;
     std::string piece;  // the file's text in the output
@@ -169,8 +174,28 @@ void CheckOne(const std::string& path, Reading reading, bool fix, const Selectio
         }
         // The text is kept for a fix only: the line store holds the lines.
         std::string kept = fix ? text : std::string();
+        std::string again = reading == Reading::kDefault ? text : std::string();
         scanner.ReadTextIntoCollection(std::move(text));
         checked.result = DocCheck::Run(scanner);
+        // Read again only where the extended reading may document more: a file with a
+        // procedure left undocumented, a comment or tag not read, a procedure not shown, or
+        // none at all. A file documented throughout costs nothing more.
+        const bool mayGain =
+            checked.result.procedures == 0 ||
+            std::any_of(checked.result.findings.begin(), checked.result.findings.end(),
+                        [](const DocCheck::Finding& f) {
+                            return f.kind == DocCheck::Kind::UndocumentedProcedure ||
+                                   f.kind == DocCheck::Kind::UntaggedComment ||
+                                   f.kind == DocCheck::Kind::HiddenProcedure ||
+                                   f.kind == DocCheck::Kind::MalformedTag;
+                        });
+        if (reading == Reading::kDefault && mayGain) {
+            RecordedPrompts quiet;
+            Quillmark extended(quiet, Reading::kExtended);
+            extended.ReadTextIntoCollection(std::move(again));
+            checked.extendedMore =
+                std::max(0L, DocCheck::Run(extended).documented - checked.result.documented);
+        }
         kinds.Apply(checked.result);
         // After a stop signal no fix is begun.
         if (fix && HasFix(checked.result) && StopSignals::Caught() == 0) {
@@ -313,6 +338,7 @@ void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool f
             linesFixed += one->linesFixed;
         }
         totals.Add(one->file);
+        totals.AddExtendedMore(one->extendedMore);
         writer.Write(one->file, one->piece);
         checker.GiveBack(std::move(one->piece));
     }
@@ -480,6 +506,12 @@ int CheckCommand::Run(const CommandLine& cl, std::FILE* out, Console& console) {
                      (filesFixed == 1 ? " file" : " files"));
     }
     console.Note(totals.Summary() + ", " + RunFacts(reading, cl));
+    // A user of the default reading whose code the extended one documents much better is told.
+    if (reading == Reading::kDefault && totals.ExtendedMore() >= kManyMore) {
+        console.Note("--extended would document at least " + std::to_string(totals.ExtendedMore()) +
+                     " more procedures (from plain comments, ' @tags, VB_Description and "
+                     "declarations this reading does not show)");
+    }
     if (cl.minCoverage && !totals.HasCoverage() && Millionths(*cl.minCoverage) > 0) {
         console.Line("coverage n/a: no procedure was found, so --min-coverage " + *cl.minCoverage +
                      " is not met");

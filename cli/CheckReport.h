@@ -22,6 +22,9 @@ struct CheckedFile {
 class CheckTotals {
   public:
     void Add(const CheckedFile& file);
+    // Procedures more that the extended reading documents than the run's default one.
+    void AddExtendedMore(long more) { extendedMore_ += more; }
+    long ExtendedMore() const { return extendedMore_; }
 
     long Files() const { return files_; }
     long FilesRead() const { return filesRead_; }
@@ -55,6 +58,7 @@ class CheckTotals {
     long filesRead_ = 0;
     long procedures_ = 0;
     long documented_ = 0;
+    long extendedMore_ = 0;
     std::string reading_ = "default";
     std::string projectFile_;
 };

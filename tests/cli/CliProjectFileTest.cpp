@@ -248,3 +248,38 @@ TEST(CliInit, WritesTheFoldersOfEachKindAndKeepsAnExistingFile) {
 
 }  // namespace
 }  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+// In the default reading, check says once how many procedures more the extended reading would
+// document, when that is many; not in the extended reading, not for a few.
+TEST(CliExtendedHint, SaysHowManyMoreTheExtendedReadingDocuments) {
+    CliProcess::ConfigHome();
+    TempFolder repo;
+    const auto module = [](int procedures) {
+        std::string text = "'\r\n'@desc Helpers\r\nOption Explicit\r\n";
+        for (int i = 0; i < procedures; ++i) {
+            text += "\r\n' Does step " + std::to_string(i) + ".\r\nPublic Sub S" +
+                    std::to_string(i) + "()\r\nEnd Sub\r\n";
+        }
+        return text;
+    };
+    repo.Write("many/modA.bas", module(60));
+    repo.Write("many/modB.bas", module(60));
+    repo.Write("few/modC.bas", module(99));
+    const auto many = CliProcess::Run({"check", "many"}, {repo.Path(), false});
+    EXPECT_TRUE(many.err.ends_with(
+        "reading: default\nquillmark-cli: --extended would document at least 120 more "
+        "procedures (from plain comments, ' @tags, VB_Description and declarations this "
+        "reading does not show)\n"))
+        << many.err;
+    const auto extended = CliProcess::Run({"check", "--extended", "many"}, {repo.Path(), false});
+    EXPECT_EQ(extended.err.find("--extended would"), std::string::npos) << extended.err;
+    const auto few = CliProcess::Run({"check", "few"}, {repo.Path(), false});
+    EXPECT_EQ(few.err.find("--extended would"), std::string::npos) << few.err;
+    EXPECT_EQ(CliProcess::Run({"check", "-q", "many"}, {repo.Path(), false}).err, "");
+}
+
+}  // namespace
+}  // namespace qm::test
