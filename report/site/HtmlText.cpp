@@ -58,6 +58,11 @@ void AppendEscaped(std::string& out, std::string_view text) {
         for (const char c : {'&', '<', '>', '"', '\''}) {
             t[static_cast<unsigned char>(c)] = true;
         }
+        // The control characters that a page may not hold (NUL among them).
+        for (int b = 0; b < 0x20; ++b) {
+            t[static_cast<std::size_t>(b)] = b != '\t' && b != '\n' && b != '\r' && b != '\f';
+        }
+        t[0x7F] = true;
         return t;
     }();
     std::size_t from = 0;
@@ -81,8 +86,11 @@ void AppendEscaped(std::string& out, std::string_view text) {
             case '"':
                 out += "&quot;";
                 break;
-            default:
+            case '\'':
                 out += "&#39;";
+                break;
+            default:
+                out += "\xEF\xBF\xBD";  // U+FFFD
                 break;
         }
     }

@@ -8,7 +8,8 @@
 namespace qm::site {
 
 // Appends the text with the five characters that HTML reads as markup written as references,
-// so a declaration or a file name shows exactly as written.
+// so a declaration or a file name shows exactly as written; a control character that a page
+// may not hold (NUL, ...) shows as U+FFFD.
 void AppendEscaped(std::string& out, std::string_view text);
 std::string Escaped(std::string_view text);
 

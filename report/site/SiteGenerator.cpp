@@ -395,7 +395,7 @@ void TakeTurn(const std::string& entry, const std::string& output, PageNamer& na
     // A page written ahead went to the only name its file can have.
     const bool written = !b.written.empty() || WriteFile(pagePath, b.page, prompts, hooks);
     ++(written ? result.pagesWritten : result.pagesFailed);
-    index.Add(RelativeHref(pageName), b.entry);
+    index.Add(RelativeUrl(pageName), b.entry);
 }
 
 // Writes a full part of the search data, if there is one; false when one was not written.

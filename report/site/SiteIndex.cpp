@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "report/site/CommentHtml.h"
 #include "report/site/HtmlText.h"
 
 namespace qm::site {
@@ -67,7 +68,7 @@ SiteIndexEntry IndexEntry(const std::string& path, const std::string& descriptio
     e.row += "\">"sv;
     AppendEscaped(e.row, path);
     e.row += "</a></td><td>"sv;
-    e.row += description;
+    AppendContainedHtml(e.row, description);
     e.row += "</td><td class=\"qm-count\">"sv;
     e.row += std::to_string(page.procedures);
     e.row += "</td></tr>\n"sv;
@@ -88,12 +89,12 @@ SiteIndexEntry IndexEntry(const std::string& path, const std::string& descriptio
 SiteIndex::SiteIndex(std::string header, std::string footer, std::size_t partBytes)
     : header_(std::move(header)), footer_(std::move(footer)), partBytes_(partBytes) {}
 
-void SiteIndex::Add(const std::string& href, const SiteIndexEntry& entry) {
+void SiteIndex::Add(const std::string& url, const SiteIndexEntry& entry) {
     rows_ += "<tr><td><a href=\""sv;
-    rows_ += href;  // encoded: nothing in it needs escaping
+    AppendEscaped(rows_, url);  // encoded: only an "&" is left to escape
     rows_ += entry.row;
     data_ += data_.empty() ? "\n["sv : ",\n["sv;
-    AppendScriptString(data_, href);
+    AppendScriptString(data_, url);
     data_ += entry.data;
 }
 

@@ -31,8 +31,8 @@ class SiteIndex {
     // The stored Header and Footer, as stored (UTF-8); the size at which a part is full.
     SiteIndex(std::string header, std::string footer, std::size_t partBytes = kPartBytes);
 
-    // The file whose page has the href (relative, encoded).
-    void Add(const std::string& href, const SiteIndexEntry& entry);
+    // The file whose page has the URL (relative, encoded; see RelativeUrl).
+    void Add(const std::string& url, const SiteIndexEntry& entry);
 
     // A full part of the search data, to be written now: its file name and its text; or
     // nothing.

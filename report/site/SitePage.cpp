@@ -6,6 +6,7 @@
 
 #include "core/scan/FieldView.h"
 #include "report/page/IndexLinks.h"
+#include "report/site/CommentHtml.h"
 #include "report/site/SiteAssets.h"
 #include "report/site/SiteIndex.h"
 
@@ -15,6 +16,16 @@ using namespace std::string_view_literals;
 
 namespace {
 
+// A comment text, contained: the author's HTML reaches no further than its field.
+void AppendComment(std::string& html, const FieldText& text,
+                   HtmlContext context = HtmlContext::kFlow) {
+    // Room used again: pages are built on several threads, each with its own.
+    thread_local std::string scratch;
+    scratch.clear();
+    text.AppendTo(scratch);
+    AppendContainedHtml(html, scratch, context);
+}
+
 // A comment text in an element of the class, when it shows anything.
 void AppendText(std::string& html, std::string_view className, const FieldText& text) {
     if (text.ShowsNothing()) {
@@ -23,7 +34,7 @@ void AppendText(std::string& html, std::string_view className, const FieldText& 
     html += "<div class=\""sv;
     html += className;
     html += "\">"sv;
-    text.AppendTo(html);
+    AppendComment(html, text);
     html += "</div>\n"sv;
 }
 
@@ -52,9 +63,9 @@ class ParameterTable {
             open_ = true;
         }
         html_ += "<tr><td><code>"sv;
-        row.name.AppendTo(html_);
+        AppendComment(html_, row.name, HtmlContext::kPhrasing);
         html_ += "</code></td><td>"sv;
-        row.description.AppendTo(html_);
+        AppendComment(html_, row.description);
         html_ += "</td></tr>\n"sv;
     }
 
@@ -83,7 +94,7 @@ class TermList {
         html_ += "<dt>"sv;
         html_ += term;
         html_ += "</dt><dd>"sv;
-        text.AppendTo(html_);
+        AppendComment(html_, text);
         html_ += "</dd>\n"sv;
     }
     void Close() {

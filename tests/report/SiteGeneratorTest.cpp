@@ -114,7 +114,12 @@ std::vector<std::string> BrokenLinks(const std::string& folder) {
             for (auto at = html.find(attribute); at != std::string::npos;
                  at = html.find(attribute, at + 1)) {
                 const auto from = at + attribute.size();
-                const std::string link = html.substr(from, html.find('"', from) - from);
+                std::string link = html.substr(from, html.find('"', from) - from);
+                // As an attribute's value: "&amp;" is the "&" of the URL.
+                for (auto amp = link.find("&amp;"); amp != std::string::npos;
+                     amp = link.find("&amp;", amp + 1)) {
+                    link.erase(amp + 1, 4);
+                }
                 const auto hash = link.find('#');
                 const std::string file = PercentDecoded(link.substr(0, hash));
                 const std::string target = file.empty() ? name : file;
@@ -165,7 +170,7 @@ TEST(SiteGenerator, WritesCompleteDocumentsWithTheFieldsThatHoldText) {
     EXPECT_EQ(Between(page, "<section class=\"qm-file\"", "</section>"),
               "<section class=\"qm-file\" id=\"qm-file\">\n<h1>modA.bas</h1>\n"
               "<p class=\"qm-path\">/modA.bas</p>\n"
-              "<div class=\"qm-text\">The <b>A</b> module & friends.</div>\n"
+              "<div class=\"qm-text\">The <b>A</b> module &amp; friends.</div>\n"
               "<dl class=\"qm-fields\">\n<dt>Author</dt><dd>Ann</dd>\n</dl>\n</section>");
     EXPECT_EQ(Between(page, "<nav", "</nav>"),
               "<nav class=\"qm-toc\" aria-label=\"Procedures\">\n<h2>Procedures</h2>\n<ul>\n"
@@ -217,17 +222,18 @@ TEST(SiteGenerator, IndexesTheFilesInListOrderUnderTheDefaultRunsPageNames) {
     ASSERT_TRUE(run.result.indexWritten);
 
     const std::string index = TempFolder::Read(tree.At("out/index.htm"));
-    EXPECT_EQ(Between(index, "<tbody>", "</tbody>"),
-              "<tbody>\n"
-              "<tr><td><a href=\"modA.bas.htm\">/z/modA.bas</a></td><td>The <b>A</b> module & "
-              "friends.</td><td class=\"qm-count\">3</td></tr>\n"
-              "<tr><td><a href=\"R&D.bas.htm\">/R&amp;D.bas</a></td><td>Research <em>only</em>."
-              "</td><td class=\"qm-count\">0</td></tr>\n"
-              "<tr><td><a href=\"modA.bas.2.htm\">/a/modA.bas</a></td><td>The <b>A</b> module & "
-              "friends.</td><td class=\"qm-count\">3</td></tr>\n"
-              "<tr><td><a href=\"modA.bas.htm\">/z/modA.bas</a></td><td>The <b>A</b> module & "
-              "friends.</td><td class=\"qm-count\">3</td></tr>\n"
-              "</tbody>");
+    EXPECT_EQ(
+        Between(index, "<tbody>", "</tbody>"),
+        "<tbody>\n"
+        "<tr><td><a href=\"modA.bas.htm\">/z/modA.bas</a></td><td>The <b>A</b> module &amp; "
+        "friends.</td><td class=\"qm-count\">3</td></tr>\n"
+        "<tr><td><a href=\"R&amp;D.bas.htm\">/R&amp;D.bas</a></td><td>Research <em>only</em>."
+        "</td><td class=\"qm-count\">0</td></tr>\n"
+        "<tr><td><a href=\"modA.bas.2.htm\">/a/modA.bas</a></td><td>The <b>A</b> module &amp; "
+        "friends.</td><td class=\"qm-count\">3</td></tr>\n"
+        "<tr><td><a href=\"modA.bas.htm\">/z/modA.bas</a></td><td>The <b>A</b> module &amp; "
+        "friends.</td><td class=\"qm-count\">3</td></tr>\n"
+        "</tbody>");
     EXPECT_NE(index.find("<title>File List</title>"), std::string::npos);
     EXPECT_NE(TempFolder::Read(tree.At("out/R&D.bas.htm")).find("<title>R&amp;D.bas</title>"),
               std::string::npos);
@@ -303,7 +309,10 @@ TEST(SiteGenerator, ShowsEverySourceAndNameInUtf8) {
     EXPECT_EQ(BrokenLinks(tree.At("out")), std::vector<std::string>{});
 
     const std::string odd = TempFolder::Read(tree.At("out/odd.asp.htm"));
-    EXPECT_NE(odd.find("x\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d y"), std::string::npos);
+    // Read as the C1 controls they stand for in Windows-1252's neighbours, which a page may not
+    // hold: each shows as U+FFFD.
+    EXPECT_NE(odd.find("x\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd y"),
+              std::string::npos);
     EXPECT_EQ(run.prompts.messages,
               (std::vector<RecordingPrompts::Shown>{
                   {UndecidedEncodingMessage(tree.At("src/odd.asp")), MessageIcon::Information},
