@@ -283,17 +283,14 @@ std::string AnchorIds::Next(std::string_view name) {
     if (id.empty()) {
         id = "procedure";
     }
-    std::string key = ToLowerAscii(id);
-    if (taken_.insert(key).second) {
-        return id;
+    // No id made of a name holds "-": the n-th id of a name, "NAME-n", is always free, and is
+    // found by counting, however many procedures share the name.
+    const std::size_t n = ++seen_[ToLowerAscii(id)];
+    if (n > 1) {
+        id += '-';
+        id += std::to_string(n);
     }
-    for (int n = 2;; ++n) {
-        std::string suffix(1, '-');
-        suffix += std::to_string(n);
-        if (taken_.insert(key + suffix).second) {
-            return id + suffix;
-        }
-    }
+    return id;
 }
 
 }  // namespace qm::site

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace qm::site {
 
@@ -45,7 +45,7 @@ class AnchorIds {
     std::string Next(std::string_view name);
 
   private:
-    std::unordered_set<std::string> taken_;  // in lower case
+    std::unordered_map<std::string, std::size_t> seen_;  // by the id in lower case
 };
 
 }  // namespace qm::site

@@ -124,7 +124,7 @@ Built EntryBuilder::Build(std::size_t i, OpenedFile& source,
         const std::string fileName = b.file->Name();
         const std::size_t sourceSize = text.size();
         std::string encoding = "UTF-8";
-        if (!IsUtf8(text.View())) {
+        if (!IsUtf8(text.View()) || LooksWide(text.View())) {
             DecodedText decoded = DecodeToUtf8(text.View(), options_.sourceEncoding);
             if (!decoded.decided) {
                 prompts.ShowMessage(UndecidedEncodingMessage(entry), MessageIcon::Information);

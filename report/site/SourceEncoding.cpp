@@ -73,10 +73,13 @@ std::optional<std::string> Convert(std::string_view bytes, const std::string& en
         } else if (errno == E2BIG) {
             out.resize(out.size() * 2);
         } else if (!flushing && !strict && (errno == EILSEQ || errno == EINVAL)) {
-            out.resize(used);
-            out += "\xEF\xBF\xBD";
-            used = out.size();
-            out.resize(used + inLeft * 3 + 16);
+            // In place: the room left is still there for the rest, so a text of many such
+            // bytes takes no longer than one of a few.
+            if (out.size() - used < 3) {
+                out.resize(out.size() * 2 + 3);
+            }
+            std::memcpy(out.data() + used, "\xEF\xBF\xBD", 3);
+            used += 3;
             ++in;
             --inLeft;
             if (replaced != nullptr) {
@@ -95,16 +98,57 @@ std::optional<std::string> Convert(std::string_view bytes, const std::string& en
     return out;
 }
 
+// Where the next byte beyond ASCII is, from `from`; the size when there is none.
+std::size_t NextHighByte(std::string_view bytes, std::size_t from) {
+    std::size_t i = from;
+    // Source text is mostly ASCII: eight bytes at a time.
+    while (i + 8 <= bytes.size()) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes.data() + i, sizeof w);
+        if ((w & 0x8080808080808080ull) != 0) {
+            break;
+        }
+        i += 8;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) {
+        ++i;
+    }
+    return i;
+}
+
+// What the detector is given of the bytes: the lines that hold a byte beyond ASCII, as far
+// as a bound. ASCII tells no encoding from another, and a detector reads slowly, so a large
+// file of code with a few such lines is told as quickly and as surely as a small one.
+std::string DetectionSample(std::string_view bytes) {
+    constexpr std::size_t kEnough = std::size_t(64) << 10;
+    std::string sample;
+    for (std::size_t i = NextHighByte(bytes, 0); i < bytes.size() && sample.size() < kEnough;
+         i = NextHighByte(bytes, i)) {
+        const std::size_t breakBefore = bytes.rfind('\n', i);
+        const std::size_t start = breakBefore == std::string_view::npos ? 0 : breakBefore + 1;
+        const std::size_t breakAfter = bytes.find('\n', i);
+        const std::size_t end =
+            breakAfter == std::string_view::npos ? bytes.size() : breakAfter + 1;
+        // A very long line is cut, at a line's bound of its own.
+        const std::size_t from = std::max(start, i > kEnough / 4 ? i - kEnough / 4 : 0);
+        sample.append(bytes, from, std::min(end, i + kEnough / 4) - from);
+        i = std::min(end, i + kEnough / 4);
+    }
+    if (sample.empty()) {
+        sample.assign(bytes.substr(0, kEnough));
+    }
+    return sample;
+}
+
 // What the detector names for the bytes, in the name our converter reads best, or empty.
 std::string Detect(std::string_view bytes) {
-    // A few megabytes tell an encoding as surely as a whole large file does.
-    constexpr std::size_t kEnough = std::size_t(4) << 20;
     uchardet_t ud = ::uchardet_new();
     if (ud == nullptr) {
         return {};
     }
+    const std::string sample = DetectionSample(bytes);
     std::string name;
-    if (::uchardet_handle_data(ud, bytes.data(), std::min(bytes.size(), kEnough)) == 0) {
+    if (::uchardet_handle_data(ud, sample.data(), sample.size()) == 0) {
         ::uchardet_data_end(ud);
         if (const char* found = ::uchardet_get_charset(ud)) {
             name = found;
@@ -121,6 +165,54 @@ std::string Detect(std::string_view bytes) {
         return "UHC";
     }
     return name;
+}
+
+// How a text in UTF-16 or UTF-32 is told: its encoding, and the bytes of its byte order mark.
+struct WideForm {
+    const char* encoding;
+    std::size_t mark;
+};
+
+// The form of a text in UTF-16 or UTF-32, with its byte order mark or without: text that is
+// mostly ASCII, as code is, has a NUL at the same places of nearly every unit.
+std::optional<WideForm> WideEncodingOf(std::string_view bytes) {
+    const auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+    using namespace std::string_view_literals;
+    if (starts("\xFF\xFE\0\0"sv) && bytes.size() % 4 == 0) {
+        return WideForm{"UTF-32LE", 4};
+    }
+    if (starts("\0\0\xFE\xFF"sv) && bytes.size() % 4 == 0) {
+        return WideForm{"UTF-32BE", 4};
+    }
+    if (starts("\xFF\xFE"sv) && bytes.size() % 2 == 0) {
+        return WideForm{"UTF-16LE", 2};
+    }
+    if (starts("\xFE\xFF"sv) && bytes.size() % 2 == 0) {
+        return WideForm{"UTF-16BE", 2};
+    }
+    if (bytes.size() < 4 || bytes.size() % 2 != 0) {
+        return std::nullopt;
+    }
+    const std::size_t units = std::min<std::size_t>(bytes.size(), 4096) / 4;
+    std::size_t zeros[4] = {};
+    for (std::size_t k = 0; k < units * 4; ++k) {
+        zeros[k % 4] += bytes[k] == '\0' ? 1 : 0;
+    }
+    const auto most = [&](std::size_t z) { return z * 10 >= units * 9; };
+    const auto few = [&](std::size_t z) { return z * 10 <= units; };
+    if (bytes.size() % 4 == 0 && few(zeros[0]) && zeros[2] == units && zeros[3] == units) {
+        return WideForm{"UTF-32LE", 0};
+    }
+    if (bytes.size() % 4 == 0 && few(zeros[3]) && zeros[0] == units && zeros[1] == units) {
+        return WideForm{"UTF-32BE", 0};
+    }
+    if (few(zeros[0] + zeros[2]) && most((zeros[1] + zeros[3]) / 2)) {
+        return WideForm{"UTF-16LE", 0};
+    }
+    if (few(zeros[1] + zeros[3]) && most((zeros[0] + zeros[2]) / 2)) {
+        return WideForm{"UTF-16BE", 0};
+    }
+    return std::nullopt;
 }
 
 // The bytes in `encoding` when it reads every one of them.
@@ -233,6 +325,13 @@ DecodedText DecodeToUtf8(std::string_view bytes, const std::string& named) {
         }
         return d;
     }
+    if (const auto wide = WideEncodingOf(bytes)) {
+        if (auto text = Convert(bytes.substr(wide->mark), wide->encoding, true)) {
+            d.encoding = wide->encoding;
+            d.text = std::move(*text);
+            return d;
+        }
+    }
     d.encoding = Detect(bytes);
     if (auto text = ReadAll(bytes, d.encoding)) {
         d.text = std::move(*text);
@@ -260,6 +359,10 @@ std::string DecodeName(std::string_view name, const std::string& named, const st
         return std::move(*text);
     }
     return Windows1252ToUtf8(name);
+}
+
+bool LooksWide(std::string_view bytes) {
+    return WideEncodingOf(bytes).has_value();
 }
 
 bool CanDecode(const std::string& encoding) {

@@ -23,9 +23,14 @@ struct DecodedText {
     std::size_t replaced = 0;
 };
 
-// The text of bytes that are not UTF-8 (check with IsUtf8 first: UTF-8 is taken as it is).
-// They are read in `named` when that is not empty, otherwise in the encoding the detector
-// finds in them, provided that encoding reads every byte.
+// Whether the bytes look like UTF-16 or UTF-32, with a byte order mark or without one: text
+// of mostly ASCII in those forms can be well-formed UTF-8 too, its NULs and all.
+bool LooksWide(std::string_view bytes);
+
+// The text of bytes that are not UTF-8 (check with IsUtf8 and LooksWide first: UTF-8 is taken
+// as it is). They are read in `named` when that is not empty, otherwise in UTF-16 or UTF-32
+// when they look like it and read so, otherwise in the encoding the detector finds in them,
+// provided that encoding reads every byte.
 DecodedText DecodeToUtf8(std::string_view bytes, const std::string& named);
 
 // A file name or path in UTF-8. Bytes that are UTF-8 stay as they are; others are read in

@@ -285,10 +285,21 @@ TEST(SiteGenerator, ShowsEverySourceAndNameInUtf8) {
         tree.Write("src/" + kGbkName + ".asp", GbkModule()),
         // Bytes of no encoding: only the five that Windows-1252 leaves undefined.
         tree.Write("src/odd.asp", "<%\r\n'@desc x\x81\x8d\x8f\x90\x9d y\r\nOption Explicit\r\n"),
+        // UTF-16LE without a byte order mark, as some editors on Windows save it.
+        tree.Write("src/wide.bas",
+                   [] {
+                       std::string wide;
+                       for (const char c :
+                            std::string("'@desc Wide text.\r\nPublic Sub Widened()\r\n")) {
+                           wide += c;
+                           wide += '\0';
+                       }
+                       return wide;
+                   }()),
     };
     fs::create_directories(tree.At("out"));
     SiteRun run = Generate(entries, tree.At("src"), tree.At("out"), 2);
-    ASSERT_EQ(run.result.pagesWritten, 3);
+    ASSERT_EQ(run.result.pagesWritten, 4);
 
     const std::string utf8Page = TempFolder::Read(tree.At("out/" + kUtf8Name + ".asp.htm"));
     EXPECT_NE(utf8Page.find("<title>" + kUtf8Name + ".asp</title>"), std::string::npos);
@@ -313,6 +324,9 @@ TEST(SiteGenerator, ShowsEverySourceAndNameInUtf8) {
     // hold: each shows as U+FFFD.
     EXPECT_NE(odd.find("x\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd y"),
               std::string::npos);
+    const std::string wide = TempFolder::Read(tree.At("out/wide.bas.htm"));
+    EXPECT_NE(wide.find("<div class=\"qm-text\">Wide text.</div>"), std::string::npos);
+    EXPECT_NE(wide.find("<section class=\"qm-proc\" id=\"Widened\">"), std::string::npos);
     EXPECT_EQ(run.prompts.messages,
               (std::vector<RecordingPrompts::Shown>{
                   {UndecidedEncodingMessage(tree.At("src/odd.asp")), MessageIcon::Information},
