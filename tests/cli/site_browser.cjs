@@ -6,7 +6,9 @@
 // no page logs an error or fails to load a file. Prints what it checked; exits 1 on a fault.
 // With --search-only, only the search is checked (a large site, whose search data comes in
 // parts).
+// Each PAGE~TEXT names a text that the page must show as written.
 // usage: node site_browser.cjs PUPPETEER_CORE_DIR [--search-only] SITE_DIR WORD=PAGE#ANCHOR...
+//        [PAGE~TEXT...]
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -14,7 +16,13 @@ const { launchChromium } = require('../support/chromium.cjs');
 
 const [driverDir, ...rest] = process.argv.slice(2);
 const searchOnly = rest[0] === '--search-only';
-const [siteDir, ...searches] = searchOnly ? rest.slice(1) : rest;
+const [siteDir, ...checks] = searchOnly ? rest.slice(1) : rest;
+// WORD=PAGE#ANCHOR is a search; PAGE~TEXT a text the page must show as written.
+const shows = checks.filter((c) => /^[^=]*~/.test(c)).map((c) => {
+    const at = c.indexOf('~');
+    return [c.slice(0, at), c.slice(at + 1)];
+});
+const searches = checks.filter((c) => !/^[^=]*~/.test(c));
 const puppeteer = require(path.join(driverDir, 'node_modules', 'puppeteer-core'));
 
 const faults = [];
@@ -76,10 +84,30 @@ async function main() {
                 fault(`${url} does not open`);
                 continue;
             }
+            // A comment's HTML stays in its field: no style or script of its own, no link
+            // that holds the page's own parts, every row of the index shown.
+            const leaks = await page.evaluate(() => [
+                ...[...document.querySelectorAll('body style, body script')].map((e) => `<${e.localName}>`),
+                ...[...document.querySelectorAll('a section, a nav, a h1, a h2, a tr, a table')]
+                    .map((e) => `<${e.localName}> in a link`)]);
+            for (const leak of leaks) {
+                fault(`${url}: ${leak}`);
+            }
+            if (url === index) {
+                const rows = await page.$$eval('.qm-files tbody tr', (es) =>
+                    es.filter((e) => e.offsetParent !== null).length);
+                if (rows !== pages.length - 1) {
+                    fault(`the index shows ${rows} rows for ${pages.length - 1} pages`);
+                }
+            }
             const links = await page.$$eval('a[href], link[href], script[src]', (es) =>
                 es.map((e) => ({ raw: e.getAttribute('href') || e.getAttribute('src'),
                                  url: e.href || e.src })));
             for (const link of links) {
+                // A comment's own link to the web leads out of the site, as it should.
+                if (/^(https?|mailto):/.test(link.raw)) {
+                    continue;
+                }
                 if (/^[a-z][a-z0-9+.-]*:|^\/|^\\/i.test(link.raw)) {
                     fault(`${url}: ${link.raw} is not relative`);
                 }
@@ -106,6 +134,16 @@ async function main() {
         }
         if (!searchOnly) {
             console.log(`${pages.length} pages, ${targets.size} link targets checked`);
+        }
+        for (const [name, text] of shows) {
+            await page.goto(fileUrl(Buffer.from(name)));
+            const shown = await page.evaluate(() => document.body.innerText);
+            if (!shown.includes(text)) {
+                fault(`${name} does not show "${text}"`);
+            }
+        }
+        if (shows.length > 0) {
+            console.log(`${shows.length} comment texts shown as written`);
         }
 
         // The search, from the index and from a page, each time typed as a reader types.

@@ -13,6 +13,7 @@
 
 #include "report/page/FixedPageSettings.h"
 #include "report/page/IndexLinks.h"
+#include "tests/report/SiteHtmlCheck.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TreeSnapshot.h"
@@ -21,6 +22,7 @@ namespace qm::site {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_view_literals;
 using test::RecordingPrompts;
 using test::TempFolder;
 
@@ -100,8 +102,9 @@ std::string PercentDecoded(const std::string& s) {
     return out;
 }
 
-// Every href and src of every document in the folder: relative, to a file of the folder, and
-// to an element that has the fragment's id. The broken ones, as "document: link".
+// Every href and src of every document in the folder but a link to the web: relative, to a file
+// of the folder, and to an element that has the fragment's id. The broken ones, as "document:
+// link".
 std::vector<std::string> BrokenLinks(const std::string& folder) {
     std::vector<std::string> broken;
     for (const auto& e : fs::directory_iterator(folder)) {
@@ -119,6 +122,11 @@ std::vector<std::string> BrokenLinks(const std::string& folder) {
                 for (auto amp = link.find("&amp;"); amp != std::string::npos;
                      amp = link.find("&amp;", amp + 1)) {
                     link.erase(amp + 1, 4);
+                }
+                // A comment's own link to the web leads out of the site, as it should.
+                if (link.starts_with("https://") || link.starts_with("http://") ||
+                    link.starts_with("mailto:")) {
+                    continue;
                 }
                 const auto hash = link.find('#');
                 const std::string file = PercentDecoded(link.substr(0, hash));
@@ -274,6 +282,84 @@ TEST(SiteGenerator, BuildsTheSameFilesOnOneThreadAsOnMany) {
     EXPECT_EQ(many.prompts.messages, one.prompts.messages);
     EXPECT_EQ(test::TreeSnapshot(tree.At("many")).Entries(),
               test::TreeSnapshot(tree.At("one")).Entries());
+}
+
+// What comment texts of real code do, each of which broke its page or the index before.
+const std::string kHostileModule = std::string(
+    "Attribute VB_Name = \"modHostile\"\r\n"
+    "'@desc Old code <!-- disabled\r\n"
+    "'@author <STYLE>body { display: none }</STYLE>Ann\r\n"
+    "Option Explicit\r\n"
+    "\r\n"
+    "'@desc Returns a List<String> of names; true when a<b holds.\r\n"
+    "' See <https://www.gnu.org/licenses/>, R&D and &nosuch;.\r\n"
+    "'@param a an <a href=\"https://example.org/\">unclosed link\r\n"
+    "'@param <b>b</b> a <p>paragraph\r\n"
+    "'@return <table><td>x\r\n"
+    "Public Function Names(a, b) As String\r\n"
+    "End Function\r\n"
+    "\r\n"
+    "'@desc <script>document.body.remove()</script>Next <b>one<p>text <li>item\r\n"
+    "'@example <pre>If a < b Then<div onclick=\"x()\">\r\n"
+    "'@usage a NUL \0 here\r\n"
+    "Public Sub Names()\r\n"
+    "End Sub\r\n"sv);
+
+// Every document of the folder that is not well-formed, as "name: fault".
+std::vector<std::string> MalformedPages(const std::string& folder) {
+    std::vector<std::string> malformed;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        if (e.path().extension() == ".htm") {
+            const std::string fault = test::HtmlFault(TempFolder::Read(e.path().string()));
+            if (!fault.empty()) {
+                malformed.push_back(e.path().filename().string() + ": " + fault);
+            }
+        }
+    }
+    return malformed;
+}
+
+TEST(SiteGenerator, KeepsWhatCommentTextsHoldInsideTheirFields) {
+    TempFolder tree;
+    std::vector<std::string> entries = {tree.Write("src/a&copy.bas", kHostileModule),
+                                        tree.Write("src/modA.bas", kModule)};
+    // And the sources the fuzzer starts from, each odd in its own way.
+    for (const auto& e : fs::directory_iterator(QM_FUZZ_CORPUS)) {
+        entries.push_back(tree.Write("src/corpus/" + e.path().filename().string(),
+                                     TempFolder::Read(e.path().string())));
+    }
+    std::sort(entries.begin() + 2, entries.end());
+    for (const Reading reading : {Reading::kDefault, Reading::kExtended}) {
+        SCOPED_TRACE(reading == Reading::kDefault ? "default reading" : "extended reading");
+        const std::string out = tree.At(reading == Reading::kDefault ? "out" : "out-extended");
+        fs::create_directories(out);
+        const SiteRun run = Generate(entries, tree.At("src"), out, 2, {}, reading);
+        EXPECT_EQ(run.result.pagesWritten, static_cast<int>(entries.size()));
+        EXPECT_EQ(MalformedPages(out), std::vector<std::string>{});
+        EXPECT_EQ(BrokenLinks(out), std::vector<std::string>{});
+
+        const std::string index = TempFolder::Read(out + "/index.htm");
+        std::size_t rows = 0;
+        for (auto at = index.find("<tr><td><a href="); at != std::string::npos;
+             at = index.find("<tr><td><a href=", at + 1)) {
+            ++rows;
+        }
+        EXPECT_EQ(rows, entries.size());
+        EXPECT_NE(index.find("<a href=\"a&amp;copy.bas.htm\">"), std::string::npos);
+
+        const std::string whole = TempFolder::Read(out + "/a&copy.bas.htm");
+        const std::string page = whole.substr(whole.find("<main>"));
+        for (const std::string shown :
+             {"Old code &lt;!-- disabled", "a List&lt;String> of names", "when a&lt;b holds",
+              "See &lt;https://www.gnu.org/licenses/>, R&amp;D and &amp;nosuch;",
+              "an <a href=\"https://example.org/\">unclosed link</a></td>", "<code><b>b</b></code>",
+              "Next <b>one</b><p>text </p><ul><li>item</li></ul>", "a NUL \xef\xbf\xbd here"}) {
+            EXPECT_NE(page.find(shown), std::string::npos) << shown;
+        }
+        for (const std::string gone : {"STYLE", "display", "<script", "onclick"}) {
+            EXPECT_EQ(page.find(gone), std::string::npos) << gone;
+        }
+    }
 }
 
 TEST(SiteGenerator, ShowsEverySourceAndNameInUtf8) {
