@@ -312,11 +312,12 @@ std::string DecodedValue(std::string_view value) {
     return out;
 }
 
-// The href a link may keep: http, https, mailto or a relative one; empty when none.
+// The href a link may keep, as the value of the attribute: http, https, mailto or a relative
+// one; empty when none. Its references stay as written (containing it again changes nothing).
 std::string SafeHref(std::string_view value) {
+    // A browser takes tabs and line breaks out of a URL, and blanks off its ends.
     std::string url;
-    for (const char c : DecodedValue(value)) {
-        // A browser takes tabs and line breaks out of a URL, and blanks off its ends.
+    for (const char c : value) {
         if (c != '\t' && c != '\n' && c != '\r') {
             url += c;
         }
@@ -327,21 +328,35 @@ std::string SafeHref(std::string_view value) {
     }
     url.erase(0, first);
     url.erase(url.find_last_not_of(' ') + 1);
-    const std::size_t colon = url.find(':');
-    if (colon != std::string::npos && colon < url.find_first_of("/?#")) {
-        const std::string scheme = ToLowerAscii(url.substr(0, colon));
+    const std::string plain = DecodedValue(url);
+    const std::size_t colon = plain.find(':');
+    if (colon != std::string::npos && colon < plain.find_first_of("/?#")) {
+        const std::string scheme = ToLowerAscii(plain.substr(0, colon));
         if (scheme != "http" && scheme != "https" && scheme != "mailto") {
             return {};
         }
     }
     std::string href;
     static constexpr char kHex[] = "0123456789ABCDEF";
-    for (const char c : url) {
+    for (std::size_t i = 0; i < url.size(); ++i) {
+        const char c = url[i];
         const auto b = static_cast<unsigned char>(c);
-        if (b <= 0x20 || b == 0x7F) {
+        const bool c1 = b == 0xC2 && i + 1 < url.size() &&
+                        static_cast<unsigned char>(url[i + 1]) <= 0x9F;  // a C1 control
+        if (b <= 0x20 || b == 0x7F || c1 || (i > 0 && url[i - 1] == '\xC2' && b <= 0x9F)) {
             href += '%';
             href += kHex[b >> 4];
             href += kHex[b & 0x0F];
+        } else if (c == '&') {
+            const std::size_t n = ReferenceLength(url, i);
+            if (n == 0) {
+                href += "&amp;"sv;
+            } else {
+                href.append(url, i, n);
+                i += n - 1;
+            }
+        } else if (c == '"' || c == '<' || c == '>' || c == '\'') {
+            AppendEscaped(href, std::string_view(&url[i], 1));
         } else {
             href += c;
         }
@@ -688,7 +703,7 @@ class Container {
                 PrepareText();
                 if (e.name == "a" && !href.empty()) {
                     out_ += "<a href=\""sv;
-                    AppendEscaped(out_, href);
+                    out_ += href;  // written as an attribute's value already
                     out_ += "\">"sv;
                     open_.push_back(&e);
                 } else {

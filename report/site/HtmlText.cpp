@@ -63,6 +63,7 @@ void AppendEscaped(std::string& out, std::string_view text) {
             t[static_cast<std::size_t>(b)] = b != '\t' && b != '\n' && b != '\r' && b != '\f';
         }
         t[0x7F] = true;
+        t[0xC2] = true;  // the first byte of the C1 controls, U+0080 to U+009F
         return t;
     }();
     std::size_t from = 0;
@@ -73,6 +74,19 @@ void AppendEscaped(std::string& out, std::string_view text) {
         }
         out.append(text, from, i - from);
         from = i + 1;
+        if (c == '\xC2') {
+            const bool control = i + 1 < text.size() &&
+                                 static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                                 static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+            if (control) {
+                out += "\xEF\xBF\xBD";  // U+FFFD
+                ++i;
+                from = i + 1;
+            } else {
+                out += c;
+            }
+            continue;
+        }
         switch (c) {
             case '&':
                 out += "&amp;";
@@ -279,6 +293,12 @@ std::string AnchorIds::Next(std::string_view name) {
     id.reserve(name.size());
     for (const char c : name) {
         id += IsNameByte(c) || c == '.' ? c : '_';
+    }
+    // A C1 control (of a Windows-1252 byte that has no character) may not stand in a page.
+    for (std::size_t at = id.find('\xC2'); at != std::string::npos; at = id.find('\xC2', at + 1)) {
+        if (at + 1 < id.size() && static_cast<unsigned char>(id[at + 1]) <= 0x9F) {
+            id.replace(at, 2, "_");
+        }
     }
     if (id.empty()) {
         id = "procedure";

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -375,6 +376,32 @@ std::string UndecidedEncodingMessage(const std::string& entry) {
 
 namespace {
 
+// The page name, or, when it is longer than a file name may be (a source name of 252 bytes or
+// more), its start with a hash of the whole: the page is still written, and linked.
+std::string FittingPageName(std::string name) {
+    constexpr std::size_t kMost = 255;
+    if (name.size() <= kMost) {
+        return name;
+    }
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string tail = "-";
+    for (int shift = 28; shift >= 0; shift -= 4) {
+        tail += kHex[(hash >> shift) & 0xF];
+    }
+    tail += ".htm";
+    std::size_t keep = kMost - tail.size();
+    // Not within a character of a UTF-8 name.
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) {
+        --keep;
+    }
+    name.resize(keep);
+    return name + tail;
+}
+
 // What the entry's turn does with what was built: its messages, its page, its row.
 // Names are given out in turn, so an entry that vanished takes none, as in the default run.
 void TakeTurn(const std::string& entry, const std::string& output, PageNamer& namer, Built& b,
@@ -390,7 +417,7 @@ void TakeTurn(const std::string& entry, const std::string& output, PageNamer& na
         }
         return;
     }
-    const std::string pageName = namer.Next(*b.file);
+    const std::string pageName = FittingPageName(namer.Next(*b.file));
     const std::string pagePath = OutputFile(output, pageName);
     // A page written ahead went to the only name its file can have.
     const bool written = !b.written.empty() || WriteFile(pagePath, b.page, prompts, hooks);
@@ -398,26 +425,26 @@ void TakeTurn(const std::string& entry, const std::string& output, PageNamer& na
     index.Add(RelativeUrl(pageName), b.entry);
 }
 
-// Writes a full part of the search data, if there is one; false when one was not written.
-bool WriteFullPart(const std::string& output, SiteIndex& index, Prompts& prompts,
+// Writes a full part of the search data, if there is one; a failed write tells itself.
+void WriteFullPart(const std::string& output, SiteIndex& index, Prompts& prompts,
                    const GenerateHooks& hooks) {
-    const auto part = index.TakeFullPart();
-    return !part || WriteFile(OutputFile(output, part->first), part->second, prompts, hooks);
+    if (const auto part = index.TakeFullPart()) {
+        WriteFile(OutputFile(output, part->first), part->second, prompts, hooks);
+    }
 }
 
 // The files beside the pages, the index last, so that it leads only to files already
-// written; whether all were written completely.
-bool WriteSiteFiles(const std::string& output, SiteIndex& index, bool partsWritten,
-                    Prompts& prompts, const GenerateHooks& hooks) {
-    bool complete = partsWritten;
+// written; whether the index was written completely. A file beside it that was not is told
+// by its own message, under its own name.
+bool WriteSiteFiles(const std::string& output, SiteIndex& index, Prompts& prompts,
+                    const GenerateHooks& hooks) {
     for (const auto& [name, text] :
          {std::pair<std::string_view, std::string>{kStylesheetName, std::string(kStylesheet)},
           {kScriptName, std::string(kScript)},
           {kSearchDataName, index.TakeSearchData()}}) {
-        complete =
-            WriteFile(OutputFile(output, std::string(name)), text, prompts, hooks) && complete;
+        WriteFile(OutputFile(output, std::string(name)), text, prompts, hooks);
     }
-    return WriteFile(OutputFile(output, "index.htm"), index.Page(), prompts, hooks) && complete;
+    return WriteFile(OutputFile(output, "index.htm"), index.Page(), prompts, hooks);
 }
 
 }  // namespace
@@ -443,7 +470,6 @@ GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string
         pipeline.emplace(entries, builder, threads);
     }
     SiteIndex index(frame.header, frame.footer, options.searchPartBytes);
-    bool partsWritten = true;
     PageNamer namer;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (hooks.stop && hooks.stop()) {
@@ -456,7 +482,7 @@ GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string
         }
         Built b = pipeline ? pipeline->Take(i) : builder.Build(i, *source, nullptr);
         TakeTurn(entries[i], outputPath, namer, b, index, result, prompts, hooks);
-        partsWritten = WriteFullPart(outputPath, index, prompts, hooks) && partsWritten;
+        WriteFullPart(outputPath, index, prompts, hooks);
         if (hooks.progress) {
             hooks.progress(i + 1, entries.size());
         }
@@ -464,7 +490,7 @@ GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string
     pipeline.reset();
     // A stopped run writes no index: an index of part of the list would pass for the whole.
     if (!result.interrupted) {
-        result.indexWritten = WriteSiteFiles(outputPath, index, partsWritten, prompts, hooks);
+        result.indexWritten = WriteSiteFiles(outputPath, index, prompts, hooks);
     }
     if (hooks.busy) {
         hooks.busy(false);

@@ -1,5 +1,6 @@
 // quillmark-cli project --site as a script runs it: what it says, what it returns, what it writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <set>
@@ -36,6 +37,21 @@ TEST(CliSite, WarnsOfAnUndecidableSourceAndStillSucceeds) {
     EXPECT_EQ(Names(tree.At("out")),
               (std::set<std::string>{"a.bas.htm", "index.htm", "odd.bas.htm", "quillmark.css",
                                      "quillmark.js", "search.js"}));
+}
+
+TEST(CliSite, TellsTheFileBesideTheIndexThatWasNotWritten) {
+    CliProcess::ConfigHome();
+    TempFolder tree;
+    tree.Write("src/a.bas", "Option Explicit\r\n'@desc Plain.\r\nPublic Sub A()\r\n");
+    fs::create_directories(tree.At("out"));
+    ASSERT_EQ(::mkfifo(tree.At("out/search.js").c_str(), 0600), 0);
+    const auto run = CliProcess::Run({"project", "--site", "--root", tree.At("src"), "--output",
+                                      tree.At("out"), tree.At("src")});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, "quillmark-cli: " + tree.At("out/search.js") +
+                           ": This is a named pipe (FIFO), not a regular file; it is not written.\n"
+                           "quillmark-cli: 1 page written, 0 failed\n");
+    EXPECT_TRUE(fs::is_regular_file(tree.At("out/index.htm")));
 }
 
 TEST(CliSite, NamedEncodingReadsWithoutAWarning) {

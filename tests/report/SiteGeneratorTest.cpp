@@ -362,6 +362,30 @@ TEST(SiteGenerator, KeepsWhatCommentTextsHoldInsideTheirFields) {
     }
 }
 
+TEST(SiteGenerator, ShortensAPageNameLongerThanAFileNameMayBe) {
+    TempFolder tree;
+    // 251 bytes of a name and ".bas": the page's name would be 259 bytes long.
+    const std::string longName = std::string(248, 'x') + "\xc3\xa9" + "x.bas";
+    const std::vector<std::string> entries = {tree.Write("src/" + longName, kModule),
+                                              tree.Write("src/modB.bas", kModule)};
+    fs::create_directories(tree.At("out"));
+    // On two threads: the page written ahead of its turn goes by the same name.
+    const SiteRun run = Generate(entries, tree.At("src"), tree.At("out"), 2);
+    EXPECT_EQ(run.result.pagesWritten, 2);
+    EXPECT_TRUE(run.result.indexWritten);
+    std::vector<std::string> pages;
+    for (const auto& e : fs::directory_iterator(tree.At("out"))) {
+        if (e.path().filename().string().starts_with("xxx")) {
+            pages.push_back(e.path().filename().string());
+        }
+    }
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_LE(pages[0].size(), 255u);
+    EXPECT_TRUE(pages[0].ends_with(".htm"));
+    EXPECT_EQ(BrokenLinks(tree.At("out")), std::vector<std::string>{});
+    EXPECT_EQ(MalformedPages(tree.At("out")), std::vector<std::string>{});
+}
+
 TEST(SiteGenerator, ShowsEverySourceAndNameInUtf8) {
     TempFolder tree;
     const std::vector<std::string> entries = {
