@@ -288,6 +288,32 @@ void PlainTextInto(std::string& out, std::string_view html, std::size_t limit) {
     }
 }
 
+std::string_view FirstSentence(std::string_view plain) {
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        const char c = plain[i];
+        if ((c == '.' || c == '!' || c == '?') && (i + 1 == plain.size() || plain[i + 1] == ' ')) {
+            // An abbreviation or an initial ends no sentence: "e.g.", "i.e.", "J. Smith".
+            std::size_t word = i;
+            while (word > 0 && plain[word - 1] != ' ') {
+                --word;
+            }
+            const std::string_view before = plain.substr(word, i - word);
+            if (c == '.' && i + 1 < plain.size() &&
+                (before.size() == 1 || EqualsIgnoringCase(before, "e.g") ||
+                 EqualsIgnoringCase(before, "i.e") || EqualsIgnoringCase(before, "etc") ||
+                 EqualsIgnoringCase(before, "vs"))) {
+                continue;
+            }
+            return plain.substr(0, i + 1);
+        }
+        // U+3002, the ideographic full stop.
+        if (c == '\xE3' && plain.substr(i, 3) == "\xE3\x80\x82") {
+            return plain.substr(0, i + 3);
+        }
+    }
+    return plain;
+}
+
 std::string AnchorIds::Next(std::string_view name) {
     std::string id;
     id.reserve(name.size());

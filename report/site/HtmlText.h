@@ -36,6 +36,11 @@ std::string PlainText(std::string_view html, std::size_t limit);
 // The same, in `out`, whose room is used again.
 void PlainTextInto(std::string& out, std::string_view html, std::size_t limit);
 
+// The first sentence of a plain text: up to the first ".", "!" or "?" that a blank or the
+// end follows (not that of "e.g." or of a single letter), or an ideographic full stop; the
+// whole text when it has no such end.
+std::string_view FirstSentence(std::string_view plain);
+
 // The anchors of one page. A procedure's id is its name, with any character that an id in a
 // URL would need escaped or that could clash with the page's own ids (which all hold "-")
 // made "_"; a second procedure of the same name, letter case aside as Visual Basic reads

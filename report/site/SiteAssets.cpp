@@ -86,8 +86,25 @@ th { background: var(--panel); }
 .qm-fields dt { font-weight: 600; }
 .qm-fields dd { margin: 0; }
 .qm-count { text-align: right; white-space: nowrap; }
+.qm-files .qm-name { white-space: nowrap; overflow-wrap: normal; }
+.qm-undescribed .qm-desc { display: none; }
+.qm-folder th { padding-top: 1rem; font-weight: 600; background: none; border-width: 0 0 1px; overflow-wrap: normal; }
+.qm-toc h3 { margin-top: 0.75rem; }
+.qm-members td { border-width: 0 0 1px; }
+.qm-members .qm-scope { width: 5.5rem; color: var(--muted); font-size: 0.875em; }
+.qm-members .qm-member { white-space: nowrap; }
+.qm-accessors { color: var(--muted); font-size: 0.875em; }
+.qm-source { margin: 0.25rem 0; color: var(--muted); font-size: 0.875em; }
 
+@media print {
+  :root { color-scheme: light; --bg: #ffffff; --fg: #000000; --muted: #444444; --line: #bbbbbb; --panel: #ffffff; --link: #000000; }
+  .qm-bar, .qm-results { display: none; }
+  .qm-proc { break-inside: avoid-page; }
+  a { text-decoration: none; }
+}
 @media (max-width: 40rem) {
+  .qm-files .qm-name, .qm-members .qm-member { white-space: normal; overflow-wrap: anywhere; }
+  .qm-members .qm-scope { width: auto; }
   .qm-fields { grid-template-columns: minmax(0, 1fr); }
   .qm-fields dd { margin-bottom: 0.5rem; }
   .qm-files thead { display: none; }

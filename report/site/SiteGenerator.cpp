@@ -151,6 +151,7 @@ Built EntryBuilder::Build(std::size_t i, OpenedFile& source,
         texts.path = DecodeName(LinkText(entry, linkRoot_), options_.sourceEncoding, encoding);
         texts.header = frame_.header;
         texts.footer = frame_.footer;
+        texts.labels = options_.labels;
         SitePageBuilder builder(texts, fileMethod, sourceSize);
         scanner.GetFunctions(builder);
         SitePage page = builder.Finish();
@@ -469,7 +470,7 @@ GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string
     if (threads > 1) {
         pipeline.emplace(entries, builder, threads);
     }
-    SiteIndex index(frame.header, frame.footer, options.searchPartBytes);
+    SiteIndex index(frame.header, frame.footer, options.searchPartBytes, options.labels);
     PageNamer namer;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (hooks.stop && hooks.stop()) {

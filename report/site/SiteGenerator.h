@@ -17,6 +17,8 @@ struct SiteOptions {
     std::string sourceEncoding;
     // The size at which a part of the search data is full and written (see SiteIndex).
     std::size_t searchPartBytes = SiteIndex::kPartBytes;
+    // The project's title, the documents' language and the link to a source line.
+    SiteLabels labels;
 };
 
 // Generate's other output: the same entries, page names, checks and messages, written as a

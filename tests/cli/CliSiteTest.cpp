@@ -54,6 +54,30 @@ TEST(CliSite, TellsTheFileBesideTheIndexThatWasNotWritten) {
     EXPECT_TRUE(fs::is_regular_file(tree.At("out/index.htm")));
 }
 
+TEST(CliSite, NamesTheProjectItsLanguageAndTheSourceLines) {
+    CliProcess::ConfigHome();
+    TempFolder tree;
+    tree.Write("src/Codigo/cExport.cls",
+               "Option Explicit\r\n'@desc Exports.\r\nPublic Sub Save()\r\nEnd Sub\r\n");
+    fs::create_directories(tree.At("out"));
+    const auto run =
+        CliProcess::Run({"project", "--site", "--title", "Ledger & Co", "--lang", "pt-BR",
+                         "--source-url", "https://example.org/repo/blob/main/{path}#L{line}",
+                         "--root", tree.At("src"), "--output", tree.At("out"), tree.At("src")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string page = TempFolder::Read(tree.At("out/cExport.cls.htm"));
+    EXPECT_NE(page.find("<html lang=\"pt-BR\">"), std::string::npos);
+    EXPECT_NE(page.find("<title>cExport.cls \xe2\x80\x94 Ledger &amp; Co</title>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<p class=\"qm-source\"><a href=\"https://example.org/repo/blob/main/"
+                        "Codigo/cExport.cls#L3\">line 3 of /Codigo/cExport.cls</a></p>"),
+              std::string::npos);
+    const std::string index = TempFolder::Read(tree.At("out/index.htm"));
+    EXPECT_NE(index.find("<title>File List \xe2\x80\x94 Ledger &amp; Co</title>"),
+              std::string::npos);
+    EXPECT_NE(index.find("<h1>Ledger &amp; Co</h1>"), std::string::npos);
+}
+
 TEST(CliSite, NamedEncodingReadsWithoutAWarning) {
     CliProcess::ConfigHome();
     TempFolder tree;

@@ -94,7 +94,7 @@ async function main() {
                 fault(`${url}: ${leak}`);
             }
             if (url === index) {
-                const rows = await page.$$eval('.qm-files tbody tr', (es) =>
+                const rows = await page.$$eval('.qm-files tbody tr:not(.qm-folder)', (es) =>
                     es.filter((e) => e.offsetParent !== null).length);
                 if (rows !== pages.length - 1) {
                     fault(`the index shows ${rows} rows for ${pages.length - 1} pages`);

@@ -158,7 +158,7 @@ TEST(SiteGenerator, WritesCompleteDocumentsWithTheFieldsThatHoldText) {
               (std::vector<RecordingPrompts::Shown>{{"Done!", MessageIcon::Information}}));
 
     const std::string page = TempFolder::Read(tree.At("out/modA.bas.htm"));
-    EXPECT_EQ(page.rfind("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                          "<meta name=\"viewport\" content=\"width=device-width, "
                          "initial-scale=1\">\n<title>modA.bas</title>\n"
                          "<link rel=\"stylesheet\" href=\"quillmark.css\">\n",
@@ -180,15 +180,23 @@ TEST(SiteGenerator, WritesCompleteDocumentsWithTheFieldsThatHoldText) {
               "<p class=\"qm-path\">/modA.bas</p>\n"
               "<div class=\"qm-text\">The <b>A</b> module &amp; friends.</div>\n"
               "<dl class=\"qm-fields\">\n<dt>Author</dt><dd>Ann</dd>\n</dl>\n</section>");
+    // The members by kind, each with its scope and the first sentence of its description.
     EXPECT_EQ(Between(page, "<nav", "</nav>"),
-              "<nav class=\"qm-toc\" aria-label=\"Procedures\">\n<h2>Procedures</h2>\n<ul>\n"
-              "<li><a href=\"#Add\">Add</a></li>\n<li><a href=\"#Add-2\">Add</a></li>\n"
-              "<li><a href=\"#Sort\">Sort</a></li>\n</ul>\n</nav>");
+              "<nav class=\"qm-toc\" aria-label=\"Members\">\n<h2>Members</h2>\n"
+              "<h3>Functions and Subs</h3>\n<table class=\"qm-members\"><tbody>\n"
+              "<tr><td class=\"qm-scope\">Public</td><td class=\"qm-member\"><a href=\"#Add\">Add"
+              "</a></td><td class=\"qm-summary\">Adds numbers.</td></tr>\n"
+              "<tr><td class=\"qm-scope\">Private</td><td class=\"qm-member\"><a href=\"#Add-2\">"
+              "Add</a></td><td class=\"qm-summary\"></td></tr>\n"
+              "<tr><td class=\"qm-scope\">Public</td><td class=\"qm-member\"><a href=\"#Sort\">"
+              "Sort</a></td><td class=\"qm-summary\">Sorts the lines quickly.</td></tr>\n"
+              "</tbody></table>\n</nav>");
     // The continued declaration on one line.
     EXPECT_EQ(Between(page, "<section class=\"qm-proc\" id=\"Add\">", "</section>"),
               "<section class=\"qm-proc\" id=\"Add\">\n<h2>Add</h2>\n"
               "<pre class=\"qm-decl\"><code>Public Function Add(a As Long, b As Long) As Long"
-              "</code></pre>\n<div class=\"qm-text\">Adds numbers.</div>\n"
+              "</code></pre>\n<p class=\"qm-source\">line 10 of /modA.bas</p>\n"
+              "<div class=\"qm-text\">Adds numbers.</div>\n"
               "<h3>Parameters</h3>\n<table class=\"qm-params\"><thead><tr><th>Parameter</th>"
               "<th>Description</th></tr></thead><tbody>\n"
               "<tr><td><code>a</code></td><td>First <i>number</i></td></tr>\n</tbody></table>\n"
@@ -198,11 +206,13 @@ TEST(SiteGenerator, WritesCompleteDocumentsWithTheFieldsThatHoldText) {
     EXPECT_EQ(Between(page, "<section class=\"qm-proc\" id=\"Add-2\">", "</section>"),
               "<section class=\"qm-proc\" id=\"Add-2\">\n<h2>Add</h2>\n"
               "<pre class=\"qm-decl\"><code>Private Function Add(s As String = "
-              "&quot;&lt;x&gt;&quot;) As String</code></pre>\n</section>");
+              "&quot;&lt;x&gt;&quot;) As String</code></pre>\n"
+              "<p class=\"qm-source\">line 14 of /modA.bas</p>\n</section>");
     // An example of nothing but a comment line's apostrophe shows nothing: it is left out.
     EXPECT_EQ(Between(page, "<section class=\"qm-proc\" id=\"Sort\">", "</section>"),
               "<section class=\"qm-proc\" id=\"Sort\">\n<h2>Sort</h2>\n"
               "<pre class=\"qm-decl\"><code>Public Sub Sort()</code></pre>\n"
+              "<p class=\"qm-source\">line 22 of /modA.bas</p>\n"
               "<div class=\"qm-text\">Sorts the lines quickly.</div>\n"
               "<dl class=\"qm-fields\">\n<dt>Since</dt><dd>2.1</dd>\n"
               "<dt>Usage</dt><dd>Before printing.</dd>\n</dl>\n"
@@ -230,18 +240,27 @@ TEST(SiteGenerator, IndexesTheFilesInListOrderUnderTheDefaultRunsPageNames) {
     ASSERT_TRUE(run.result.indexWritten);
 
     const std::string index = TempFolder::Read(tree.At("out/index.htm"));
-    EXPECT_EQ(
-        Between(index, "<tbody>", "</tbody>"),
-        "<tbody>\n"
-        "<tr><td><a href=\"modA.bas.htm\">/z/modA.bas</a></td><td>The <b>A</b> module &amp; "
-        "friends.</td><td class=\"qm-count\">3</td></tr>\n"
-        "<tr><td><a href=\"R&amp;D.bas.htm\">/R&amp;D.bas</a></td><td>Research <em>only</em>."
-        "</td><td class=\"qm-count\">0</td></tr>\n"
-        "<tr><td><a href=\"modA.bas.2.htm\">/a/modA.bas</a></td><td>The <b>A</b> module &amp; "
-        "friends.</td><td class=\"qm-count\">3</td></tr>\n"
-        "<tr><td><a href=\"modA.bas.htm\">/z/modA.bas</a></td><td>The <b>A</b> module &amp; "
-        "friends.</td><td class=\"qm-count\">3</td></tr>\n"
-        "</tbody>");
+    // Each run of files of one folder under its name, each row with the first sentence of its
+    // description as plain text.
+    EXPECT_EQ(Between(index, "<tbody>", "</tbody>"),
+              "<tbody>\n"
+              "<tr class=\"qm-folder\"><th colspan=\"3\">z/</th></tr>\n"
+              "<tr><td class=\"qm-name\"><a href=\"modA.bas.htm\">modA.bas</a></td>"
+              "<td class=\"qm-desc\">The A module &amp; friends.</td><td class=\"qm-count\">3</td>"
+              "</tr>\n"
+              "<tr class=\"qm-folder\"><th colspan=\"3\">/</th></tr>\n"
+              "<tr><td class=\"qm-name\"><a href=\"R&amp;D.bas.htm\">R&amp;D.bas</a></td>"
+              "<td class=\"qm-desc\">Research only.</td><td class=\"qm-count\">0</td></tr>\n"
+              "<tr class=\"qm-folder\"><th colspan=\"3\">a/</th></tr>\n"
+              "<tr><td class=\"qm-name\"><a href=\"modA.bas.2.htm\">modA.bas</a></td>"
+              "<td class=\"qm-desc\">The A module &amp; friends.</td><td class=\"qm-count\">3</td>"
+              "</tr>\n"
+              "<tr class=\"qm-folder\"><th colspan=\"3\">z/</th></tr>\n"
+              "<tr><td class=\"qm-name\"><a href=\"modA.bas.htm\">modA.bas</a></td>"
+              "<td class=\"qm-desc\">The A module &amp; friends.</td><td class=\"qm-count\">3</td>"
+              "</tr>\n"
+              "</tbody>");
+    EXPECT_NE(index.find("<table class=\"qm-files\">"), std::string::npos);
     EXPECT_NE(index.find("<title>File List</title>"), std::string::npos);
     EXPECT_NE(TempFolder::Read(tree.At("out/R&D.bas.htm")).find("<title>R&amp;D.bas</title>"),
               std::string::npos);
@@ -340,8 +359,8 @@ TEST(SiteGenerator, KeepsWhatCommentTextsHoldInsideTheirFields) {
 
         const std::string index = TempFolder::Read(out + "/index.htm");
         std::size_t rows = 0;
-        for (auto at = index.find("<tr><td><a href="); at != std::string::npos;
-             at = index.find("<tr><td><a href=", at + 1)) {
+        for (auto at = index.find("<tr><td class=\"qm-name\"><a href="); at != std::string::npos;
+             at = index.find("<tr><td class=\"qm-name\"><a href=", at + 1)) {
             ++rows;
         }
         EXPECT_EQ(rows, entries.size());
@@ -422,9 +441,9 @@ TEST(SiteGenerator, ShowsEverySourceAndNameInUtf8) {
     EXPECT_NE(gbkPage.find("<title>" + kUtf8Name + ".asp</title>"), std::string::npos);
     EXPECT_NE(gbkPage.find("<div class=\"qm-text\">" + kGbkTextUtf8 + "</div>"), std::string::npos);
     const std::string index = TempFolder::Read(tree.At("out/index.htm"));
-    EXPECT_NE(index.find("<a href=\"%B7%A2%C6%B1.asp.htm\">/" + kUtf8Name + ".asp</a>"),
+    EXPECT_NE(index.find("<a href=\"%B7%A2%C6%B1.asp.htm\">" + kUtf8Name + ".asp</a>"),
               std::string::npos);
-    EXPECT_NE(index.find("<a href=\"" + RelativeHref(kUtf8Name + ".asp.htm") + "\">/" + kUtf8Name +
+    EXPECT_NE(index.find("<a href=\"" + RelativeHref(kUtf8Name + ".asp.htm") + "\">" + kUtf8Name +
                          ".asp</a>"),
               std::string::npos);
     EXPECT_EQ(BrokenLinks(tree.At("out")), std::vector<std::string>{});
@@ -451,7 +470,9 @@ TEST(SiteGenerator, ReadsTheNamedEncodingInsteadOfDetectingOne) {
         "src/m.bas",
         "Option Explicit\r\n'@desc \x90\xbf\x8b\x81\x8f\x91 C:\\x\r\nOption Explicit\r\n");
     fs::create_directories(tree.At("out"));
-    SiteRun run = Generate({entry}, tree.At("src"), tree.At("out"), 1, {"CP932"});
+    SiteOptions options;
+    options.sourceEncoding = "CP932";
+    SiteRun run = Generate({entry}, tree.At("src"), tree.At("out"), 1, options);
     ASSERT_EQ(run.result.pagesWritten, 1);
     EXPECT_NE(TempFolder::Read(tree.At("out/m.bas.htm"))
                   .find("<div class=\"qm-text\">\xe8\xab\x8b\xe6\xb1\x82\xe6\x9b\xb8 C:\\x</div>"),
@@ -508,7 +529,14 @@ TEST(SiteGenerator, ReadsInTheExtendedReadingWithItsSeeAlso) {
                                          "'@see Smaller\r\n"
                                          "'@see Other\r\n"
                                          "Public Property Let Name(v As String)\r\n"
-                                         "End Property\r\n");
+                                         "End Property\r\n"
+                                         "\r\n"
+                                         "'@desc Raised when the name changes.\r\n"
+                                         "Public Event Changed(ByVal n As String)\r\n"
+                                         "\r\n"
+                                         "'@desc Milliseconds since start. As a Long.\r\n"
+                                         "Private Declare PtrSafe Function GetTickCount Lib "
+                                         "\"kernel32\" () As Long\r\n");
     fs::create_directories(tree.At("extended"));
     fs::create_directories(tree.At("default"));
     Generate({entry}, tree.At("src"), tree.At("extended"), 1, {}, Reading::kExtended);
@@ -519,6 +547,7 @@ TEST(SiteGenerator, ReadsInTheExtendedReadingWithItsSeeAlso) {
     EXPECT_EQ(Between(page, "<section class=\"qm-proc\" id=\"Larger\">", "</section>"),
               "<section class=\"qm-proc\" id=\"Larger\">\n<h2>Larger</h2>\n"
               "<pre class=\"qm-decl\"><code>Public Static Function Larger(a, b)</code></pre>\n"
+              "<p class=\"qm-source\">line 10 of /modDemo.bas</p>\n"
               "<div class=\"qm-text\">Returns the larger of two values.<br>\r\nEqual values "
               "give a.</div>\n"
               "<h3>Parameters</h3>\n<table class=\"qm-params\"><thead><tr><th>Parameter</th>"
@@ -528,10 +557,36 @@ TEST(SiteGenerator, ReadsInTheExtendedReadingWithItsSeeAlso) {
               "<dt>See Also</dt><dd>Smaller</dd>\n</dl>\n</section>");
     EXPECT_NE(page.find("<section class=\"qm-proc\" id=\"Name\">\n<h2>Name</h2>\n"
                         "<pre class=\"qm-decl\"><code>Public Property Get Name() As String"
-                        "</code></pre>\n<div class=\"qm-text\">Names the customer.</div>\n"),
+                        "</code></pre>\n<p class=\"qm-source\">line 14 of /modDemo.bas</p>\n"
+                        "<div class=\"qm-text\">Names the customer.</div>\n"),
               std::string::npos);
     EXPECT_NE(page.find("<dt>See Also</dt><dd>Smaller, Other</dd>"), std::string::npos);
-    EXPECT_NE(page.find("<li><a href=\"#Name-2\">Name</a></li>"), std::string::npos);
+    // The members by kind; the two parts of the property on one row.
+    const auto row = [](const char* scope, const std::string& member, const char* sentence) {
+        return std::string("<tr><td class=\"qm-scope\">") + scope +
+               "</td><td class=\"qm-member\">" + member + "</td><td class=\"qm-summary\">" +
+               sentence + "</td></tr>\n";
+    };
+    const std::string table = "<table class=\"qm-members\"><tbody>\n";
+    const std::string end = "</tbody></table>\n";
+    EXPECT_EQ(Between(page, "<nav", "</nav>"),
+              "<nav class=\"qm-toc\" aria-label=\"Members\">\n<h2>Members</h2>\n"
+              "<h3>Events</h3>\n" +
+                  table +
+                  row("Public", "<a href=\"#Changed\">Changed</a>",
+                      "Raised when the name changes.") +
+                  end + "<h3>Properties</h3>\n" + table +
+                  row("Public",
+                      "<a href=\"#Name\">Name</a> <span class=\"qm-accessors\"><a href=\"#Name\">"
+                      "Get</a> <a href=\"#Name-2\">Let</a></span>",
+                      "Names the customer.") +
+                  end + "<h3>Functions and Subs</h3>\n" + table +
+                  row("Public", "<a href=\"#Larger\">Larger</a>",
+                      "Returns the larger of two values.") +
+                  end + "<h3>API declarations</h3>\n" + table +
+                  row("Private", "<a href=\"#GetTickCount\">GetTickCount</a>",
+                      "Milliseconds since start.") +
+                  end + "</nav>");
     EXPECT_EQ(BrokenLinks(tree.At("extended")), std::vector<std::string>{});
 
     // Read by default, the same source declares nothing the pages show, and has no See Also.
