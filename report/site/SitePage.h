@@ -38,8 +38,9 @@ struct SitePage {
     std::string search;
 };
 
-// The longest description, in bytes, that the search shows of a file or a procedure.
-inline constexpr std::size_t kSearchTextLimit = 120;
+// The most of a description, in bytes of plain text, that the search looks in for a file or a
+// procedure (it shows the start of it): all of nearly every description.
+inline constexpr std::size_t kSearchTextLimit = 2000;
 // The most of a description, in bytes, read for its first sentence.
 inline constexpr std::size_t kSentenceLimit = 400;
 
