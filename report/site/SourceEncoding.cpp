@@ -332,7 +332,9 @@ DecodedText DecodeToUtf8(std::string_view bytes, const std::string& named) {
             return d;
         }
     }
-    d.encoding = Detect(bytes);
+    // Text has no NUL outside UTF-16 and UTF-32: bytes with one (a database named .asp, say)
+    // are told as undecided rather than as whatever their lines beyond ASCII look like.
+    d.encoding = bytes.find('\0') == std::string_view::npos ? Detect(bytes) : std::string();
     if (auto text = ReadAll(bytes, d.encoding)) {
         d.text = std::move(*text);
         return d;

@@ -140,6 +140,10 @@ TEST(SourceEncoding, UndecidableBytesAreReadAsWindows1252AndSaidSo) {
     EXPECT_FALSE(d.decided);
     EXPECT_EQ(d.encoding, "WINDOWS-1252");
     EXPECT_EQ(d.text, "'@desc x\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d y\r\n");
+    // Bytes with a NUL that are no UTF-16 or UTF-32 are no text, whatever else they hold.
+    const DecodedText binary =
+        DecodeToUtf8(std::string("\0\x01\0\0Standard Jet DB caf\xe9", 24), "");
+    EXPECT_FALSE(binary.decided);
 }
 
 TEST(SourceEncoding, ANamedEncodingWinsOverTheDetectorAndMarksWhatItCannotRead) {
