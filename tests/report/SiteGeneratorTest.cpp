@@ -569,24 +569,23 @@ TEST(SiteGenerator, ReadsInTheExtendedReadingWithItsSeeAlso) {
     };
     const std::string table = "<table class=\"qm-members\"><tbody>\n";
     const std::string end = "</tbody></table>\n";
-    EXPECT_EQ(Between(page, "<nav", "</nav>"),
-              "<nav class=\"qm-toc\" aria-label=\"Members\">\n<h2>Members</h2>\n"
-              "<h3>Events</h3>\n" +
-                  table +
-                  row("Public", "<a href=\"#Changed\">Changed</a>",
-                      "Raised when the name changes.") +
-                  end + "<h3>Properties</h3>\n" + table +
-                  row("Public",
-                      "<a href=\"#Name\">Name</a> <span class=\"qm-accessors\"><a href=\"#Name\">"
-                      "Get</a> <a href=\"#Name-2\">Let</a></span>",
-                      "Names the customer.") +
-                  end + "<h3>Functions and Subs</h3>\n" + table +
-                  row("Public", "<a href=\"#Larger\">Larger</a>",
-                      "Returns the larger of two values.") +
-                  end + "<h3>API declarations</h3>\n" + table +
-                  row("Private", "<a href=\"#GetTickCount\">GetTickCount</a>",
-                      "Milliseconds since start.") +
-                  end + "</nav>");
+    EXPECT_EQ(
+        Between(page, "<nav", "</nav>"),
+        "<nav class=\"qm-toc\" aria-label=\"Members\">\n<h2>Members</h2>\n"
+        "<h3>Events</h3>\n" +
+            table +
+            row("Public", "<a href=\"#Changed\">Changed</a>", "Raised when the name changes.") +
+            end + "<h3>Properties</h3>\n" + table +
+            row("Public",
+                "<a href=\"#Name\">Name</a> <span class=\"qm-accessors\"><a href=\"#Name\">"
+                "Get</a> <a href=\"#Name-2\">Let</a></span>",
+                "Names the customer.") +
+            end + "<h3>Functions and Subs</h3>\n" + table +
+            row("Public", "<a href=\"#Larger\">Larger</a>", "Returns the larger of two values.") +
+            end + "<h3>API declarations</h3>\n" + table +
+            row("Private", "<a href=\"#GetTickCount\">GetTickCount</a>",
+                "Milliseconds since start.") +
+            end + "</nav>");
     EXPECT_EQ(BrokenLinks(tree.At("extended")), std::vector<std::string>{});
 
     // Read by default, the same source declares nothing the pages show, and has no See Also.
