@@ -4,6 +4,7 @@
 #include <uchardet/uchardet.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -15,19 +16,6 @@
 namespace qm::site {
 
 namespace {
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // Whether the encoding is Windows-1252 or the ISO 8859-1 it extends, which detectors name for
 // Western text and which browsers read as Windows-1252 too.
@@ -297,20 +285,45 @@ bool IsUtf8(std::string_view bytes) {
 }
 
 std::string Windows1252ToUtf8(std::string_view bytes) {
-    static constexpr std::uint16_t kHigh[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 2);
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out += c;
-        } else {
-            AppendUtf8(out, b < 0xA0 ? kHigh[b - 0x80] : b);
+    // The UTF-8 of each byte from 0x80 on, its length first.
+    static constexpr auto kHigh = [] {
+        constexpr std::uint16_t kC1[32] = {
+            0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+            0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+            0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+        std::array<std::array<char, 4>, 128> t{};
+        for (std::uint32_t b = 0x80; b < 0x100; ++b) {
+            const std::uint32_t cp = b < 0xA0 ? kC1[b - 0x80] : b;
+            auto& e = t[b - 0x80];
+            if (cp < 0x800) {
+                e = {2, static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F)),
+                     0};
+            } else {
+                e = {3, static_cast<char>(0xE0 | (cp >> 12)),
+                     static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                     static_cast<char>(0x80 | (cp & 0x3F))};
+            }
         }
+        return t;
+    }();
+    // Written in place, ASCII in runs: code is mostly ASCII, with a letter beyond it here and
+    // there in its comments.
+    std::string out(bytes.size() * 3, '\0');
+    char* to = out.data();
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::size_t high = NextHighByte(bytes, i);
+        std::memcpy(to, bytes.data() + i, high - i);
+        to += high - i;
+        if (high == bytes.size()) {
+            break;
+        }
+        const auto& e = kHigh[static_cast<unsigned char>(bytes[high]) - 0x80];
+        std::memcpy(to, e.data() + 1, 3);
+        to += e[0];
+        i = high + 1;
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 
