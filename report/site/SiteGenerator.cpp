@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <semaphore>
@@ -64,6 +65,8 @@ struct Built {
     bool createdNew = false;   // that file did not exist before
     std::string page;          // the page, when it is still to be written
     SiteIndexEntry entry;      // its row of the index and its search data, but for the href
+    std::string encoding;      // its source was read in, as told (or "UTF-8")
+    bool undecided = false;    // its source's encoding could not be told
 };
 
 // The fixed inputs of one run and the building of one entry, on any thread.
@@ -79,8 +82,10 @@ class EntryBuilder {
           reading_(reading),
           options_(options) {}
 
-    // The entry's source is read from `source` when that is open.
-    Built Build(std::size_t i, OpenedFile& source, std::counting_semaphore<>* writers) const;
+    // The entry's source is read from `source` when that is open; one whose encoding cannot
+    // be told is read in `fallback` when given and that reads all of it.
+    Built Build(std::size_t i, OpenedFile& source, std::counting_semaphore<>* writers,
+                const std::string& fallback = {}) const;
 
   private:
     // The bytes of the entry's source, read as a page reads them, and its file.
@@ -115,8 +120,8 @@ SourceText EntryBuilder::Read(const std::string& entry, OpenedFile& opened, Prom
     return text;
 }
 
-Built EntryBuilder::Build(std::size_t i, OpenedFile& source,
-                          std::counting_semaphore<>* writers) const {
+Built EntryBuilder::Build(std::size_t i, OpenedFile& source, std::counting_semaphore<>* writers,
+                          const std::string& fallback) const {
     Built b;
     const std::string& entry = entries_[i];
     BufferedPrompts prompts(b.messages);
@@ -127,7 +132,17 @@ Built EntryBuilder::Build(std::size_t i, OpenedFile& source,
         std::string encoding = "UTF-8";
         if (!IsUtf8(text.View()) || LooksWide(text.View())) {
             DecodedText decoded = DecodeToUtf8(text.View(), options_.sourceEncoding);
-            if (!decoded.decided) {
+            b.undecided = !decoded.decided;
+            std::optional<std::string> majority;
+            if (b.undecided && !fallback.empty()) {
+                majority = DecodeWhole(text.View(), fallback);
+            }
+            if (majority) {
+                decoded.text = std::move(*majority);
+                decoded.encoding = fallback;
+                prompts.ShowMessage(MajorityEncodingMessage(entry, fallback),
+                                    MessageIcon::Information);
+            } else if (!decoded.decided) {
                 prompts.ShowMessage(UndecidedEncodingMessage(entry), MessageIcon::Information);
             } else if (decoded.replaced > 0) {
                 prompts.ShowMessage(entry + ": " + std::to_string(decoded.replaced) +
@@ -139,6 +154,7 @@ Built EntryBuilder::Build(std::size_t i, OpenedFile& source,
             text = SourceText(std::move(decoded.text));
         }
 
+        b.encoding = encoding;
         Quillmark scanner(prompts, reading_);
         scanner.ReadTextIntoCollection(std::move(text));
         Methods fileMethods;
@@ -369,6 +385,11 @@ bool WriteFile(const std::string& path, const std::string& text, Prompts& prompt
 
 }  // namespace
 
+std::string MajorityEncodingMessage(const std::string& entry, const std::string& encoding) {
+    return "warning: " + entry + ": the encoding of this file could not be told; it is shown as " +
+           encoding + ", that of most sources before it (--source-encoding names the right one)";
+}
+
 std::string UndecidedEncodingMessage(const std::string& entry) {
     return "warning: " + entry +
            ": the encoding of this file could not be told; it is shown as Windows-1252 "
@@ -472,6 +493,7 @@ GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string
     }
     SiteIndex index(frame.header, frame.footer, options.searchPartBytes, options.labels);
     PageNamer namer;
+    std::map<std::string, std::size_t> tally;  // the encodings told so far, but UTF-8
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (hooks.stop && hooks.stop()) {
             result.interrupted = true;
@@ -482,6 +504,20 @@ GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string
             source.emplace(entries[i]);
         }
         Built b = pipeline ? pipeline->Take(i) : builder.Build(i, *source, nullptr);
+        if (b.undecided && !tally.empty()) {
+            // Read again in the encoding of most sources before it, in list order, so that
+            // the pages are the same however many threads built them.
+            const auto most =
+                std::max_element(tally.begin(), tally.end(),
+                                 [](const auto& a, const auto& c) { return a.second < c.second; });
+            if (!IsWindows1252Name(most->first)) {
+                OpenedFile again(entries[i]);
+                b = builder.Build(i, again, nullptr, most->first);
+            }
+        }
+        if (!b.error && !b.undecided && b.encoding != "UTF-8") {
+            ++tally[b.encoding];
+        }
         TakeTurn(entries[i], outputPath, namer, b, index, result, prompts, hooks);
         WriteFullPart(outputPath, index, prompts, hooks);
         if (hooks.progress) {

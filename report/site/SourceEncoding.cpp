@@ -376,6 +376,14 @@ std::string DecodeName(std::string_view name, const std::string& named, const st
     return Windows1252ToUtf8(name);
 }
 
+std::optional<std::string> DecodeWhole(std::string_view bytes, const std::string& encoding) {
+    return ReadAll(bytes, encoding);
+}
+
+bool IsWindows1252Name(const std::string& encoding) {
+    return IsWindows1252(encoding);
+}
+
 bool LooksWide(std::string_view bytes) {
     return WideEncodingOf(bytes).has_value();
 }

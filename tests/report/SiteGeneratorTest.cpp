@@ -462,6 +462,36 @@ TEST(SiteGenerator, ShowsEverySourceAndNameInUtf8) {
                   {"Done!", MessageIcon::Information}}));
 }
 
+TEST(SiteGenerator, ReadsAnUndecidableSourceInTheEncodingOfMostBeforeIt) {
+    TempFolder tree;
+    // EUC-KR: "송장의 총액을 계산합니다." (works out the invoice's total), twice, and bytes that
+    // tell no encoding but read in it.
+    const std::string korean =
+        "<%\r\n'@desc \xbc\xdb\xc0\xe5\xc0\xc7 \xc3\xd1\xbe\xd7\xc0\xbb \xb0\xe8\xbb\xea\xc7\xd5"
+        "\xb4\xcf\xb4\xd9.\r\nOption Explicit\r\n";
+    std::vector<std::string> entries = {
+        tree.Write("src/a.asp", korean), tree.Write("src/b.asp", korean),
+        tree.Write("src/odd.asp", "<%\r\n'@desc x\x81\x8d y\r\nOption Explicit\r\n")};
+    for (const unsigned threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
+        const std::string out = tree.At("out" + std::to_string(threads));
+        fs::create_directories(out);
+        const SiteRun run = Generate(entries, tree.At("src"), out, threads);
+        EXPECT_NE(TempFolder::Read(out + "/odd.asp.htm").find("x\xea\xb1\xa4 y"),
+                  std::string::npos);
+        EXPECT_EQ(
+            run.prompts.messages,
+            (std::vector<RecordingPrompts::Shown>{
+                {MajorityEncodingMessage(tree.At("src/odd.asp"), "UHC"), MessageIcon::Information},
+                {"Done!", MessageIcon::Information}}));
+    }
+    // First in the list, it has no sources before it: Windows-1252, as ever.
+    std::rotate(entries.begin(), entries.begin() + 2, entries.end());
+    fs::create_directories(tree.At("first"));
+    const SiteRun run = Generate(entries, tree.At("src"), tree.At("first"), 1);
+    EXPECT_EQ(run.prompts.messages.front().text, UndecidedEncodingMessage(tree.At("src/odd.asp")));
+}
+
 TEST(SiteGenerator, ReadsTheNamedEncodingInsteadOfDetectingOne) {
     TempFolder tree;
     // Shift-JIS of Windows: "請求書" (invoice), and a backslash that standard Shift-JIS would
