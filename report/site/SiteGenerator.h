@@ -6,6 +6,7 @@
 
 #include "core/base/Prompts.h"
 #include "report/page/PageSettings.h"
+#include "report/project/InOrderPipeline.h"
 #include "report/project/ProjectGenerator.h"
 #include "report/site/SiteIndex.h"
 
@@ -30,6 +31,10 @@ struct SiteOptions {
 GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string& rootPath,
                             std::string& outputPath, PageSettings& settings, Prompts& prompts,
                             const GenerateHooks& hooks = {}, const SiteOptions& options = {});
+
+// How far a site run on `threads` workers builds its entries ahead: as far as the pages' run,
+// with an entry's reads, and its page, row and search data once built, counted in the bound.
+PipelineLimits AheadLimits(unsigned threads);
 
 // The message for a source whose encoding could not be told.
 std::string UndecidedEncodingMessage(const std::string& entry);
