@@ -46,6 +46,9 @@ constexpr int kFailed = 1;
 constexpr std::size_t kMaxDecimals = 6;
 // From this many procedures more that the extended reading documents, a run says so.
 constexpr long kManyMore = 100;
+// What checking a file takes beside its text, at most, for each byte of it: the line store,
+// the scan and a finding for every line (measured on sources of bare declarations, the most).
+constexpr std::size_t kCheckTakes = 16;
 
 std::function<void(const std::string&)>& BeforeFix() {
     static std::function<void(const std::string&)> call;
@@ -265,8 +268,15 @@ std::string Shown(const std::string& path, const std::string& workingFolder) {
 class FileChecker {
   public:
     FileChecker(const std::vector<std::string>& entries, Reading reading, bool fix,
-                const Selection& kinds, const CheckWriter& writer)
-        : entries_(entries), reading_(reading), fix_(fix), kinds_(kinds), writer_(writer) {
+                const Selection& kinds, const CheckWriter& writer, std::string_view format)
+        : entries_(entries),
+          reading_(reading),
+          fix_(fix),
+          kinds_(kinds),
+          writer_(writer),
+          perFinding_(format == "sarif"  ? 3
+                      : format == "json" ? 2
+                                         : 1) {
         std::error_code ec;
         const std::string cwd = std::filesystem::current_path(ec).string();
         shownBelow_ = ec ? std::string() : cwd;
@@ -278,6 +288,22 @@ class FileChecker {
             return nullptr;
         }
         auto one = std::make_unique<Checked>();
+        // What reading and checking the file takes is counted before it is read, and what its
+        // findings become in the form of the run before that text is made: so large files
+        // with many findings are not read, checked and written out on every processor at once,
+        // while small ones go side by side as before.
+        struct stat st {};
+        const std::size_t reads = ::stat(entries_[i].c_str(), &st) == 0 && st.st_size > 0
+                                      ? kCheckTakes * static_cast<std::size_t>(st.st_size)
+                                      : 0;
+        budget.Take(reads);
+        CheckOne(entries_[i], reading_, fix_, kinds_, *one);
+        one->file = CheckedFile{entries_[i], Shown(entries_[i], shownBelow_), std::move(one->error),
+                                std::move(one->result)};
+        const std::size_t most = MostText(one->file);
+        budget.Take(most);
+        // A buffer of a text written before, once this text may be made: taken earlier, a
+        // file waiting for its turn would leave the buffers given back meanwhile unused.
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!spare_.empty()) {
@@ -285,10 +311,8 @@ class FileChecker {
                 spare_.pop_back();
             }
         }
-        CheckOne(entries_[i], reading_, fix_, kinds_, *one);
-        one->file = CheckedFile{entries_[i], Shown(entries_[i], shownBelow_), std::move(one->error),
-                                std::move(one->result)};
         writer_.Format(one->file, one->piece);
+        budget.Give(most + reads);
         one->file.result.findings = {};
         budget.Hold(one->piece.capacity());
         return one;
@@ -305,11 +329,28 @@ class FileChecker {
     }
 
   private:
+    // Above what a file's findings take in the form of the run: each finding's own texts,
+    // written once in the text form, twice in JSON (escaped) and three times in SARIF (the
+    // message, its markdown and the fix), and the fixed form around them.
+    std::size_t MostText(const CheckedFile& file) const {
+        constexpr std::size_t kAround = 1024;
+        std::size_t most = kAround + file.shown.size();
+        for (const DocCheck::Finding& f : file.result.findings) {
+            std::size_t own = f.message.size() + file.shown.size() + 64;
+            if (f.fix) {
+                own += f.fix->line.size() + f.fix->inserted.size();
+            }
+            most += kAround + perFinding_ * 2 * own;
+        }
+        return most;
+    }
+
     const std::vector<std::string>& entries_;
     const Reading reading_;
     const bool fix_;
     const Selection& kinds_;
     const CheckWriter& writer_;
+    const std::size_t perFinding_;
     std::string shownBelow_;  // the working folder, that paths below are shown relative to
     std::mutex mutex_;
     std::vector<std::string> spare_;
@@ -319,9 +360,10 @@ class FileChecker {
 // there too; their messages and texts are written in the order of the list, each file as
 // soon as it and those before it are done, and then let go.
 void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool fix,
-                const Selection& kinds, CheckWriter& writer, CheckTotals& totals, Console& console,
-                bool& ok, long& filesFixed, long& linesFixed) {
-    FileChecker checker(entries, reading, fix, kinds, writer);
+                const Selection& kinds, CheckWriter& writer, std::string_view format,
+                CheckTotals& totals, Console& console, bool& ok, long& filesFixed,
+                long& linesFixed) {
+    FileChecker checker(entries, reading, fix, kinds, writer, format);
     InOrderPipeline files(
         entries.size(), CheckCommand::Limits(UsableProcessors(), entries.size()),
         [&checker](std::size_t i, EntryBudget& budget) { return checker.Check(i, budget); });
@@ -491,8 +533,8 @@ int CheckCommand::Run(const CommandLine& cl, std::FILE* out, Console& console) {
     long filesFixed = 0;
     long linesFixed = 0;
     writer->Begin();
-    CheckFiles(entries, reading, cl.fix, Selection(cl), *writer, totals, console, ok, filesFixed,
-               linesFixed);
+    CheckFiles(entries, reading, cl.fix, Selection(cl), *writer, cl.format, totals, console, ok,
+               filesFixed, linesFixed);
     writer->End(totals);
     if (!writer->Ok()) {
         console.Line(std::string("cannot write the findings to standard output: ") +

@@ -185,6 +185,37 @@ bool TakeSourceEncoding(Parser& p, const std::string& name) {
     return true;
 }
 
+// --lang: a language tag, letters, digits and "-" ("en", "pt-BR", "zh-Hant").
+bool TakeLang(Parser& p, const std::string& name) {
+    std::string value;
+    if (!p.Value(name, value)) {
+        return false;
+    }
+    const bool tag =
+        !value.empty() && value.size() <= 35 && std::all_of(value.begin(), value.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                   c == '-';
+        });
+    if (!tag) {
+        return p.Fail(name + " " + value + ": not a language tag (such as en, de or pt-BR)");
+    }
+    p.cl().lang = value;
+    return true;
+}
+
+// --source-url: a URL with {path}, {line} or both, to an http or https page.
+bool TakeSourceUrl(Parser& p, const std::string& name) {
+    std::string value;
+    if (!p.Value(name, value)) {
+        return false;
+    }
+    if (!(value.starts_with("https://") || value.starts_with("http://"))) {
+        return p.Fail(name + " " + value + ": not an http or https URL");
+    }
+    p.cl().sourceUrl = value;
+    return true;
+}
+
 // --format, --min-coverage, --select and --ignore, whose values the check itself knows.
 bool TakeCheckOption(Parser& p, const std::string& name) {
     std::string value;
@@ -244,6 +275,9 @@ constexpr Option kOptions[] = {
     {"--no-extended", nullptr, kPageCommands | Bit(Command::Check), TakeReading<false>},
     {"--site", nullptr, Bit(Command::Project), TakeFlag<&CommandLine::site>},
     {"--source-encoding", nullptr, Bit(Command::Project), TakeSourceEncoding},
+    {"--title", nullptr, Bit(Command::Project), TakeText<&CommandLine::title>},
+    {"--lang", nullptr, Bit(Command::Project), TakeLang},
+    {"--source-url", nullptr, Bit(Command::Project), TakeSourceUrl},
     {"--clean", nullptr, Bit(Command::Project), TakeFlag<&CommandLine::clean>},
     {"-q", "--quiet", kRunCommands | Bit(Command::Init), TakeFlag<&CommandLine::quiet>},
     {"--config", nullptr, kRunCommands, TakeFileName<&CommandLine::config>},
@@ -393,6 +427,14 @@ void CommandLine::Require() {
         } else if (sourceEncoding && !site) {
             fail("--source-encoding goes with --site");
         }
+        for (const auto& [option, given] :
+             {std::pair<const char*, bool>{"--title goes with --site", title.has_value()},
+              {"--lang goes with --site", lang.has_value()},
+              {"--source-url goes with --site", sourceUrl.has_value()}}) {
+            if (given && !site) {
+                fail(option);
+            }
+        }
     } else if (command == Command::Check && items.empty()) {
         fail("check needs at least one PATH");
     }
@@ -433,8 +475,9 @@ std::string CommandLine::Usage() {
     return "usage: quillmark-cli report FILE [-o PAGE] [--header-file F] [--footer-file F]\n"
            "                     [--extended | --no-extended]\n"
            "       quillmark-cli project --root DIR --output DIR [--filter vb|asp] PATH...\n"
-           "                     [--relative-links] [--site [--source-encoding NAME]] [--force]\n"
-           "                     [--clean]\n"
+           "                     [--relative-links] [--site [--source-encoding NAME]\n"
+           "                     [--title TEXT] [--lang TAG] [--source-url TEMPLATE]]\n"
+           "                     [--force] [--clean]\n"
            "                     [--header-file F] [--footer-file F]\n"
            "                     [--extended | --no-extended]\n"
            "       quillmark-cli check [--filter vb|asp]\n"
@@ -507,6 +550,12 @@ const char* const kHelpOptions =
     "  --source-encoding NAME project --site: read every source that is not UTF-8,\n"
     "                         and its file name, in NAME (as iconv names it, such as\n"
     "                         GBK, CP949, CP932, WINDOWS-1252) instead of detecting it\n"
+    "  --title TEXT           project --site: the project's name, after each page's\n"
+    "                         title (\"modMoney.bas - TEXT\") and atop the index\n"
+    "  --lang TAG             project --site: the language of the pages (default en)\n"
+    "  --source-url TEMPLATE  project --site: link each procedure's source line to\n"
+    "                         TEMPLATE, {path} and {line} filled in, as in\n"
+    "                         https://example.org/repo/blob/main/{path}#L{line}\n"
     "  --header-file F        the bytes of F as the page header, instead of the Header\n"
     "                         saved in the program's header and footer dialog\n"
     "  --footer-file F        the same for the footer\n"

@@ -47,6 +47,10 @@ bool Apply(const ProjectFile& file, const std::string& folder, CommandLine& cl) 
         path(file.output, cl.output);
         cl.site = cl.site || file.site.value_or(false);
         cl.relativeLinks = cl.relativeLinks || file.relativeLinks.value_or(false);
+        // The site's name: the pages of the default form have no place for one.
+        if (!cl.title && file.title && cl.site) {
+            cl.title = file.title;
+        }
         if (!cl.sourceEncoding && file.sourceEncoding) {
             if (!site::CanDecode(*file.sourceEncoding)) {
                 cl.error = where + "[project] source-encoding " + *file.sourceEncoding +

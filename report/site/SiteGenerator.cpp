@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -36,6 +38,8 @@ struct Built : InOrderPipeline::Result {
     AheadFile created;         // that file, when it did not exist before
     std::string page;          // the page, when it is still to be written
     SiteIndexEntry entry;      // its row of the index and its search data, but for the href
+    std::string encoding;      // its source was read in, as told (or "UTF-8")
+    bool undecided = false;    // its source's encoding could not be told
 };
 
 // The fixed inputs of one run and the building of one entry, on any thread.
@@ -52,8 +56,10 @@ class EntryBuilder {
           options_(options) {}
 
     // The entry's source is read from `source` when that is open. With a budget, the entry is
-    // built ahead of its turn, and its page may be written ahead.
-    std::unique_ptr<Built> Build(std::size_t i, OpenedFile& source, EntryBudget* budget) const;
+    // built ahead of its turn, and its page may be written ahead. A source whose encoding
+    // cannot be told is read in `fallback` when given and that reads all of it.
+    std::unique_ptr<Built> Build(std::size_t i, OpenedFile& source, EntryBudget* budget,
+                                 const std::string& fallback = {}) const;
     // Builds entry i on a worker of the pipeline.
     std::unique_ptr<InOrderPipeline::Result> Ahead(std::size_t i, EntryBudget& budget) const;
 
@@ -90,8 +96,8 @@ SourceText EntryBuilder::Read(const std::string& entry, OpenedFile& opened, Prom
     return text;
 }
 
-std::unique_ptr<Built> EntryBuilder::Build(std::size_t i, OpenedFile& source,
-                                           EntryBudget* budget) const {
+std::unique_ptr<Built> EntryBuilder::Build(std::size_t i, OpenedFile& source, EntryBudget* budget,
+                                           const std::string& fallback) const {
     auto built = std::make_unique<Built>();
     Built& b = *built;
     const std::string& entry = entries_[i];
@@ -101,9 +107,19 @@ std::unique_ptr<Built> EntryBuilder::Build(std::size_t i, OpenedFile& source,
         const std::string fileName = b.file->Name();
         const std::size_t sourceSize = text.size();
         std::string encoding = "UTF-8";
-        if (!IsUtf8(text.View())) {
+        if (!IsUtf8(text.View()) || LooksWide(text.View())) {
             DecodedText decoded = DecodeToUtf8(text.View(), options_.sourceEncoding);
-            if (!decoded.decided) {
+            b.undecided = !decoded.decided;
+            std::optional<std::string> majority;
+            if (b.undecided && !fallback.empty()) {
+                majority = DecodeWhole(text.View(), fallback);
+            }
+            if (majority) {
+                decoded.text = std::move(*majority);
+                decoded.encoding = fallback;
+                prompts.ShowMessage(MajorityEncodingMessage(entry, fallback),
+                                    MessageIcon::Information);
+            } else if (!decoded.decided) {
                 prompts.ShowMessage(UndecidedEncodingMessage(entry), MessageIcon::Information);
             } else if (decoded.replaced > 0) {
                 prompts.ShowMessage(entry + ": " + std::to_string(decoded.replaced) +
@@ -115,6 +131,7 @@ std::unique_ptr<Built> EntryBuilder::Build(std::size_t i, OpenedFile& source,
             text = SourceText(std::move(decoded.text));
         }
 
+        b.encoding = encoding;
         Quillmark scanner(prompts, reading_);
         scanner.ReadTextIntoCollection(std::move(text));
         Methods fileMethods;
@@ -127,6 +144,7 @@ std::unique_ptr<Built> EntryBuilder::Build(std::size_t i, OpenedFile& source,
         texts.path = DecodeName(LinkText(entry, linkRoot_), options_.sourceEncoding, encoding);
         texts.header = frame_.header;
         texts.footer = frame_.footer;
+        texts.labels = options_.labels;
         SitePageBuilder builder(texts, fileMethod, sourceSize);
         scanner.GetFunctions(builder);
         SitePage page = builder.Finish();
@@ -195,6 +213,11 @@ PipelineLimits AheadLimits(unsigned threads) {
     return PageProducer::Limits(threads);
 }
 
+std::string MajorityEncodingMessage(const std::string& entry, const std::string& encoding) {
+    return "warning: " + entry + ": the encoding of this file could not be told; it is shown as " +
+           encoding + ", that of most sources before it (--source-encoding names the right one)";
+}
+
 std::string UndecidedEncodingMessage(const std::string& entry) {
     return "warning: " + entry +
            ": the encoding of this file could not be told; it is shown as Windows-1252 "
@@ -202,6 +225,32 @@ std::string UndecidedEncodingMessage(const std::string& entry) {
 }
 
 namespace {
+
+// The page name, or, when it is longer than a file name may be (a source name of 252 bytes or
+// more), its start with a hash of the whole: the page is still written, and linked.
+std::string FittingPageName(std::string name) {
+    constexpr std::size_t kMost = 255;
+    if (name.size() <= kMost) {
+        return name;
+    }
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string tail = "-";
+    for (int shift = 28; shift >= 0; shift -= 4) {
+        tail += kHex[(hash >> shift) & 0xF];
+    }
+    tail += ".htm";
+    std::size_t keep = kMost - tail.size();
+    // Not within a character of a UTF-8 name.
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) {
+        --keep;
+    }
+    name.resize(keep);
+    return name + tail;
+}
 
 // What the entry's turn does with what was built: its messages, its page, its row.
 // Names are given out in turn, so an entry that vanished takes none, as in the default run.
@@ -218,7 +267,7 @@ void TakeTurn(const std::string& entry, const std::string& output, PageNamer& na
         }
         return;
     }
-    const std::string pageName = namer.Next(*b.file);
+    const std::string pageName = FittingPageName(namer.Next(*b.file));
     const std::string pagePath = OutputFile(output, pageName);
     // A page written ahead went to the only name its file can have, and is kept.
     const bool ahead = !b.written.empty();
@@ -227,29 +276,29 @@ void TakeTurn(const std::string& entry, const std::string& output, PageNamer& na
     }
     const bool written = ahead || WriteFile(pagePath, b.page, prompts, hooks);
     ++(written ? result.pagesWritten : result.pagesFailed);
-    index.Add(RelativeHref(pageName), b.entry);
+    index.Add(RelativeUrl(pageName), b.entry);
 }
 
-// Writes a full part of the search data, if there is one; false when one was not written.
-bool WriteFullPart(const std::string& output, SiteIndex& index, Prompts& prompts,
+// Writes a full part of the search data, if there is one; a failed write tells itself.
+void WriteFullPart(const std::string& output, SiteIndex& index, Prompts& prompts,
                    const GenerateHooks& hooks) {
-    const auto part = index.TakeFullPart();
-    return !part || WriteFile(OutputFile(output, part->first), part->second, prompts, hooks);
+    if (const auto part = index.TakeFullPart()) {
+        WriteFile(OutputFile(output, part->first), part->second, prompts, hooks);
+    }
 }
 
 // The files beside the pages, the index last, so that it leads only to files already
-// written; whether all were written completely.
-bool WriteSiteFiles(const std::string& output, SiteIndex& index, bool partsWritten,
-                    Prompts& prompts, const GenerateHooks& hooks) {
-    bool complete = partsWritten;
+// written; whether the index was written completely. A file beside it that was not is told
+// by its own message, under its own name.
+bool WriteSiteFiles(const std::string& output, SiteIndex& index, Prompts& prompts,
+                    const GenerateHooks& hooks) {
     for (const auto& [name, text] :
          {std::pair<std::string_view, std::string>{kStylesheetName, std::string(kStylesheet)},
           {kScriptName, std::string(kScript)},
           {kSearchDataName, index.TakeSearchData()}}) {
-        complete =
-            WriteFile(OutputFile(output, std::string(name)), text, prompts, hooks) && complete;
+        WriteFile(OutputFile(output, std::string(name)), text, prompts, hooks);
     }
-    return WriteFile(OutputFile(output, "index.htm"), index.Page(), prompts, hooks) && complete;
+    return WriteFile(OutputFile(output, "index.htm"), index.Page(), prompts, hooks);
 }
 
 // One site run over checked inputs: the pages in list order, each with its row and search
@@ -270,7 +319,7 @@ class SiteRun : public GenerateRun {
           // A root kept as "/" leaves each path whole, as in the default index.
           builder_(entries, policy_, rootPath == "/" ? "" : rootPath, frame_,
                    settings.ReadingMode(), options),
-          index_(frame_.header, frame_.footer, options.searchPartBytes) {
+          index_(frame_.header, frame_.footer, options.searchPartBytes, options.labels) {
         const unsigned threads = entries.size() > 1 ? std::max(1u, hooks.threads) : 1u;
         if (threads > 1) {
             pipeline_.emplace(
@@ -284,15 +333,29 @@ class SiteRun : public GenerateRun {
         if (!pipeline_) {
             source.emplace(entries_[i]);
         }
-        const std::unique_ptr<Built> b =
+        std::unique_ptr<Built> b =
             pipeline_ ? pipeline_->Take<Built>(i) : builder_.Build(i, *source, nullptr);
+        if (b->undecided && !tally_.empty()) {
+            // Read again in the encoding of most sources before it, in list order, so that
+            // the pages are the same however many threads built them.
+            const auto most =
+                std::max_element(tally_.begin(), tally_.end(),
+                                 [](const auto& a, const auto& c) { return a.second < c.second; });
+            if (!IsWindows1252Name(most->first)) {
+                OpenedFile again(entries_[i]);
+                b = builder_.Build(i, again, nullptr, most->first);
+            }
+        }
+        if (!b->error && !b->undecided && b->encoding != "UTF-8") {
+            ++tally_[b->encoding];
+        }
         TakeTurn(entries_[i], outputPath_, namer_, *b, index_, result, prompts_, hooks_);
-        partsWritten_ = WriteFullPart(outputPath_, index_, prompts_, hooks_) && partsWritten_;
+        WriteFullPart(outputPath_, index_, prompts_, hooks_);
     }
 
     bool Finish() override {
         pipeline_.reset();
-        return WriteSiteFiles(outputPath_, index_, partsWritten_, prompts_, hooks_);
+        return WriteSiteFiles(outputPath_, index_, prompts_, hooks_);
     }
 
   private:
@@ -304,9 +367,9 @@ class SiteRun : public GenerateRun {
     const PageSettings::Frame frame_;
     const EntryBuilder builder_;
     SiteIndex index_;
-    bool partsWritten_ = true;
     PageNamer namer_;
-    std::optional<InOrderPipeline> pipeline_;  // last: its workers use the members above
+    std::map<std::string, std::size_t> tally_;  // the encodings told so far, but UTF-8
+    std::optional<InOrderPipeline> pipeline_;   // last: its workers use the members above
 };
 
 }  // namespace

@@ -137,6 +137,14 @@ TEST_F(CliProjectFile, CommandLineOverridesTheFile) {
     repo.Write("src/modB.bas", "Option Explicit\r\nPublic Sub Tidy()\r\nEnd Sub\r\n");
     EXPECT_EQ(InRepo({"check"}).status, 1);
 
+    // The title is the site's: a run of the default pages takes the file as well.
+    repo.Write("quillmark.ini",
+               "[project]\nroot = .\noutput = public\nvb = src\ntitle = Billing\n");
+    EXPECT_EQ(InRepo({"project"}).status, 0);
+    const auto site = InRepo({"project", "--site", "--output", repo.At("site")});
+    EXPECT_EQ(site.status, 0) << site.err;
+    EXPECT_NE(TempFolder::Read(repo.At("site/index.htm")).find("Billing"), std::string::npos);
+
     // --config names a file anywhere; its paths are relative to its own folder.
     TempFolder elsewhere;
     const auto named = CliProcess::Run({"project", "--config", repo.At("quillmark.ini")},
