@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -46,6 +47,9 @@ constexpr int kFailed = 1;
 constexpr std::size_t kMaxDecimals = 6;
 // From this many procedures more that the extended reading documents, a run says so.
 constexpr long kManyMore = 100;
+// Counted up to this many only: past it no file is read again for the count, and the run says
+// "at least" this many, the same however its files were shared out.
+constexpr long kMoreCounted = 1000;
 // What checking a file takes beside its text, at most, for each byte of it: the line store,
 // the scan and a finding for every line (measured on sources of bare declarations, the most).
 constexpr std::size_t kCheckTakes = 16;
@@ -166,7 +170,7 @@ void FixOne(const std::string& path, const std::string& text, const FileStamp& s
 }
 
 void CheckOne(const std::string& path, Reading reading, bool fix, const Selection& kinds,
-              Checked& checked) {
+              std::atomic<long>& moreSoFar, Checked& checked) {
     try {
         Quillmark scanner(checked.prompts, reading);
         FileStamp stamp;
@@ -177,7 +181,8 @@ void CheckOne(const std::string& path, Reading reading, bool fix, const Selectio
         }
         // The text is kept for a fix only: the line store holds the lines.
         std::string kept = fix ? text : std::string();
-        std::string again = reading == Reading::kDefault ? text : std::string();
+        const bool counting = reading == Reading::kDefault && moreSoFar.load() < kMoreCounted;
+        std::string again = counting ? text : std::string();
         scanner.ReadTextIntoCollection(std::move(text));
         checked.result = DocCheck::Run(scanner);
         // Read again only where the extended reading may document more: a file with a
@@ -192,12 +197,13 @@ void CheckOne(const std::string& path, Reading reading, bool fix, const Selectio
                                    f.kind == DocCheck::Kind::HiddenProcedure ||
                                    f.kind == DocCheck::Kind::MalformedTag;
                         });
-        if (reading == Reading::kDefault && mayGain) {
+        if (counting && mayGain && moreSoFar.load() < kMoreCounted) {
             RecordedPrompts quiet;
             Quillmark extended(quiet, Reading::kExtended);
             extended.ReadTextIntoCollection(std::move(again));
             checked.extendedMore =
                 std::max(0L, DocCheck::Run(extended).documented - checked.result.documented);
+            moreSoFar += checked.extendedMore;
         }
         kinds.Apply(checked.result);
         // After a stop signal no fix is begun.
@@ -297,7 +303,7 @@ class FileChecker {
                                       ? kCheckTakes * static_cast<std::size_t>(st.st_size)
                                       : 0;
         budget.Take(reads);
-        CheckOne(entries_[i], reading_, fix_, kinds_, *one);
+        CheckOne(entries_[i], reading_, fix_, kinds_, moreSoFar_, *one);
         one->file = CheckedFile{entries_[i], Shown(entries_[i], shownBelow_), std::move(one->error),
                                 std::move(one->result)};
         const std::size_t most = MostText(one->file);
@@ -351,7 +357,8 @@ class FileChecker {
     const Selection& kinds_;
     const CheckWriter& writer_;
     const std::size_t perFinding_;
-    std::string shownBelow_;  // the working folder, that paths below are shown relative to
+    std::atomic<long> moreSoFar_{0};  // procedures more the extended reading documents
+    std::string shownBelow_;          // the working folder, that paths below are shown relative to
     std::mutex mutex_;
     std::vector<std::string> spare_;
 };
@@ -550,7 +557,8 @@ int CheckCommand::Run(const CommandLine& cl, std::FILE* out, Console& console) {
     console.Note(totals.Summary() + ", " + RunFacts(reading, cl));
     // A user of the default reading whose code the extended one documents much better is told.
     if (reading == Reading::kDefault && totals.ExtendedMore() >= kManyMore) {
-        console.Note("--extended would document at least " + std::to_string(totals.ExtendedMore()) +
+        console.Note("--extended would document at least " +
+                     std::to_string(std::min(totals.ExtendedMore(), kMoreCounted)) +
                      " more procedures (from plain comments, ' @tags, VB_Description and "
                      "declarations this reading does not show)");
     }
