@@ -90,15 +90,17 @@ class CommentWalker {
     // in another language than VBScript.
     bool InScript(long j) const;
 
+    // The declarations the extended reading lists, one Method each: those of the finder, less
+    // the ones inside JavaScript, those that read as JavaScript and those an #Else branch
+    // repeats.
+    std::vector<Declaration> ListedDeclarations() const;
+
   private:
     struct Work;
     struct Declared;
     // What the declaration text declares, as the extended reading compares declarations.
     static Declared DeclaredBy(std::string_view text);
     void GetFunctionsExtended(Sink& sink);
-    // The declarations the extended reading lists: those of the finder, less the ones inside
-    // JavaScript, those that read as JavaScript and those an #Else branch repeats.
-    std::vector<Declaration> ListedDeclarations() const;
     // The values of one declaration, its site and text in `work`.
     void Describe(const Declaration& d, Work& work, TagValues& values) const;
     // The lead of the gathered lines (see ReadLead), up to the first that holds a marker,

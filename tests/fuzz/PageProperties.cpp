@@ -14,6 +14,7 @@
 
 #include "core/base/Prompts.h"
 #include "core/model/Methods.h"
+#include "core/scan/CommentWalker.h"
 #include "core/scan/DeclarationFinder.h"
 #include "core/scan/Quillmark.h"
 #include "report/page/FileReport.h"
@@ -371,14 +372,28 @@ Scan ExtendedScan(const std::string& bytes, const std::string& path, const std::
     if (!std::equal(plain.begin(), plain.end(), declarations.begin(), declarations.end(), same)) {
         return {{}, "extended reading: the finder and the plain reading of each line disagree"};
     }
-    if (static_cast<std::size_t>(procedures.Count()) != declarations.size()) {
+    // The page lists the declarations that are not JavaScript nor an #Else branch's twin: some
+    // of the finder's, in its order.
+    const std::vector<Declaration> listed =
+        CommentWalker(q.Lines(), Reading::kExtended).ListedDeclarations();
+    std::size_t from = 0;
+    for (const Declaration& d : listed) {
+        while (from < declarations.size() && !same(declarations[from], d)) {
+            ++from;
+        }
+        if (from == declarations.size()) {
+            return {{}, "extended reading: a listed declaration is none of the finder's"};
+        }
+        ++from;
+    }
+    if (static_cast<std::size_t>(procedures.Count()) != listed.size()) {
         return {{},
                 "extended reading: found " + std::to_string(procedures.Count()) +
-                    " procedures for " + std::to_string(declarations.size()) + " declarations"};
+                    " procedures for " + std::to_string(listed.size()) + " declarations listed"};
     }
     std::size_t k = 0;
     for (const Method& m : procedures) {
-        const Declaration& d = declarations[k++];
+        const Declaration& d = listed[k++];
         const std::string what = "extended reading, procedure of line " + std::to_string(d.line);
         std::string joined(q.LineView(d.line).substr(d.pos, d.size));
         for (long last = d.line;
