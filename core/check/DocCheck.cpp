@@ -17,6 +17,7 @@
 #include "core/scan/LineStore.h"
 #include "core/scan/Reading.h"
 #include "core/scan/TagParser.h"
+#include "core/scan/TagVocabulary.h"
 #include "core/scan/WalkCache.h"
 
 namespace qm {
@@ -100,6 +101,32 @@ Falsity FalsityOf(std::string_view line, std::size_t pos) {
     return HeadOf(line.substr(pos)) != Head::kNone ? Falsity::None : Falsity::NoDeclaration;
 }
 
+// Whether the declaration at `pos` of the line ends on the same line, after a colon, as in
+// Public Sub Clear(): End Sub.
+bool EndsOnItsLine(std::string_view line, std::size_t pos) {
+    bool inString = false;
+    for (std::size_t i = pos; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"') {
+            inString = !inString;
+        } else if (!inString && c == '\'') {
+            return false;
+        } else if (!inString && c == ':') {
+            const std::string_view rest = Trimmed(line.substr(i + 1));
+            if (rest.size() > 4 && EqualsIgnoringCase(rest.substr(0, 3), "end") &&
+                IsBlank(rest[3])) {
+                const std::string_view what = Trimmed(rest.substr(4));
+                const std::string_view word = what.substr(0, what.find_first_of(" \t:'"));
+                if (EqualsIgnoringCase(word, "sub") || EqualsIgnoringCase(word, "function") ||
+                    EqualsIgnoringCase(word, "property")) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 // The checks of one file, made as the scanner's walk hands over each declaration with the
 // lines of its block.
 class FileChecker : public CommentWalker::Sink {
@@ -138,14 +165,19 @@ class FileChecker : public CommentWalker::Sink {
     void CheckParameterEntries(long from, long to, bool up,
                                const std::vector<std::string>& declared,
                                const std::string& procedure, std::vector<std::string>& seen);
+    bool HoldsComment(long from, long to, bool up) const;
     long LeadLine(long top, long k);
-    void NoteFileBlock(long from, long to, const std::string& procedure);
+    void NoteFileBlock(long from, long to, const std::string& procedure, const TagValues& values);
     void CheckFileBlock();
     void CheckLineOne();
     // Whether the parser reads the line's first entry as a tag, and that a @param one names no
     // parameter.
     bool ReadsFirstEntry(long j, bool up, bool& unnamed);
     void CheckTagLines();
+    // The apostrophes in the text of the entry that line j begins with (after the tag at
+    // `tagAt` of the stored line), which the page turns into line breaks.
+    void CheckApostrophes(long j, std::size_t tagAt);
+    void CheckFileTags(long j, bool up);
     // A line that declares a procedure as the language writes it, with its continuation lines.
     struct Statement {
         std::string text;  // joined, without the blanks around it
@@ -171,6 +203,7 @@ class FileChecker : public CommentWalker::Sink {
     Reading reading_;  // the file's, as its pages read it
     bool extended_;
     Site site_;
+    bool oneLine_ = false;  // the declaration at hand is written on one line with its end
     DocCheck::Result result_;
 
     std::vector<long> cover_[2];        // gathered regions per direction, as differences
@@ -254,6 +287,9 @@ void FileChecker::Mark(long from, long to, bool up) {
 }
 
 void FileChecker::Add(Kind kind, long line, std::string message, std::optional<DocCheck::Fix> fix) {
+    if (fix) {
+        fix->lineOffset = lines_.StartOf(line) + (line > 1 ? 1 : 0);
+    }
     // A message is one line: a lone CR stays inside a source line, and the parser turns
     // apostrophes into CR LF (in a parameter name, say); each break becomes one blank.
     if (message.find_first_of("\r\n") == npos) {
@@ -301,8 +337,12 @@ void FileChecker::CheckParameterEntries(long from, long to, bool up,
             if (Contains(seen, m.name) &&
                 times(seen) >= std::max<std::ptrdiff_t>(1, times(declared))) {
                 Add(Kind::DuplicateParam, j,
-                    Cat("'@param ", m.name, " of ", procedure,
-                        " is written twice: the page lists the parameter twice"));
+                    !up && oneLine_ ? Cat("'@param ", m.name, " of ", procedure,
+                                          " is written twice: ", procedure,
+                                          " is written on one line, and its page reads the next "
+                                          "procedure's block below it as its own")
+                                    : Cat("'@param ", m.name, " of ", procedure,
+                                          " is written twice: the page lists the parameter twice"));
             }
             seen.push_back(m.name);
         }
@@ -350,9 +390,24 @@ long FileChecker::LeadLine(long top, long k) {
     return leadStart_;
 }
 
-void FileChecker::NoteFileBlock(long from, long to, const std::string& procedure) {
+bool FileChecker::HoldsComment(long from, long to, bool up) const {
+    for (long j = from; j <= to; ++j) {
+        if (See(j, up).kind == LineKind::kComment) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void FileChecker::NoteFileBlock(long from, long to, const std::string& procedure,
+                                const TagValues& values) {
     // The first procedure whose block holds a comment line of the file's block.
     if (!fileProcedure_.empty() || fileDescription_.empty()) {
+        return;
+    }
+    // The extended reading takes the file's description from the block's first paragraph and
+    // a procedure's from its last: the file's is the procedure's only when the texts agree.
+    if (extended_ && (!values.Made() || values.MadeDescription() != fileDescription_)) {
         return;
     }
     for (long j = std::max(from, fileFrom_); j <= std::min(to, fileEnd_ - 1); ++j) {
@@ -381,12 +436,22 @@ void FileChecker::Procedure(std::string& declaration, TagValues& values) {
         ++result_.documented;
     }
     const std::string name = DocCheck::ProcedureName(declaration);
-    NoteFileBlock(upFrom, k - 1, name);
-    NoteFileBlock(downFrom, downTo, name);
+    NoteFileBlock(upFrom, k - 1, name, values);
+    NoteFileBlock(downFrom, downTo, name, values);
 
     // The extended reading takes declarations only.
     const std::string_view line = lines_.LineView(k);
     const Falsity falsity = extended_ ? Falsity::None : FalsityOf(line, site_.declaration.pos);
+    // The default reading's walk below a declaration runs on to the next code line: past a
+    // one-line procedure's end, into the block of the next procedure.
+    oneLine_ = !extended_ && falsity == Falsity::None &&
+               EndsOnItsLine(line, site_.declaration.pos) && HoldsComment(downFrom, downTo, false);
+    if (oneLine_) {
+        Add(Kind::OneLineProcedure, k,
+            Cat(name,
+                " is written on one line: its page reads the comment block below it, the next "
+                "procedure's, as its own; write its End on a line of its own"));
+    }
     if (falsity != Falsity::None) {
         const std::string shown(Trimmed(declaration.substr(0, declaration.find('\n'))));
         const char* what = falsity == Falsity::Comment  ? "the pages list this comment"
@@ -499,19 +564,106 @@ void FileChecker::CheckTagLines() {
             continue;
         }
         // What the parser reads of the line: its first entry, when the line starts with one.
+        const std::string_view line = lines_.LineView(j);
+        // The at sign of the comment's first tag, in the line as the source holds it.
+        const std::string_view comment = See(j, up).text;
+        const std::size_t at = comment.find('@');
+        const std::size_t tagAt =
+            at == npos ? npos : static_cast<std::size_t>(comment.data() - Bytes(line).data()) + at;
         bool unnamed = false;
         if (ReadsFirstEntry(j, up, unnamed)) {
             if (unnamed) {
                 Add(Kind::MalformedTag, j,
                     "'@param without a parameter name; write: '@param NAME DESCRIPTION");
             }
+            if ((taken & (kUp | kDown)) == 0) {
+                CheckFileTags(j, up);
+            }
+            CheckApostrophes(j, tagAt);
             continue;
         }
-        const std::string_view line = lines_.LineView(j);
-        if (auto advice = AdviceOnTag(Cleaned(See(j, up).text, up), line)) {
+        if (auto advice = AdviceOnTag(Cleaned(See(j, up).text, up), line, extended_)) {
+            // Once mended the line is read, and its apostrophes with it.
+            const bool mended = advice->fix.has_value();
             Add(Kind::MalformedTag, j, std::move(advice->message), std::move(advice->fix));
+            if (mended) {
+                CheckApostrophes(j, tagAt);
+            }
         }
     }
+}
+
+void FileChecker::CheckFileTags(long j, bool up) {
+    // Only a procedure's section shows Since and Usage: in the file's block they are lost.
+    Tag tag = kOtherTag;
+    if (extended_) {
+        bool named = false;
+        tag = ExtendedFirstTag(lines_.LineView(j), named);
+    } else {
+        tag = Markers(j, up).front().tag;
+    }
+    if (tag == kSinceTag || tag == kUsageTag) {
+        const std::string_view name = NameOfTag(tag);
+        Add(Kind::TagNotShown, j,
+            Cat("'@", name,
+                " in the file's comment block is not on the page: the file's "
+                "section shows no ",
+                tag == kSinceTag ? "Since" : "Usage", ", only a procedure's does"));
+    }
+}
+
+void FileChecker::CheckApostrophes(long j, std::size_t tagAt) {
+    const std::string_view bytes = Bytes(lines_.LineView(j));
+    if (tagAt >= bytes.size()) {
+        return;
+    }
+    // The text begins after the tag's word (and the colon a fix takes away).
+    std::size_t from = tagAt + 1;
+    while (from < bytes.size() && IsLetter(bytes[from])) {
+        ++from;
+    }
+    // A parameter's name is told of when it names no parameter; the text is what follows it.
+    if (MeantTag(bytes.substr(tagAt + 1, from - tagAt - 1)) == kParamTag) {
+        from = bytes.find_first_not_of(" \t:", from);
+        from = from == npos ? npos : bytes.find_first_of(" \t", from);
+        if (from == npos) {
+            return;
+        }
+    }
+    // An apostrophe before an at sign begins the next entry (the extended reading closes the
+    // blanks between them).
+    std::size_t first = npos;
+    std::size_t last = npos;
+    std::string inserted;
+    for (std::size_t i = bytes.find('\'', from); i != npos; i = bytes.find('\'', i + 1)) {
+        std::size_t next = i + 1;
+        while (extended_ && next < bytes.size() && IsBlank(bytes[next])) {
+            ++next;
+        }
+        if (next < bytes.size() && bytes[next] == '@') {
+            break;
+        }
+        if (first != npos) {
+            inserted.append(bytes, last + 1, i - last - 1);
+        } else {
+            first = i;
+        }
+        inserted += "&#39;";
+        last = i;
+    }
+    if (first == npos) {
+        return;
+    }
+    LineFix fix;
+    fix.start = first;
+    fix.removed = last + 1 - first;
+    fix.inserted = inserted;
+    fix.line = Cat(bytes.substr(0, first), inserted, bytes.substr(last + 1));
+    std::string message =
+        Cat("an apostrophe in the text of a tag breaks the line on the page; "
+            "write: '",
+            std::string_view(fix.line).substr(tagAt));
+    Add(Kind::ApostropheInText, j, std::move(message), std::move(fix));
 }
 
 std::optional<FileChecker::Statement> FileChecker::StatementAt(long j) const {
@@ -684,6 +836,34 @@ DocCheck::Result FileChecker::Run() {
         return a.line != b.line ? a.line < b.line : a.kind < b.kind;
     });
     f.erase(std::unique(f.begin(), f.end()), f.end());
+    // A line with more than one rewrite (a tag and the apostrophes of its text): each gives
+    // the line with all of them made, the line that --fix writes.
+    for (std::size_t i = 0; i < f.size();) {
+        std::size_t end = i + 1;
+        std::size_t fixes = f[i].fix ? 1 : 0;
+        for (; end < f.size() && f[end].line == f[i].line; ++end) {
+            fixes += f[end].fix ? 1 : 0;
+        }
+        if (fixes > 1) {
+            const std::string_view bytes = Bytes(lines_.LineView(f[i].line));
+            std::string line;
+            std::size_t from = 0;
+            for (std::size_t k = i; k < end; ++k) {
+                if (const std::optional<LineFix>& fix = f[k].fix) {
+                    line.append(bytes, from, fix->start - from);
+                    line += fix->inserted;
+                    from = fix->start + fix->removed;
+                }
+            }
+            line.append(bytes, from);
+            for (std::size_t k = i; k < end; ++k) {
+                if (f[k].fix) {
+                    f[k].fix->line = line;
+                }
+            }
+        }
+        i = end;
+    }
     return std::move(result_);
 }
 

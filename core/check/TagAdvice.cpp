@@ -142,9 +142,36 @@ std::optional<TagAdvice> AnnotationAdvice(std::string_view text, const TagShape&
     return TagAdvice{Cat(said, "; write: ", line), std::nullopt};
 }
 
+// The annotations that add-ins of the editor write in comments, in any ASCII case: they are
+// meant for those add-ins, not for the pages, and are no mistaken tag.
+bool IsAnnotation(const TagShape& shape) {
+    static constexpr std::string_view kAnnotations[] = {
+        "folder",          "predeclaredid",     "testmethod",
+        "testmodule",      "moduleinitialize",  "modulecleanup",
+        "testinitialize",  "testcleanup",       "ignoremodule",
+        "ignore",          "ignoretest",        "exposed",
+        "interface",       "moduledescription", "variabledescription",
+        "entrypoint",      "obsolete",          "defaultmember",
+        "enumerator",      "excelhotkey",       "memberattribute",
+        "moduleattribute", "noindent",          "description"};
+    // An annotation's word ends the token, or its arguments follow.
+    const std::string_view after = shape.rest;
+    if (!after.empty() && !IsBlank(after.front()) && after.front() != '(' && after.front() != '"') {
+        return false;
+    }
+    for (const std::string_view name : kAnnotations) {
+        if (EqualsIgnoringCase(shape.word, name)) {
+            // '@Description without its parentheses is a longer spelling of '@desc.
+            return name != "description" || (!after.empty() && after.front() == '(');
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
-std::optional<TagAdvice> AdviceOnTag(std::string_view cleaned, std::string_view raw) {
+std::optional<TagAdvice> AdviceOnTag(std::string_view cleaned, std::string_view raw,
+                                     bool extended) {
     const TagShape shape = ShapeOf(cleaned);
     if (!shape.found) {
         return std::nullopt;
@@ -163,6 +190,27 @@ std::optional<TagAdvice> AdviceOnTag(std::string_view cleaned, std::string_view 
     if (std::optional<TagAdvice> annotation = AnnotationAdvice(text, source)) {
         return annotation;
     }
+    if (IsAnnotation(shape)) {
+        return std::nullopt;
+    }
+    const bool colon = !source.rest.empty() && source.rest.front() == ':';
+    // The extended reading reads its own names in any case, after blanks too: a colon after
+    // one is all that keeps it from being read.
+    if (extended && colon && ExtendedTagNamed(Cat("@", shape.word)) != kOtherTag) {
+        const std::string_view after = source.rest.substr(1);
+        const Tag named = MeantTag(shape.word);
+        std::string inserted = Cat("'@", named != kOtherTag ? NameOfTag(named) : source.word);
+        if (!after.empty() && !IsBlank(after.front())) {
+            inserted += ' ';
+        }
+        TagAdvice advice{
+            Cat(token, " is not read as a tag (a colon after the tag); write: ", inserted, after),
+            std::nullopt};
+        if (asWritten) {
+            advice.fix = MakeFix(bytes, indent, source.at + 2 + source.word.size(), inserted);
+        }
+        return advice;
+    }
 
     const Tag tag = MeantTag(shape.word);
     if (tag == kOtherTag) {
@@ -173,7 +221,6 @@ std::optional<TagAdvice> AdviceOnTag(std::string_view cleaned, std::string_view 
                          std::nullopt};
     }
     const std::string_view meant = NameOfTag(tag);
-    const bool colon = !source.rest.empty() && source.rest.front() == ':';
     std::string_view after = source.rest.substr(colon ? 1 : 0);
     std::string inserted = Cat("'@", meant);
     if (!after.empty() && !IsBlank(after.front())) {
@@ -181,7 +228,13 @@ std::optional<TagAdvice> AdviceOnTag(std::string_view cleaned, std::string_view 
     }
     const std::string line = Cat(inserted, after);
     std::string why;
-    if (shape.blanks) {
+    if (extended) {
+        // Blanks and case are read: the word itself is what the reading does not know.
+        const bool plural = shape.word.size() > 1 &&
+                            (shape.word.back() == 's' || shape.word.back() == 'S') &&
+                            MeantTag(shape.word.substr(0, shape.word.size() - 1)) == tag;
+        why = plural ? " is not a tag (a plural)" : " is not a tag";
+    } else if (shape.blanks) {
         why = " is not read as a tag (blank after the apostrophe)";
     } else if (EqualsIgnoringCase(shape.word, meant) && shape.word != meant) {
         why = " is not read as a tag (tags are lower case)";

@@ -101,10 +101,14 @@ TEST_P(DocCheckCases, EveryLineToWriteIsReadAsItSays) {
             const std::string got = tag == "'@desc"      ? m.Description()
                                     : tag == "'@return"  ? m.ReturnValue()
                                     : tag == "'@version" ? m.Version()
+                                    : tag == "'@example" ? m.Example()
                                                          : "(" + tag + " not in this test)";
             EXPECT_EQ(got, text);
         }
-        if (f.fix) {
+        if (f.fix && f.kind == DocCheck::Kind::ApostropheInText) {
+            // The rewrite is in the text, the line told from its tag on.
+            EXPECT_TRUE(f.fix->line.ends_with(line.substr(1))) << f.fix->line;
+        } else if (f.fix) {
             EXPECT_EQ(f.fix->line.substr(f.fix->start), line);
         }
     }

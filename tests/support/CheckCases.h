@@ -80,6 +80,9 @@ constexpr DocCheck::Kind kLineOne = DocCheck::Kind::TagOnLineOne;
 constexpr DocCheck::Kind kFromProcedure = DocCheck::Kind::FileDescriptionFromProcedure;
 constexpr DocCheck::Kind kDuplicate = DocCheck::Kind::DuplicateParam;
 constexpr DocCheck::Kind kUntagged = DocCheck::Kind::UntaggedComment;
+constexpr DocCheck::Kind kNotShown = DocCheck::Kind::TagNotShown;
+constexpr DocCheck::Kind kOneLine = DocCheck::Kind::OneLineProcedure;
+constexpr DocCheck::Kind kApostrophe = DocCheck::Kind::ApostropheInText;
 }  // namespace check_kinds
 
 inline std::vector<CheckCase> CheckCases() {
@@ -252,7 +255,34 @@ inline std::vector<CheckCase> CheckCases() {
          1,
          0,
          false,
-         {"'@desc Adds.", "'@version 1.2", "Public Sub S()"}},
+         {"'@desc Adds.", "'@version 1.2", "Public Sub S()"},
+         // The extended reading reads the case: the colon is all that is wrong.
+         CheckOutcome{{{kTag, 5,
+                        "'@desc: is not read as a tag (a colon after the tag); write: '@desc "
+                        "Adds."},
+                       {kTag, 6,
+                        "'@Version:1.2 is not read as a tag (a colon after the tag); write: "
+                        "'@version 1.2"},
+                       {kUndocumented, 7, "undocumented procedure S"}},
+                      1,
+                      0}},
+        {"under --extended the real cause: a plural, not the blank it reads",
+         {"'@desc Adds.", "' @examples Add 1, 2", "Public Sub S()"},
+         {{kTag, 6,
+           "' @examples is not read as a tag (blank after the apostrophe); write: '@example "
+           "Add 1, 2"}},
+         1,
+         1,
+         false,
+         {"'@desc Adds.", "'@example Add 1, 2", "Public Sub S()"},
+         CheckOutcome{
+             {{kTag, 6, "' @examples is not a tag (a plural); write: '@example Add 1, 2"}}, 1, 1}},
+        {"annotations of add-ins are no tags of the pages, and no mistake",
+         {"'@Folder(\"Helpers\")", "'@PredeclaredId", "'@Ignore ProcedureNotUsed",
+          "'@TestMethod(\"Unit\")", "'@desc Adds.", "'@EntryPoint", "'@obsolete", "Public Sub S()"},
+         {},
+         1,
+         1},
         {"longer spellings and unknown tags",
          {"'@description Adds.", "'@Returns The sum", "'@see Other", "Public Function F()"},
          {{kTag, 5, "'@description is not a tag; write: '@desc Adds."},
@@ -276,7 +306,15 @@ inline std::vector<CheckCase> CheckCases() {
          1,
          1,
          false,
-         {"'@desc X.", "'@Parameters", "'   a - the a", "'@param b The b", "Public Sub S(a, b)"}},
+         {"'@desc X.", "'@Parameters", "'   a - the a", "'@param b The b", "Public Sub S(a, b)"},
+         CheckOutcome{{{kTag, 6,
+                        "'@Parameters is not a tag (a plural); the pages read one '@param NAME "
+                        "DESCRIPTION per parameter"},
+                       {kTag, 8, "'@Parameters is not a tag (a plural); write: '@param b The b"},
+                       {kParameter, 9, "parameter a of S has no '@param entry"},
+                       {kParameter, 9, "parameter b of S has no '@param entry"}},
+                      1,
+                      1}},
         {"the annotation of add-ins",
          {"'@Description(\"Gets the Int32 \"\"Type\"\".\")", "Public Function F()"},
          {{kTag, 5,
@@ -305,6 +343,68 @@ inline std::vector<CheckCase> CheckCases() {
          {},
          1,
          1},
+        {"an apostrophe in a tag's text, which the page makes a line break",
+         {"'@desc Gets the pointer's value, 'as is'.", "'@param p The list's head",
+          "'@return It's one.", "Public Function P(p)"},
+         {{kApostrophe, 5,
+           "an apostrophe in the text of a tag breaks the line on the page; write: '@desc Gets "
+           "the pointer&#39;s value, &#39;as is&#39;."},
+          {kApostrophe, 6,
+           "an apostrophe in the text of a tag breaks the line on the page; write: '@param p The "
+           "list&#39;s head"},
+          {kApostrophe, 7,
+           "an apostrophe in the text of a tag breaks the line on the page; write: '@return "
+           "It&#39;s one."}},
+         1,
+         1,
+         false,
+         {"'@desc Gets the pointer&#39;s value, &#39;as is&#39;.", "'@param p The list&#39;s head",
+          "'@return It&#39;s one.", "Public Function P(p)"}},
+        // Fields that only the other kind of section shows.
+        {"a procedure with only '@author or '@version shows nothing",
+         {"'@author Jo", "Public Sub A()", "End Sub", "Public Sub B()", "  '@version 2", "End Sub"},
+         {{kUndocumented, 6, "undocumented procedure A"},
+          {kUndocumented, 8, "undocumented procedure B"}},
+         2,
+         0},
+        {"'@since and '@usage in the file's block are not on its page",
+         {"Attribute VB_Name = \"m\"", "'@desc Money.", "'@since 1.0", "'@usage Call it.",
+          "'@author Jo", "Option Explicit"},
+         {{kNotShown, 3,
+           "'@since in the file's comment block is not on the page: the file's section shows "
+           "no Since, only a procedure's does"},
+          {kNotShown, 4,
+           "'@usage in the file's comment block is not on the page: the file's section shows "
+           "no Usage, only a procedure's does"}},
+         0,
+         0,
+         true},
+        // A procedure on one line: the walk below it reads the next procedure's block.
+        {"a one-line procedure reads the next block, and its @param twice",
+         {"'@desc Clears.", "'@param a The a", "Public Sub Clear(a): End Sub", "'@desc Adds.",
+          "'@param a First", "Public Sub Add(a)", "End Sub"},
+         {{kOneLine, 7,
+           "Clear is written on one line: its page reads the comment block below it, the next "
+           "procedure's, as its own; write its End on a line of its own"},
+          {kDuplicate, 9,
+           "'@param a of Clear is written twice: Clear is written on one line, and its page "
+           "reads the next procedure's block below it as its own"}},
+         2,
+         2,
+         false,
+         {},
+         CheckOutcome{{{kDuplicate, 9,
+                        "'@param a of Clear is written twice: the page lists the parameter "
+                        "twice"}},
+                      2,
+                      2}},
+        {"a one-line procedure with code or its own end below is no finding",
+         {"'@desc Clears.", "Public Sub Clear(): End Sub", "Private x As Long", "'@desc Adds.",
+          "Public Sub Add() ' : End Sub", "End Sub", "'@desc S.",
+          "Public Sub S(): x = \": End Sub\"", "    '@return None", "End Sub"},
+         {},
+         3,
+         3},
         // The file's description.
         {"file without a description",
          {"Attribute VB_Name = \"m\"", "'@author Jo", "Option Explicit"},
@@ -333,6 +433,17 @@ inline std::vector<CheckCase> CheckCases() {
          1,
          1,
          true},
+        {"under --extended the file takes its block's first paragraph, a procedure its last",
+         {"Attribute VB_Name = \"m\"", "' Money helpers.", "'", "' Adds two numbers.",
+          "Public Function Add()", "End Function"},
+         {{kFile, 1, "file without a description"},
+          {kUntagged, 4, "the comment above Add" + untagged},
+          {kUndocumented, 5, "undocumented procedure Add"}},
+         1,
+         0,
+         true,
+         {},
+         CheckOutcome{{}, 1, 1}},
         {"a file block that runs on into the first procedure's",
          {"Attribute VB_Name = \"m\"", "'@desc Money helpers.", "", "'@desc Adds.",
           "Public Function Add()", "End Function"},
