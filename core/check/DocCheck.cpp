@@ -877,6 +877,25 @@ DocCheck::Result DocCheck::Run(Quillmark& scanner) {
     return Run(scanner, Options{});
 }
 
+std::string DocCheck::Fixed(std::string_view text, const std::vector<Finding>& findings,
+                            long& count) {
+    std::string fixed;
+    fixed.reserve(text.size() + 64);
+    std::size_t from = 0;
+    for (const Finding& f : findings) {
+        if (!f.fix) {
+            continue;
+        }
+        const std::size_t at = f.fix->lineOffset + f.fix->start;
+        fixed.append(text, from, at - from);
+        fixed += f.fix->inserted;
+        from = at + f.fix->removed;
+        ++count;
+    }
+    fixed.append(text, from, std::string_view::npos);
+    return fixed;
+}
+
 std::string DocCheck::ProcedureName(std::string_view declaration) {
     const DeclarationForm form = ReadDeclaration(declaration.substr(0, declaration.find('\n', 1)));
     if (form.head != Head::kNone) {
