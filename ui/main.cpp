@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "report/settings/SettingsStore.h"
+#include "ui/platform/AccessibleWindow.h"
 #include "ui/platform/AppLook.h"
 #include "ui/platform/DisplayCheck.h"
 #include "ui/platform/EndSignals.h"
@@ -44,6 +45,8 @@ int UsageError(const QString& error) {
 // Starting the program is creating its main window; the files of the command line are opened
 // once it stands. Returns the event loop's status.
 int RunWindows(int& argc, char** argv) {
+    // The application's accessible tree can be asked for as soon as it exists.
+    AccessibleWindow::Prepare();
     std::unique_ptr<QApplication> app;
     {
         const DisplayCheck check;

@@ -137,7 +137,8 @@ class FileChecker : public CommentWalker::Sink {
           n_(scanner.Count()),
           options_(options),
           reading_(scanner.GetReading()),
-          extended_(reading_ == Reading::kExtended) {}
+          extended_(reading_ == Reading::kExtended),
+          walker_(lines_, Reading::kExtended) {}
 
     DocCheck::Result Run();
 
@@ -202,6 +203,7 @@ class FileChecker : public CommentWalker::Sink {
     const DocCheck::Options& options_;
     Reading reading_;  // the file's, as its pages read it
     bool extended_;
+    const CommentWalker walker_;  // how the extended reading's walks see each line
     Site site_;
     bool oneLine_ = false;  // the declaration at hand is written on one line with its end
     DocCheck::Result result_;
@@ -267,7 +269,8 @@ FileChecker::Seen FileChecker::See(long j, bool up) const {
     if (!extended_) {
         return {Classify(line, up), line};
     }
-    const ExtendedLine e = ClassifyExtended(line, up);
+    // As the pages' walks see it: JavaScript lines are code.
+    const ExtendedLine e = walker_.See(j, up);
     return {e.kind, e.kind == LineKind::kComment ? line.substr(e.pos, e.size) : line};
 }
 
@@ -668,6 +671,11 @@ void FileChecker::CheckApostrophes(long j, std::size_t tagAt) {
 
 std::optional<FileChecker::Statement> FileChecker::StatementAt(long j) const {
     if (isDeclaration_[static_cast<std::size_t>(j)] != 0) {
+        return std::nullopt;
+    }
+    // A declaration the extended reading finds but leaves off its pages on purpose (an #Else
+    // twin, JavaScript) is not hidden: that reading takes it, and shows it once or not at all.
+    if (extended_ && IsDeclarationLine(lines_.LineView(j))) {
         return std::nullopt;
     }
     if (j > 1) {

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -210,31 +212,47 @@ bool SameContentStamp(const FileStamp& a, const FileStamp& b) {
            a.modified == b.modified;
 }
 
-}  // namespace
+// A read lease on the old file, where the file system gives one: granted only while no other
+// program has the file open for writing, and broken when one opens it so (that opener waits
+// until the lease is let go). So a writer that holds the file open, or opens it during the
+// swap, is seen however slow it is between its open and its write. The notice of a break comes
+// as SIGURG, which a process ignores unless it asks for it: the lease is looked at instead.
+class ReadLease {
+  public:
+    explicit ReadLease(int fd) : fd_(fd) {
+        (void)::fcntl(fd, F_SETSIG, SIGURG);
+        if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+            held_ = true;
+        } else {
+            writerOpen_ = errno == EAGAIN;
+        }
+    }
+    ReadLease(const ReadLease&) = delete;
+    ReadLease& operator=(const ReadLease&) = delete;
+    ~ReadLease() {
+        if (held_) {
+            (void)::fcntl(fd_, F_SETLEASE, F_UNLCK);
+        }
+    }
+    // Another program has the file open for writing.
+    bool WriterOpen() const { return writerOpen_; }
+    // Another program asked to open the file for writing since the lease was taken.
+    bool Broken() const { return held_ && ::fcntl(fd_, F_GETLEASE) != F_RDLCK; }
 
-Result SourceRewrite::Rewrite(const std::string& path, const std::string& read,
-                              const FileStamp& stamp, const std::string& text,
-                              const std::function<bool()>& stop) {
-    const Descriptor old(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (old.get() < 0) {
-        if (errno == ELOOP) {
-            return Refused("a link is not replaced by a file");
-        }
-        if (errno == ENOENT) {
-            return Changed();
-        }
-        return Refused(ErrnoText(errno));
-    }
-    struct stat st {};
-    if (::fstat(old.get(), &st) != 0) {
-        return Refused(ErrnoText(errno));
-    }
+  private:
+    int fd_;
+    bool held_ = false;
+    bool writerOpen_ = false;
+};
+
+// Why the file open at `fd`, whose stat is `st`, may not be rewritten where it is, or nothing.
+std::optional<Result> Refusal(int fd, const struct stat& st, const FileStamp& stamp,
+                              const std::string& read, const std::string& folder) {
     if (!S_ISREG(st.st_mode)) {
         return Refused("not a regular file");
     }
     const FileStamp seen = FileStamp::OfStat(st);
-    if (!(SameContentStamp(seen, stamp) && seen.changed == stamp.changed) ||
-        !SameText(old.get(), read)) {
+    if (!(SameContentStamp(seen, stamp) && seen.changed == stamp.changed) || !SameText(fd, read)) {
         return Changed();
     }
     if (st.st_nlink > 1) {
@@ -246,9 +264,84 @@ Result SourceRewrite::Rewrite(const std::string& path, const std::string& read,
     if (!WritableByMode(st)) {
         return Refused("its mode " + ModeText(st.st_mode) + " does not let this user write it");
     }
-    const std::string folder = FolderOf(path);
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
         return Refused(FolderCause(errno, folder));
+    }
+    return std::nullopt;
+}
+
+// Gives the complete new text at `out` everything the old file at `old` has but its text, and
+// puts it on the disk.
+std::optional<Result> Dress(int out, int old, const struct stat& st) {
+    if (::fchown(out, st.st_uid, st.st_gid) != 0) {
+        return Refused("its owner and group (" + std::to_string(st.st_uid) + ":" +
+                       std::to_string(st.st_gid) + ") cannot be kept: " + ErrnoText(errno));
+    }
+    if (::fchmod(out, st.st_mode & 07777) != 0) {
+        return Refused("its mode " + ModeText(st.st_mode) + " cannot be kept: " + ErrnoText(errno));
+    }
+    if (std::string why = CopyAttributes(old, out); !why.empty()) {
+        return Refused(std::move(why));
+    }
+    if (::fsync(out) != 0) {
+        return Refused(ErrnoText(errno));
+    }
+    return std::nullopt;
+}
+
+void SyncFolder(int dir) {
+    if (dir >= 0) {
+        (void)::fsync(dir);
+    }
+}
+
+// After the swap, the old file was written to: it goes back, with that write, unless the new
+// one (open at `out`, complete at `written`) was written to as well.
+Result PutBack(const std::string& path, NamedTemporary& before, int out, const FileStamp& written,
+               int dir) {
+    if (before.Name().empty()) {
+        return {Outcome::Changed, "changed while it was fixed; a write made to it then is lost"};
+    }
+    if (SameContentStamp(FileStamp::OfOpen(out), written) &&
+        ::rename(before.Name().c_str(), path.c_str()) == 0) {
+        before.LetGo();
+        SyncFolder(dir);
+        return {Outcome::Changed, "changed while it was fixed; not fixed"};
+    }
+    const std::string kept = path + ".before-fix";
+    if (::rename(before.Name().c_str(), kept.c_str()) == 0) {
+        before.LetGo();
+        return {Outcome::Changed,
+                "changed while it was fixed; its text before the fix, with what was written to "
+                "it then, is in " +
+                    kept};
+    }
+    return {Outcome::Changed, "changed while it was fixed; a write made to it then is lost"};
+}
+
+}  // namespace
+
+Result SourceRewrite::Rewrite(const std::string& path, const std::string& read,
+                              const FileStamp& stamp, const std::string& text,
+                              const std::function<bool()>& stop) {
+    const Descriptor old(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (old.get() < 0) {
+        if (errno == ELOOP) {
+            return Refused("a link is not replaced by a file");
+        }
+        return errno == ENOENT ? Changed() : Refused(ErrnoText(errno));
+    }
+    struct stat st {};
+    if (::fstat(old.get(), &st) != 0) {
+        return Refused(ErrnoText(errno));
+    }
+    const ReadLease lease(old.get());
+    if (lease.WriterOpen()) {
+        return {Outcome::Changed, "open for writing in another program; not fixed"};
+    }
+    const std::string folder = FolderOf(path);
+    if (std::optional<Result> refused = Refusal(old.get(), st, stamp, read, folder)) {
+        return *refused;
     }
 
     // The new text, complete and on the disk, with everything the file had but its text.
@@ -263,18 +356,8 @@ Result SourceRewrite::Rewrite(const std::string& path, const std::string& read,
     } catch (const FsError& e) {
         return Refused(e.Description());
     }
-    if (::fchown(out.get(), st.st_uid, st.st_gid) != 0) {
-        return Refused("its owner and group (" + std::to_string(st.st_uid) + ":" +
-                       std::to_string(st.st_gid) + ") cannot be kept: " + ErrnoText(errno));
-    }
-    if (::fchmod(out.get(), st.st_mode & 07777) != 0) {
-        return Refused("its mode " + ModeText(st.st_mode) + " cannot be kept: " + ErrnoText(errno));
-    }
-    if (std::string why = CopyAttributes(old.get(), out.get()); !why.empty()) {
-        return Refused(std::move(why));
-    }
-    if (::fsync(out.get()) != 0) {
-        return Refused(ErrnoText(errno));
+    if (std::optional<Result> refused = Dress(out.get(), old.get(), st)) {
+        return *refused;
     }
     const FileStamp written = FileStamp::OfOpen(out.get());
 
@@ -300,35 +383,14 @@ Result SourceRewrite::Rewrite(const std::string& path, const std::string& read,
     }
     fresh.LetGo();
     const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) {
-        (void)::fsync(dir.get());
-    }
+    SyncFolder(dir.get());
 
     // Looked at after the sync, so that a writer who opened the old file just before the swap
     // has written by then. Its change time moved with the rename; its size, data time and
     // text tell whether it was written to.
-    if (!SameContentStamp(FileStamp::OfOpen(old.get()), held) || !SameText(old.get(), read)) {
-        // Written to in the moment of the swap: the old file, with that write, goes back,
-        // unless the new one was written to as well.
-        if (!before.Name().empty() && SameContentStamp(FileStamp::OfOpen(out.get()), written) &&
-            ::rename(before.Name().c_str(), path.c_str()) == 0) {
-            before.LetGo();
-            if (dir.get() >= 0) {
-                (void)::fsync(dir.get());
-            }
-            return {Outcome::Changed, "changed while it was fixed; not fixed"};
-        }
-        if (!before.Name().empty()) {
-            const std::string kept = path + ".before-fix";
-            if (::rename(before.Name().c_str(), kept.c_str()) == 0) {
-                before.LetGo();
-                return {Outcome::Changed,
-                        "changed while it was fixed; its text before the fix, "
-                        "with what was written to it then, is in " +
-                            kept};
-            }
-        }
-        return {Outcome::Changed, "changed while it was fixed; a write made to it then is lost"};
+    if (lease.Broken() || !SameContentStamp(FileStamp::OfOpen(old.get()), held) ||
+        !SameText(old.get(), read)) {
+        return PutBack(path, before, out.get(), written, dir.get());
     }
     return {Outcome::Rewritten, {}};
 }

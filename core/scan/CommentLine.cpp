@@ -71,6 +71,13 @@ bool IsAttributeLine(std::string_view line, std::size_t b, bool up) {
     return false;
 }
 
+// Whether the cleaned text from `b` on is the word Rem, alone or followed by a blank.
+bool IsRem(std::string_view line, std::size_t b, bool up) {
+    return line.size() - b >= 3 && (line[b] | 0x20) == 'r' && (line[b + 1] | 0x20) == 'e' &&
+           (line[b + 2] | 0x20) == 'm' &&
+           (line.size() - b == 3 || CleanedAway(line[b + 3], up) || line[b + 3] == '\r');
+}
+
 // Where the first "%>" of the text lies, or its size. Few comment lines hold a "%": looked
 // for in place, without a call for each line.
 std::size_t CloseOfScript(std::string_view text) {
@@ -101,6 +108,8 @@ ExtendedLine ClassifyExtended(std::string_view line, bool up) {
         if (at == line.size() || line[at] != '\'') {
             return {LineKind::kCode};
         }
+    } else if (IsRem(line, b, up)) {
+        // Rem is the other way to write a comment: its text starts at the word.
     } else if (line[b] != '\'') {
         return {IsAttributeLine(line, b, up) ? LineKind::kBlank : LineKind::kCode};
     }
@@ -125,6 +134,10 @@ std::string_view LeadLineText(std::string_view line) {
         while (b < line.size() && blank(line[b])) {
             ++b;
         }
+    }
+    if (line.size() - b >= 3 && (line[b] | 0x20) == 'r' && (line[b + 1] | 0x20) == 'e' &&
+        (line[b + 2] | 0x20) == 'm' && (line.size() - b == 3 || blank(line[b + 3]))) {
+        b += 3;
     }
     while (b < line.size() && line[b] == '\'') {
         ++b;

@@ -26,8 +26,9 @@ std::string_view TrimmedSpaces(std::string_view s);
 // How the extended reading's walks see a line, and where a comment line's text lies in it.
 // A line whose cleaned text begins with "Attribute" and a blank, or with "#" (the conditional
 // compilation lines), passes as blank; one that begins with "<%", optional blanks and an
-// apostrophe is a comment line whose text starts at that apostrophe; a comment line's text ends
-// before its first "%>". The text is a part of the stored line, to be cleaned as it is joined.
+// apostrophe is a comment line whose text starts at that apostrophe, as is one that begins with
+// the word Rem (its text starts at the word); a comment line's text ends before its first "%>". The
+// text is a part of the stored line, to be cleaned as it is joined.
 struct ExtendedLine {
     LineKind kind;
     std::size_t pos = 0;
@@ -36,7 +37,7 @@ struct ExtendedLine {
 ExtendedLine ClassifyExtended(std::string_view line, bool up);
 
 // A gathered comment line as a lead text reads it: the stored line without its leading LF,
-// blanks, tabs, an ASP "<%", its leading apostrophes and the blanks after them, and without
+// blanks, tabs, an ASP "<%", a Rem, its leading apostrophes and the blanks after them, and without
 // trailing blanks and tabs and a "%>" with what follows it.
 std::string_view LeadLineText(std::string_view line);
 // Whether the text holds an entry marker: an apostrophe, optional blanks, an at sign.

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/model/Methods.h"
+#include "core/scan/CommentLine.h"
 #include "core/scan/DeclarationFinder.h"
+#include "core/scan/LeadText.h"
 #include "core/scan/LineStore.h"
 #include "core/scan/Reading.h"
 #include "core/scan/TagParser.h"
@@ -81,14 +83,35 @@ class CommentWalker {
     // The extended reading's file-level block: the deep walk from line 1, which a declaration
     // on line 1 leaves empty. `stop` receives the line that ended it (0 when there is none).
     void FileBlock(std::vector<Gathered>& block, long& stop) const;
+    // How the extended walks see line j: as ClassifyExtended does, but as code inside
+    // JavaScript.
+    ExtendedLine See(long j, bool up) const;
+    // Whether line j lies in JavaScript: the whole of a page in JScript, or a <script> block
+    // in another language than VBScript.
+    bool InScript(long j) const;
 
   private:
+    struct Work;
+    struct Declared;
+    // What the declaration text declares, as the extended reading compares declarations.
+    static Declared DeclaredBy(std::string_view text);
     void GetFunctionsExtended(Sink& sink);
+    // The declarations the extended reading lists: those of the finder, less the ones inside
+    // JavaScript, those that read as JavaScript and those an #Else branch repeats.
+    std::vector<Declaration> ListedDeclarations() const;
+    // The values of one declaration, its site and text in `work`.
+    void Describe(const Declaration& d, Work& work, TagValues& values) const;
+    // The lead of the gathered lines (see ReadLead), up to the first that holds a marker,
+    // above the declaration of that text (empty for the file).
+    Lead LeadOf(const std::vector<Gathered>& gathered, std::string_view declaration) const;
+    // The file's block read for its description: the block, where it stopped, and its lead.
+    void FileLead(std::vector<Gathered>& block, long& stop, Lead& lead) const;
+    // The module's name, from its Attribute VB_Name line (the interfaces it implements are
+    // found with it).
+    std::string_view ModuleName() const;
     // The lines' texts joined as the gatherers join them (upward: by one space, then as many
     // spaces as lines and one more; downward: each followed by a space), appended to `text`.
     void Join(const std::vector<Gathered>& gathered, bool up, std::string& text) const;
-    // The paragraphs of the lead text of a block (see LeadLineText), top to bottom.
-    std::vector<std::string> Paragraphs(const std::vector<Gathered>& gathered) const;
     // The text of the last annotation line (word: "@description(" or "@moduledescription(")
     // among the gathered lines, or nothing.
     std::optional<std::string> Annotation(const std::vector<Gathered>& gathered,
@@ -109,6 +132,11 @@ class CommentWalker {
     const LineStore& lines_;
     Reading reading_;
     WalkCache cache_;
+    // Found when first asked for: a page's JavaScript lines (1 each; empty for none) and the
+    // module's name.
+    mutable std::optional<std::vector<unsigned char>> scripts_;
+    mutable std::optional<std::string> module_;
+    mutable std::optional<std::string> interfaces_;
 };
 
 }  // namespace qm

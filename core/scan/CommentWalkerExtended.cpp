@@ -1,6 +1,7 @@
 #include "core/scan/CommentWalker.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/base/Ascii.h"
 #include "core/scan/CommentLine.h"
@@ -13,19 +14,6 @@ namespace {
 
 bool IsBlankByte(char c) {
     return c == ' ' || c == '\t';
-}
-
-// A line of no ASCII letter or digit and no byte of 0x80 or more: a rule drawn with
-// apostrophes, equals signs, dashes or stars.
-bool IsDecoration(std::string_view text) {
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x80 || (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') ||
-            (u >= 'A' && u <= 'Z')) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The text after "Attribute" and blanks, when the line, without its leading LF, blanks and
@@ -82,13 +70,295 @@ std::optional<std::string> VbDescriptionOf(std::string_view rest) {
     return Unquoted(s.substr(1, s.size() - 2));
 }
 
+bool SameLowerWord(std::string_view word, std::string_view lower) {
+    return EqualsIgnoringCase(word, lower);
+}
+
+bool BeginsLowerWord(std::string_view text, std::string_view lower) {
+    return StartsWithIgnoringCase(text, lower);
+}
+
+// The text without its leading LF, blanks and tabs (and a UTF-8 byte order mark, which
+// pages saved by some editors carry on a line that include files were pasted before).
+std::string_view Unindented(std::string_view line) {
+    std::size_t b = 0;
+    if (b < line.size() && line[b] == '\n') {
+        ++b;
+    }
+    if (line.substr(b).starts_with("\xEF\xBB\xBF")) {
+        b += 3;
+    }
+    while (b < line.size() && IsBlankByte(line[b])) {
+        ++b;
+    }
+    return line.substr(b);
+}
+
+// Whether the text begins with the lower-case word, then a blank or its end.
+bool BeginsWithWord(std::string_view text, std::string_view word) {
+    return BeginsLowerWord(text, word) &&
+           (text.size() == word.size() || IsBlankByte(text[word.size()]) ||
+            text[word.size()] == '\r');
+}
+
+// A conditional compilation line: #If, #ElseIf, #Else, #End If.
+enum class Directive : unsigned char { kNone, kIf, kElse, kEnd };
+
+Directive DirectiveOf(std::string_view line) {
+    const std::string_view t = Unindented(line);
+    if (t.empty() || t[0] != '#') {
+        return Directive::kNone;
+    }
+    const std::string_view w = t.substr(1);
+    if (BeginsWithWord(w, "if")) {
+        return Directive::kIf;
+    }
+    if (BeginsWithWord(w, "elseif") || BeginsWithWord(w, "else")) {
+        return Directive::kElse;
+    }
+    if (BeginsWithWord(w, "end") || BeginsWithWord(w, "endif")) {
+        return Directive::kEnd;
+    }
+    return Directive::kNone;
+}
+
+// Whether the lower-case word occurs in the text, ignoring the case of ASCII letters.
+bool ContainsLowerWord(std::string_view text, std::string_view lower) {
+    for (std::size_t i = 0; i + lower.size() <= text.size(); ++i) {
+        if (ToLowerAscii(text[i]) == lower[0] &&
+            SameLowerWord(text.substr(i, lower.size()), lower)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The line that holds position `pos` of the stored text.
+long LineOfPosition(const LineStore& lines, std::size_t pos) {
+    long lo = 1;
+    long hi = lines.Count();
+    while (lo < hi) {
+        const long mid = lo + (hi - lo) / 2;
+        if (lines.BreakOf(mid) < pos) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo;
+}
+
+// The part of a name before its last "_", or nothing.
+std::string_view OwnerOf(std::string_view name) {
+    const std::size_t u = name.rfind('_');
+    return u == std::string_view::npos || u == 0 ? std::string_view{} : name.substr(0, u);
+}
+
+// The lines a module's code begins with, after which its own comment block may come:
+// Option, Implements, Class NAME and the Def<type> statements.
+bool IsModuleLine(std::string_view t) {
+    if (BeginsWithWord(t, "option") || BeginsWithWord(t, "implements") ||
+        BeginsWithWord(t, "class")) {
+        return true;
+    }
+    static constexpr std::array<std::string_view, 12> kDefs = {
+        "defbool", "defbyte", "defcur", "defdate", "defdbl", "defdec",
+        "defint",  "deflng",  "defobj", "defsng",  "defstr", "defvar"};
+    return std::any_of(kDefs.begin(), kDefs.end(),
+                       [&](std::string_view d) { return BeginsWithWord(t, d); });
+}
+
+// A line of a module's head that the file's block may lie after: VERSION, the Begin ... End
+// blocks of a form or a class (`depth` counts them), Object =, Option, Implements, Class,
+// the Def<type> lines, and in a page its HTML and script delimiters.
+bool IsHeadLine(std::string_view line, int& depth) {
+    const std::string_view t = Unindented(line);
+    if (BeginsWithWord(t, "begin") || BeginsWithWord(t, "beginproperty")) {
+        ++depth;
+        return true;
+    }
+    if (BeginsWithWord(t, "end") || BeginsWithWord(t, "endproperty")) {
+        depth = std::max(0, depth - 1);
+        return true;
+    }
+    if (depth > 0) {
+        return true;
+    }
+    if (!t.empty() && t[0] == '<') {
+        return true;
+    }
+    return BeginsWithWord(t, "version") || BeginsLowerWord(t, "object ") ||
+           BeginsLowerWord(t, "object=") || IsModuleLine(t) || BeginsLowerWord(t, "%>");
+}
+
 }  // namespace
+
+// What a declaration declares: its kind words (those of its head but the scope, Default,
+// Static and PtrSafe), lower case, a blank after each, and its name as written ("property get ",
+// "Name").
+struct CommentWalker::Declared {
+    std::string kind;
+    std::string_view name;
+};
+
+CommentWalker::Declared CommentWalker::DeclaredBy(std::string_view text) {
+    const DeclarationForm form = ReadDeclaration(text);
+    Declared d;
+    for (std::size_t i = 0; i < form.count; ++i) {
+        const std::string_view w = form.words[i];
+        if (EqualsIgnoringCase(w, "public") || EqualsIgnoringCase(w, "private") ||
+            EqualsIgnoringCase(w, "friend") || EqualsIgnoringCase(w, "default") ||
+            EqualsIgnoringCase(w, "static") || EqualsIgnoringCase(w, "ptrsafe")) {
+            continue;
+        }
+        d.kind += ToLowerAscii(w);
+        d.kind += ' ';
+    }
+    d.name = form.name;
+    return d;
+}
+
+ExtendedLine CommentWalker::See(long j, bool up) const {
+    if (InScript(j)) {
+        return {LineKind::kCode};
+    }
+    return ClassifyExtended(lines_.LineView(j), up);
+}
+
+bool CommentWalker::InScript(long j) const {
+    if (!scripts_) {
+        scripts_.emplace();
+        const std::string_view text = lines_.Stored();
+        // Only a page has script blocks: a Visual Basic module may name them in its strings.
+        if (text.find("<%") == std::string_view::npos) {
+            return false;
+        }
+        const long count = lines_.Count();
+        const auto lineAt = [&](std::size_t pos) { return LineOfPosition(lines_, pos); };
+        std::vector<unsigned char>& on = *scripts_;
+        const auto mark = [&](long from, long to) {
+            if (on.empty()) {
+                on.assign(static_cast<std::size_t>(count) + 2, 0);
+            }
+            for (long i = from; i <= to; ++i) {
+                on[static_cast<std::size_t>(i)] = 1;
+            }
+        };
+        // Where the case-insensitive "</script" is from `from` on.
+        const auto closeOf = [&](std::size_t from) {
+            for (std::size_t q = text.find('<', from); q != std::string_view::npos;
+                 q = text.find('<', q + 1)) {
+                if (BeginsLowerWord(text.substr(q), "</script")) {
+                    return q;
+                }
+            }
+            return text.size();
+        };
+        bool asp = false;
+        for (std::size_t pos = 0; pos < text.size();) {
+            if (asp) {
+                const std::size_t close = text.find("%>", pos);
+                if (close == std::string_view::npos) {
+                    break;
+                }
+                asp = false;
+                pos = close + 2;
+                continue;
+            }
+            const std::size_t q = text.find('<', pos);
+            if (q == std::string_view::npos) {
+                break;
+            }
+            const std::string_view at = text.substr(q);
+            if (at.size() >= 2 && at[1] == '%') {
+                if (at.size() >= 3 && at[2] == '@') {
+                    // The page's directive names its language.
+                    const std::string_view directive = at.substr(0, at.find("%>"));
+                    if (ContainsLowerWord(directive, "language") &&
+                        (ContainsLowerWord(directive, "jscript") ||
+                         ContainsLowerWord(directive, "javascript"))) {
+                        mark(1, count);
+                        return true;
+                    }
+                }
+                asp = true;
+                pos = q + 2;
+                continue;
+            }
+            if (BeginsLowerWord(at, "<script") && at.size() > 7 &&
+                (IsBlankByte(at[7]) || at[7] == '>' || at[7] == '\r' || at[7] == '\n')) {
+                const std::size_t tagEnd = text.find('>', q);
+                if (tagEnd == std::string_view::npos) {
+                    break;
+                }
+                const std::size_t close = closeOf(tagEnd);
+                if (!ContainsLowerWord(text.substr(q, tagEnd - q), "vbscript")) {
+                    mark(lineAt(q), close < text.size() ? lineAt(close) : count);
+                }
+                pos = close + 1;
+                continue;
+            }
+            pos = q + 1;
+        }
+    }
+    return !scripts_->empty() && (*scripts_)[static_cast<std::size_t>(j)] != 0;
+}
+
+std::string_view CommentWalker::ModuleName() const {
+    if (!module_) {
+        module_.emplace();
+        // Attribute VB_Name = "Name", among the lines of the module's head.
+        int depth = 0;
+        for (long j = 1; j <= lines_.Count(); ++j) {
+            const std::string_view line = lines_.LineView(j);
+            const std::optional<std::string_view> rest = AfterAttribute(line);
+            if (!rest) {
+                // Among the lines of the module's head: a form's holds its controls.
+                if (ClassifyExtended(line, false).kind == LineKind::kCode &&
+                    (!IsHeadLine(line, depth) || IsModuleLine(Unindented(line)))) {
+                    break;
+                }
+                continue;
+            }
+            if (!module_->empty()) {
+                continue;
+            }
+            if (!BeginsLowerWord(*rest, "vb_name")) {
+                continue;
+            }
+            const std::size_t open = rest->find('"');
+            const std::size_t close =
+                open == std::string_view::npos ? open : rest->find('"', open + 1);
+            if (close != std::string_view::npos) {
+                module_->assign(rest->substr(open + 1, close - open - 1));
+            }
+        }
+        // The Implements lines, among the lines before the first declaration.
+        interfaces_.emplace();
+        for (long j = 1; j <= lines_.Count(); ++j) {
+            const std::string_view t = Unindented(lines_.LineView(j));
+            if (BeginsWithWord(t, "implements")) {
+                std::string_view name = t.substr(10);
+                while (!name.empty() && IsBlankByte(name.front())) {
+                    name.remove_prefix(1);
+                }
+                const std::size_t dot = name.rfind('.');
+                name = dot == std::string_view::npos ? name : name.substr(dot + 1);
+                interfaces_->append(NameAt(name));
+                *interfaces_ += ' ';
+            } else if (!t.empty() && BeginsName(t.front()) && IsDeclarationLine(t)) {
+                break;
+            }
+        }
+    }
+    return *module_;
+}
 
 void CommentWalker::WalkUp(long k, std::vector<Gathered>& out) const {
     out.clear();
     bool gap = false;
     for (long j = std::min(k - 1, lines_.Count()); j >= 1; --j) {
-        const ExtendedLine e = ClassifyExtended(lines_.LineView(j), true);
+        const ExtendedLine e = See(j, true);
         if (e.kind == LineKind::kCode) {
             break;
         }
@@ -108,16 +378,17 @@ void CommentWalker::WalkUp(long k, std::vector<Gathered>& out) const {
 void CommentWalker::WalkDown(long k, bool deep, std::vector<Gathered>& out, long& stop) const {
     out.clear();
     bool gap = false;
+    int depth = 0;
     const long count = lines_.Count();
     long j = std::max(k + 1, 1L);
     for (; j <= count; ++j) {
         const std::string_view line = lines_.LineView(j);
-        const ExtendedLine e = ClassifyExtended(line, false);
+        const ExtendedLine e = See(j, false);
         if (e.kind == LineKind::kCode) {
-            if (!deep || !out.empty()) {
-                break;
-            }
-            if (IsDeclarationLine(line)) {
+            // The file's block lies after the module's head only: a comment after other code
+            // is about that code.
+            if (!deep || !out.empty() || IsDeclarationLine(line) || !IsHeadLine(line, depth) ||
+                InScript(j)) {
                 break;
             }
             continue;
@@ -149,35 +420,23 @@ void CommentWalker::Join(const std::vector<Gathered>& gathered, bool up, std::st
     }
 }
 
-std::vector<std::string> CommentWalker::Paragraphs(const std::vector<Gathered>& gathered) const {
-    std::vector<std::string> paragraphs;
-    std::string current;
-    const auto close = [&] {
-        if (!current.empty()) {
-            paragraphs.push_back(std::move(current));
-            current.clear();
-        }
-    };
+Lead CommentWalker::LeadOf(const std::vector<Gathered>& gathered,
+                           std::string_view declaration) const {
+    std::vector<LeadLine> lead;
     for (const Gathered& g : gathered) {
         const std::string_view line = lines_.LineView(g.line);
         if (HoldsMarker(line.substr(g.pos, g.size))) {
             break;
         }
-        if (g.gapBefore) {
-            close();
-        }
-        const std::string_view text = LeadLineText(line);
-        if (IsDecoration(text) || HeadOf(text) != Head::kNone) {
-            close();
-            continue;
-        }
-        if (!current.empty()) {
-            current += "\r\n";
-        }
-        current += text;
+        lead.push_back({LeadLineText(line), g.gapBefore});
     }
-    close();
-    return paragraphs;
+    if (lead.empty()) {
+        return {};  // most documented code begins its block with a tag
+    }
+    const std::string_view name =
+        declaration.empty() ? std::string_view{} : DeclaredBy(declaration).name;
+    ModuleName();
+    return ReadLead(lead, {OwnerOf(name), name, *module_, *interfaces_});
 }
 
 std::optional<std::string> CommentWalker::Annotation(const std::vector<Gathered>& gathered,
@@ -204,79 +463,262 @@ std::string CommentWalker::VbDescription(long last) const {
     return {};
 }
 
-void CommentWalker::GetFunctionsExtended(Sink& sink) {
+std::vector<Declaration> CommentWalker::ListedDeclarations() const {
+    std::vector<Declaration> listed;
+    const std::vector<Declaration> found = FindDeclarations(lines_, Reading::kExtended);
+    if (found.empty()) {
+        return listed;
+    }
+    listed.reserve(found.size());
+    const long count = lines_.Count();
+    // The conditional compilation lines, found from their "#": few lines hold one.
+    struct DirectiveLine {
+        long line;
+        Directive directive;
+    };
+    std::vector<DirectiveLine> directives;
+    const std::string_view text = lines_.Stored();
+    for (std::size_t p = text.find('#'); p != std::string_view::npos; p = text.find('#', p + 1)) {
+        std::size_t b = p;
+        while (b > 0 && IsBlankByte(text[b - 1])) {
+            --b;
+        }
+        if (b > 0 && text[b - 1] != '\n') {
+            continue;  // not the first byte of its line
+        }
+        const long line = LineOfPosition(lines_, p);
+        const Directive directive = DirectiveOf(lines_.LineView(line));
+        if (directive != Directive::kNone) {
+            directives.push_back({line, directive});
+        }
+    }
+    // The declarations of each open #If: those of the branches above the one at hand, and
+    // those of that branch.
+    struct Branches {
+        std::vector<std::string> above;
+        std::vector<std::string> current;
+    };
+    std::vector<Branches> open;
+    std::size_t next = 0;  // the first directive not yet read
+    std::string key;
+    for (const Declaration& d : found) {
+        for (; next < directives.size() && directives[next].line < d.line; ++next) {
+            switch (directives[next].directive) {
+                case Directive::kIf:
+                    open.emplace_back();
+                    break;
+                case Directive::kElse:
+                    if (!open.empty()) {
+                        Branches& b = open.back();
+                        b.above.insert(b.above.end(), b.current.begin(), b.current.end());
+                        b.current.clear();
+                    }
+                    break;
+                case Directive::kEnd:
+                    if (!open.empty()) {
+                        open.pop_back();
+                    }
+                    break;
+                case Directive::kNone:
+                    break;
+            }
+        }
+        if (InScript(d.line)) {
+            continue;
+        }
+        // JavaScript: a brace in the declaration, or on the next line that is not blank.
+        const long last = LastLineOf(lines_, d);
+        bool brace = false;
+        for (long j = d.line; j <= last && !brace; ++j) {
+            brace = lines_.LineView(j).find('{') != std::string_view::npos;
+        }
+        for (long j = last + 1; j <= count && !brace; ++j) {
+            const std::string_view t = Unindented(lines_.LineView(j));
+            if (!t.empty()) {
+                brace = t.front() == '{';
+                break;
+            }
+        }
+        if (brace) {
+            continue;
+        }
+        if (!open.empty()) {
+            const Declared what = DeclaredBy(lines_.LineView(d.line).substr(d.pos, d.size));
+            key = what.kind;
+            key += ToLowerAscii(what.name);
+            Branches& b = open.back();
+            if (std::find(b.above.begin(), b.above.end(), key) != b.above.end()) {
+                continue;
+            }
+            b.current.push_back(key);
+        }
+        listed.push_back(d);
+    }
+    return listed;
+}
+
+struct CommentWalker::Work {
     std::vector<Gathered> up;
     std::vector<Gathered> down;
     std::string text;
     std::string declaration;
     std::vector<std::string_view> remarks;
     std::vector<std::string_view> seeAlso;
-    TagValues values;
-    for (const Declaration& d : FindDeclarations(lines_, Reading::kExtended)) {
-        DeclarationText(lines_, d, declaration);
-        const long last = LastLineOf(lines_, d);
-        WalkUp(d.line, up);
-        down.clear();
-        long stop = last + 1;
-        if (!d.bodyless) {
-            WalkDown(last, false, down, stop);
+    Lead lead;
+    Site site;
+};
+
+void CommentWalker::Describe(const Declaration& d, Work& w, TagValues& values) const {
+    DeclarationText(lines_, d, w.declaration);
+    const long last = LastLineOf(lines_, d);
+    WalkUp(d.line, w.up);
+    w.down.clear();
+    long stop = last + 1;
+    // A Declare, an Event and a procedure written on one line have no body to comment.
+    if (!d.bodyless && !EndsItsBody(lines_.LineView(last))) {
+        WalkDown(last, false, w.down, stop);
+    }
+    w.text.clear();
+    Join(w.up, true, w.text);
+    Join(w.down, false, w.text);
+    w.remarks.clear();
+    w.seeAlso.clear();
+    ParseExtendedTags(w.text, values, w.remarks, w.seeAlso);
+    w.lead = LeadOf(w.up, lines_.LineView(d.line).substr(d.pos, d.size));
+    std::string fallback;
+    if (values.Field(kDescTag).empty()) {
+        std::optional<std::string> annotation = Annotation(w.down, "@description(");
+        if (!annotation) {
+            annotation = Annotation(w.up, "@description(");
         }
-        text.clear();
-        Join(up, true, text);
-        Join(down, false, text);
-        remarks.clear();
-        seeAlso.clear();
-        ParseExtendedTags(text, values, remarks, seeAlso);
-        std::string fallback;
-        if (values.Field(kDescTag).empty()) {
-            std::optional<std::string> annotation = Annotation(down, "@description(");
-            if (!annotation) {
-                annotation = Annotation(up, "@description(");
+        if (annotation) {
+            fallback = std::move(*annotation);
+        }
+        if (fallback.empty()) {
+            fallback = w.lead.purpose;
+        }
+        if (fallback.empty()) {
+            fallback = w.lead.description;
+        }
+        if (fallback.empty()) {
+            fallback = VbDescription(last);
+        }
+    }
+    if (values.Field(kAuthorTag).empty() && !w.lead.author.empty()) {
+        values.Take(kAuthorTag, w.lead.author);
+    }
+    if (values.Field(kReturnTag).empty() && !w.lead.returns.empty()) {
+        values.Take(kReturnTag, w.lead.returns);
+    }
+    MakeExtended(values, fallback, w.remarks, w.seeAlso);
+    w.site = {d, w.up.empty() ? d.line : w.up.front().line, last, stop};
+}
+
+void CommentWalker::GetFunctionsExtended(Sink& sink) {
+    const std::vector<Declaration> listed = ListedDeclarations();
+    // A Property Let or Set without a description shows its Get's: found by name, read when
+    // asked for. Only a property's declaration is read for its kind and name.
+    std::vector<Declared> declared(listed.size());
+    std::vector<std::string> gets;
+    std::vector<std::size_t> getAt;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const std::string_view text =
+            lines_.LineView(listed[i].line).substr(listed[i].pos, listed[i].size);
+        if (ContainsLowerWord(text.substr(0, std::min<std::size_t>(text.size(), 48)), "property")) {
+            declared[i] = DeclaredBy(text);
+            if (declared[i].kind == "property get ") {
+                gets.push_back(ToLowerAscii(declared[i].name));
+                getAt.push_back(i);
             }
-            if (annotation) {
-                fallback = std::move(*annotation);
-            }
-            if (fallback.empty()) {
-                std::vector<std::string> paragraphs = Paragraphs(up);
-                if (!paragraphs.empty()) {
-                    fallback = std::move(paragraphs.back());
+        }
+    }
+    Work work;
+    TagValues values;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const Declaration& d = listed[i];
+        Describe(d, work, values);
+        const bool setter =
+            declared[i].kind == "property let " || declared[i].kind == "property set ";
+        if (setter && values.MadeDescription().empty() && !gets.empty()) {
+            const auto it = std::find(gets.begin(), gets.end(), ToLowerAscii(declared[i].name));
+            if (it != gets.end()) {
+                Work other;
+                TagValues got;
+                Describe(listed[getAt[static_cast<std::size_t>(it - gets.begin())]], other, got);
+                if (!got.MadeDescription().empty()) {
+                    values.SetMade(got.MadeDescription(), values.SeeAlso());
                 }
             }
-            if (fallback.empty()) {
-                fallback = VbDescription(last);
-            }
         }
-        MakeExtended(values, fallback, remarks, seeAlso);
-        sink.Found({d, up.empty() ? d.line : up.front().line, last, stop});
-        sink.Procedure(declaration, values);
+        sink.Found(work.site);
+        sink.Procedure(work.declaration, values);
         values.Clear();
     }
 }
 
-void CommentWalker::FileBlock(std::vector<Gathered>& block, long& stop) const {
+void CommentWalker::FileLead(std::vector<Gathered>& block, long& stop, Lead& lead) const {
     block.clear();
     stop = 0;
+    lead = {};
     // The walk starts at line 2; a declaration on line 1 leaves nothing to the file.
-    const bool firstIsDeclaration = [&] {
-        if (lines_.Count() < 1) {
-            return false;
+    if (lines_.Count() < 1 || IsDeclarationLine(lines_.LineView(1))) {
+        return;
+    }
+    WalkDown(1, true, block, stop);
+    lead = LeadOf(block, {});
+    // A block of licence and headings only, ended by a line of the module's head (Option
+    // Explicit, say), is followed by the one after that line, unless that one lies directly
+    // above a line of code, which it is about.
+    std::vector<Gathered> next;
+    const auto tagged = [&](const std::vector<Gathered>& lines) {
+        return std::any_of(lines.begin(), lines.end(), [&](const Gathered& g) {
+            return HoldsMarker(lines_.LineView(g.line).substr(g.pos, g.size));
+        });
+    };
+    while (lead.description.empty() && lead.purpose.empty() && !tagged(block) &&
+           stop <= lines_.Count() && IsModuleLine(Unindented(lines_.LineView(stop))) &&
+           !InScript(stop)) {
+        long after = 0;
+        WalkDown(stop, true, next, after);
+        if (next.empty() || (after <= lines_.Count() && after - 1 == next.back().line &&
+                             !IsDeclarationLine(lines_.LineView(after)))) {
+            break;
         }
-        const std::string_view line = lines_.LineView(1);
-        return IsDeclarationLine(line);
-    }();
-    if (!firstIsDeclaration) {
-        WalkDown(1, true, block, stop);
+        block.swap(next);
+        stop = after;
+        lead = LeadOf(block, {});
+    }
+    // The comment lines directly above the line of code that ends the block, after a blank
+    // line, are about that code, not the file: unless a rule closes them, as it closes a
+    // file's header box.
+    if (!block.empty() && stop <= lines_.Count() && block.back().line == stop - 1 &&
+        !IsDecorationText(LeadLineText(lines_.LineView(block.back().line)))) {
+        const std::string_view line = lines_.LineView(stop);
+        std::size_t keep = block.size();
+        while (keep > 0 && !block[keep - 1].gapBefore) {
+            --keep;
+        }
+        if (keep > 0 && !IsDeclarationLine(line) && !IsModuleLine(Unindented(line))) {
+            block.resize(keep - 1);
+            lead = LeadOf(block, {});
+        }
     }
 }
 
+void CommentWalker::FileBlock(std::vector<Gathered>& block, long& stop) const {
+    Lead lead;
+    FileLead(block, stop, lead);
+}
+
 void CommentWalker::FileComments(std::string& cFileName, Methods& oFileMethods) {
-    std::vector<Gathered> block;
-    long stop = 0;
     if (reading_ == Reading::kDefault) {
         // Not walked here: the default reading gathers the file's text as a whole.
         return;
     }
-    FileBlock(block, stop);
+    std::vector<Gathered> block;
+    long stop = 0;
+    Lead lead;
+    FileLead(block, stop, lead);
     std::string text;
     Join(block, false, text);
     TagValues values;
@@ -289,23 +731,26 @@ void CommentWalker::FileComments(std::string& cFileName, Methods& oFileMethods) 
             fallback = std::move(*annotation);
         }
         if (fallback.empty()) {
-            std::vector<std::string> paragraphs = Paragraphs(block);
+            fallback = lead.purpose;
+        }
+        if (fallback.empty()) {
             // A block that runs on to the first declaration, with nothing but blank lines
-            // between, is that procedure's too: its last paragraph is the procedure's, and the
-            // file keeps a first paragraph only when there is another after it.
-            bool runsOn = false;
-            if (!block.empty() && stop <= lines_.Count()) {
-                const std::string_view line = lines_.LineView(stop);
-                runsOn = IsDeclarationLine(line);
-            }
-            if (runsOn) {
-                if (paragraphs.size() >= 2) {
-                    fallback = std::move(paragraphs.front());
-                }
-            } else if (!paragraphs.empty()) {
-                fallback = std::move(paragraphs.back());
+            // between, is that procedure's too: its last part is the procedure's, and the
+            // file keeps the first only when there is another after it.
+            const bool runsOn = !block.empty() && stop <= lines_.Count() &&
+                                IsDeclarationLine(lines_.LineView(stop));
+            if (!runsOn) {
+                fallback = std::move(lead.description);
+            } else if (lead.parts >= 2) {
+                fallback = std::move(lead.first);
             }
         }
+    }
+    if (values.Field(kAuthorTag).empty() && !lead.author.empty()) {
+        values.Take(kAuthorTag, lead.author);
+    }
+    if (values.Field(kReturnTag).empty() && !lead.returns.empty()) {
+        values.Take(kReturnTag, lead.returns);
     }
     MakeExtended(values, fallback, remarks, seeAlso);
     values.AddTo(cFileName, oFileMethods);

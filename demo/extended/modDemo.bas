@@ -17,6 +17,12 @@ End Function
 Public Property Get Name() As String
 End Property
 
+' Properties
+Public Property Let Name(ByVal v As String)
+End Property
+
+Public Sub Clear(): End Sub
+
 Friend Sub Touch()
 Attribute Touch.VB_Description = "Marks the record as seen."
 End Sub

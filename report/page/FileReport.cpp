@@ -57,24 +57,25 @@ const std::string& LabelOf(const Field& field) {
              {FieldsOf(Section::kFile), FieldsOf(Section::kProcedure)}) {
             for (const Field& f : fields) {
                 const std::string caption(f.caption);
+                const auto at = static_cast<std::size_t>(f.tag);
                 switch (f.tag) {
                     case kDescTag:
                         break;
                     case kParamTag:
-                        made[f.tag] = "<h4>" + caption + "</h4>";
+                        made[at] = "<h4>" + caption + "</h4>";
                         break;
                     case kExampleTag:
-                        made[f.tag] = "<strong>" + caption + "</strong>" + std::string(kBr);
+                        made[at] = "<strong>" + caption + "</strong>" + std::string(kBr);
                         break;
                     default:
-                        made[f.tag] = "<strong>" + caption + "</strong>&nbsp;";
+                        made[at] = "<strong>" + caption + "</strong>&nbsp;";
                         break;
                 }
             }
         }
         return made;
     }();
-    return labels[field.tag];
+    return labels[static_cast<std::size_t>(field.tag)];
 }
 
 void AppendParameters(std::string& page, const Field& field, const FieldView& texts,

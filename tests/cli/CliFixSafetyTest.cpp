@@ -130,7 +130,8 @@ TEST(CliFixSafety, AppendsDuringTheFixAreKeptOrTheFileIsNamed) {
         appender.join();
         EXPECT_TRUE(status == 0 || status == 1) << run.Said();
         for (std::size_t i = 0; i < paths.size(); ++i) {
-            if (run.Said().find(paths[i] + ": changed") != std::string::npos) {
+            if (run.Said().find(paths[i] + ": changed") != std::string::npos ||
+                run.Said().find(paths[i] + ": open for writing") != std::string::npos) {
                 continue;
             }
             const std::string text = TempFolder::Read(paths[i]);

@@ -3,6 +3,7 @@
 
 #include "core/fs/SourceRewrite.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "tests/support/Listing.h"
 #include "tests/support/TempFolder.h"
@@ -44,6 +46,9 @@ std::string Attribute(const std::string& path, const char* name) {
     return n < 0 ? std::string("<none>") : std::string(value, static_cast<std::size_t>(n));
 }
 
+// A descriptor a case holds open while the file is rewritten.
+int gHeldOpen = -1;
+
 struct Case {
     const char* name;
     // Makes the situation around the source at `path` in `folder` before it is read.
@@ -64,30 +69,77 @@ TEST(SourceRewrite, KeepsTheFileOrLeavesItWithTheReason) {
     const Case cases[] = {
         // name, arrange, afterRead, atSwap, outcome, why, bytes, listing
         {"a plain file is rewritten", {}, {}, {}, Outcome::Rewritten, "", kNew, alone},
-        {"its text changed after the read", {},
-         [](const TempFolder& f) { f.Write("m.bas", "'@Desc other\r\n"); }, {}, Outcome::Changed,
-         "changed since it was read", "'@Desc other\r\n", alone},
-        {"a write in the moment of the swap", {}, {},
-         [](const std::string& path) { Append(path, "' added\r\n"); }, Outcome::Changed,
-         "changed while it was fixed", old + "' added\r\n", alone},
+        {"its text changed after the read",
+         {},
+         [](const TempFolder& f) { f.Write("m.bas", "'@Desc other\r\n"); },
+         {},
+         Outcome::Changed,
+         "changed since it was read",
+         "'@Desc other\r\n",
+         alone},
+        // Another program's append: its open waits for the rewrite's lease, if there is one,
+        // and its write lands in the file that is put back.
+        {"a write in the moment of the swap",
+         {},
+         {},
+         [](const std::string& path) {
+             if (::fork() == 0) {
+                 Append(path, "' added\r\n");
+                 ::_exit(0);
+             }
+             ::usleep(50000);  // its open has begun by then
+         },
+         Outcome::Changed,
+         "changed while it was fixed",
+         old + "' added\r\n",
+         alone},
+        {"a file another program holds open for writing",
+         [](const TempFolder&, const std::string& path) {
+             gHeldOpen = ::open(path.c_str(), O_WRONLY | O_APPEND);
+         },
+         {},
+         {},
+         Outcome::Changed,
+         "open for writing in another program",
+         old,
+         alone},
         {"a second name, which would keep the old text",
          [](const TempFolder& f, const std::string& path) {
              ASSERT_EQ(::link(path.c_str(), f.At("other.bas").c_str()), 0);
          },
-         {}, {}, Outcome::Refused, "not fixed: it has 1 other name (a hard link)", old,
+         {},
+         {},
+         Outcome::Refused,
+         "not fixed: it has 1 other name (a hard link)",
+         old,
          {"m.bas", "other.bas"}},
         {"a file no one may write",
-         [](const TempFolder&, const std::string& path) { ::chmod(path.c_str(), 0444); }, {}, {},
-         Outcome::Refused, "not fixed: its mode 0444 does not let this user write it", old, alone},
+         [](const TempFolder&, const std::string& path) { ::chmod(path.c_str(), 0444); },
+         {},
+         {},
+         Outcome::Refused,
+         "not fixed: its mode 0444 does not let this user write it",
+         old,
+         alone},
         {"a link in the file's place",
          [](const TempFolder& f, const std::string& path) {
              ::rename(path.c_str(), f.At("real.bas").c_str());
              ASSERT_EQ(::symlink("real.bas", path.c_str()), 0);
          },
-         {}, {}, Outcome::Refused, "not fixed: a link is not replaced by a file", old,
+         {},
+         {},
+         Outcome::Refused,
+         "not fixed: a link is not replaced by a file",
+         old,
          {"m.bas", "real.bas"}},
-        {"the run stopped just before the swap", {}, {}, {}, Outcome::Refused,
-         "not fixed: the run was stopped", old, alone},
+        {"the run stopped just before the swap",
+         {},
+         {},
+         {},
+         Outcome::Refused,
+         "not fixed: the run was stopped",
+         old,
+         alone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,6 +159,11 @@ TEST(SourceRewrite, KeepsTheFileOrLeavesItWithTheReason) {
             }
             return stopping;
         });
+        while (::wait(nullptr) > 0) {
+        }
+        if (gHeldOpen >= 0) {
+            ::close(std::exchange(gHeldOpen, -1));
+        }
         EXPECT_EQ(r.outcome, c.outcome);
         EXPECT_EQ(r.why.compare(0, std::string(c.why).size(), c.why), 0) << r.why;
         EXPECT_EQ(TempFolder::Read(path), c.bytes);

@@ -56,10 +56,10 @@ exit_by_keys() {
   while running; do
     [ "$SECONDS" -lt "$deadline" ] || fail "File > Exit did not end the program"
     xdotool windowfocus "$wid" 2>/dev/null || true
-    xdotool key --clearmodifiers alt+f
+    press alt+f
     # A key pressed before the window takes the focus is lost: then the menu does not open.
     wait_until 5 menu_open || continue
-    xdotool key --clearmodifiers x
+    press x
     wait_until 5 stopped || true
   done
   local status=0
@@ -97,7 +97,7 @@ until parsed; do
   running || fail "the program ended before the parse"
   [ "$SECONDS" -lt "$deadline" ] || fail "F6 did not parse; the caption is '$(title)'"
   xdotool windowfocus "$wid" 2>/dev/null || true
-  xdotool key --clearmodifiers F6
+  press F6
   wait_until 3 parsed || true
 done
 

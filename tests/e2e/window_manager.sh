@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # The program under a real window manager (openbox on an X server of its own), which frames
-# each window only after it is shown: the main window, the guidelines window (F1) and the
-# project window (F7) open at their design sizes with the frame included; the header and
-# footer dialog and the about box, reached through the menus from the keyboard, are framed
-# with the design size inside the frame, where their controls fit. Then File > Exit ends the
-# program.
+# each window only after it is shown: the main window, the guidelines window (F1), the
+# project window (F7), and the header and footer dialog and the about box, reached through the
+# menus from the keyboard, open at their design sizes with the frame included. Then File > Exit
+# ends the program.
 #
 # usage: window_manager.sh PROGRAM
 set -euo pipefail
@@ -20,9 +19,9 @@ require Xvfb openbox xdotool xwininfo xprop import
 main_outer=624x366
 help_outer=578x436
 project_outer=456x480
-# The inside of the two dialogs: 6135 x 3405 and 7005 x 3900 twips.
-header_footer_inner=409x227
-about_inner=467x260
+# The two dialogs: 6135 x 3405 and 7005 x 3900 twips.
+header_footer_outer=409x227
+about_outer=467x260
 
 start_xvfb -dpi 96
 start_openbox
@@ -74,11 +73,11 @@ deadline=$((SECONDS + 60))
 until find_window '^Help$'; do
   [ "$SECONDS" -lt "$deadline" ] || fail "F1 did not open the guidelines window"
   xdotool windowactivate --sync "$main_wid" 2>/dev/null || xdotool windowfocus "$main_wid" 2>/dev/null || true
-  xdotool key --clearmodifiers F1
+  press F1
   wait_until 3 find_window '^Help$' || true
 done
 check_outer "guidelines window" "$help_outer"
-xdotool key --clearmodifiers Escape
+press Escape
 wait_until 15 bash -c "! xdotool search --all --pid $app_pid --name '^Help\$' >/dev/null 2>&1" ||
   fail "Esc did not close the guidelines window"
 
@@ -87,13 +86,10 @@ press_on_main() {
   xdotool windowactivate --sync "$main_wid" 2>/dev/null || xdotool windowfocus "$main_wid" 2>/dev/null || true
   local key
   for key in "$@"; do
-    xdotool key --clearmodifiers "$key"
+    press "$key"
     sleep 0.3
   done
 }
-inner() { xwininfo -id "$wid" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }
-inner_is() { [ "$(inner)" = "$1" ]; }
-
 # open_with NAME WHAT KEY...: the keys on the main window open the window captioned NAME.
 open_with() {
   local name=$1 what=$2
@@ -106,25 +102,19 @@ open_with() {
   done
 }
 
-# check_inner WHAT SIZE: the dialog is framed, and what lies inside its frame has the size.
-check_inner() {
-  wait_until 30 framed || fail "the $1 got no frame from the window manager"
-  wait_until 15 inner_is "$2" || fail "the $1 is $(inner) inside its frame, not $2"
-}
-
 open_with '^Project$' "project window" F7
 check_outer "project window" "$project_outer"
 
 # The Edit and Help menus have no access key: File's, then the arrow keys along the bar.
 open_with '^Set Header and Footer$' "header and footer dialog" alt+f Right Down Return
-check_inner "header and footer dialog" "$header_footer_inner"
-xdotool key --clearmodifiers Escape
+check_outer "header and footer dialog" "$header_footer_outer"
+press Escape
 wait_until 15 bash -c "! xdotool search --all --pid $app_pid --name '^Set Header and Footer\$' >/dev/null 2>&1" ||
   fail "Esc did not close the header and footer dialog"
 
 open_with '^About Quillmark$' "about box" alt+f Right Right Down Return
-check_inner "about box" "$about_inner"
-xdotool key --clearmodifiers Escape
+check_outer "about box" "$about_outer"
+press Escape
 wait_until 15 bash -c "! xdotool search --all --pid $app_pid --name '^About Quillmark\$' >/dev/null 2>&1" ||
   fail "Esc did not close the about box"
 
@@ -133,15 +123,15 @@ deadline=$((SECONDS + 60))
 while running; do
   [ "$SECONDS" -lt "$deadline" ] || fail "File > Exit did not end the program"
   xdotool windowactivate --sync "$main_wid" 2>/dev/null || true
-  xdotool key --clearmodifiers alt+f
+  press alt+f
   wait_until 5 menu_open || continue
-  xdotool key --clearmodifiers x
+  press x
   wait_until 5 stopped || true
 done
 status=0
 wait "$app_pid" || status=$?
 app_pid=
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
-echo "PASS: main window $main_outer, guidelines window $help_outer and project window" \
-  "$project_outer with their frames; header and footer dialog $header_footer_inner and" \
-  "about box $about_inner inside theirs"
+echo "PASS: main window $main_outer, guidelines window $help_outer, project window" \
+  "$project_outer, header and footer dialog $header_footer_outer and about box $about_outer," \
+  "each with its frame"

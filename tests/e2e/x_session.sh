@@ -76,3 +76,14 @@ start_openbox() {
   managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
   wait_until 30 managed || fail "openbox did not start: $(cat "$work/openbox.log")"
 }
+
+# press KEY...: types the keys into the focused window. A loaded machine's X server can refuse
+# a new client for a moment ("Can't open display"): a press is tried again before it fails.
+press() {
+  local try
+  for try in 1 2 3 4; do
+    xdotool key --clearmodifiers "$@" 2>/dev/null && return 0
+    sleep 0.25
+  done
+  xdotool key --clearmodifiers "$@"
+}

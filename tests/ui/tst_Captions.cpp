@@ -1,7 +1,9 @@
 // Every label and button of every window, in the program's face, shows its whole caption
-// inside its design place.
+// inside its design place, also when a desktop theme gives the application a larger face
+// (qt6ct sets it once the application runs, so before or after a window is made).
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
@@ -23,7 +25,7 @@ class tst_Captions : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase();
+    void init();
     void captionsFit_data();
     void captionsFit();
 
@@ -33,20 +35,30 @@ class tst_Captions : public QObject {
     qm::test::MemorySettings settings_;
 };
 
-void tst_Captions::initTestCase() {
+void tst_Captions::init() {
     QApplication::setFont(AppLook::ControlFont());
 }
 
 void tst_Captions::captionsFit_data() {
     QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("desktop");  // "", or when the desktop's face is set
     for (const char* name :
          {"frmQuillmark", "frmFileList", "frmHeaderFooter", "frmAbout", "frmHelp"}) {
-        QTest::newRow(name) << QString::fromLatin1(name);
+        QTest::addRow("%s", name) << QString::fromLatin1(name) << QString();
+        QTest::addRow("%s, DejaVu Sans 10 set before", name)
+            << QString::fromLatin1(name) << QStringLiteral("before");
+        QTest::addRow("%s, DejaVu Sans 10 set after", name)
+            << QString::fromLatin1(name) << QStringLiteral("after");
     }
 }
 
 void tst_Captions::captionsFit() {
     QFETCH(QString, window);
+    QFETCH(QString, desktop);
+    const QFont desktopFont(QStringLiteral("DejaVu Sans"), 10);
+    if (desktop == QLatin1String("before")) {
+        QApplication::setFont(desktopFont);
+    }
     frmQuillmark main(prompts_, dialogs_, settings_);
     std::unique_ptr<QWidget> w;
     if (window == QLatin1String("frmQuillmark")) {
@@ -61,6 +73,16 @@ void tst_Captions::captionsFit() {
         w = std::make_unique<frmHelp>();
     }
     QWidget* checked = window == QLatin1String("frmQuillmark") ? &main : w.get();
+    if (desktop == QLatin1String("after")) {
+        QApplication::setFont(desktopFont);
+        // The windows are told of the change from the event loop.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+    if (!desktop.isEmpty()) {
+        QVERIFY(QFontInfo(QApplication::font()).pointSizeF() > 9.5);
+        QCOMPARE(checked->font().pointSizeF(), AppLook::ControlFont().pointSizeF());
+    }
 
     int seen = 0;
     for (QLabel* label : checked->findChildren<QLabel*>()) {

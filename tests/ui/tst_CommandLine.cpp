@@ -47,24 +47,39 @@ bool IsPoll(long call) {
 // Where the program may find a window system.
 enum class WindowSystem { Offscreen, None, Unreachable };
 
+// What XDG_RUNTIME_DIR names: the user's own private folder; nothing (su, sudo); the folder of
+// another user (su without -l keeps the first user's); a folder that does not exist and cannot
+// be made.
+enum class Runtime { Own, Unset, AnotherUsers, Missing };
+
 // One start of the program, in a folder of its own: src/ (its current folder, with a small
 // project), config/, tmp/ and runtime/.
 class ProgramRun {
   public:
-    ProgramRun(const QStringList& args, WindowSystem display, bool runtimeFolder = true)
-        : ProgramRun(Utf8(args), display, runtimeFolder) {}
+    ProgramRun(const QStringList& args, WindowSystem display, Runtime runtime = Runtime::Own)
+        : ProgramRun(Utf8(args), display, runtime) {}
     // The arguments as bytes, as a shell passes a name that is not valid UTF-8. Without
-    // `runtimeFolder`, XDG_RUNTIME_DIR is not set, as after su or sudo. The program leads a
-    // process group of its own, as a job of a shell does.
+    // `runtime`, XDG_RUNTIME_DIR names the folder runtime/, or what Runtime says. The program
+    // leads a process group of its own, as a job of a shell does.
     ProgramRun(const std::vector<std::string>& args, WindowSystem display,
-               bool runtimeFolder = true)
-        : runtimeFolder_(runtimeFolder) {
+               Runtime runtime = Runtime::Own)
+        : runtime_(runtime) {
         QDir root(dir_.path());
-        for (const char* sub : {"src/sub", "config/Quillmark", "tmp", "runtime"}) {
+        for (const char* sub : {"src/sub", "config/Quillmark", "tmp", "runtime", "others"}) {
             root.mkpath(QString::fromLatin1(sub));
         }
         QFile::setPermissions(Path("runtime"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(Path("others"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // Another user's: as root, the folder is given to nobody; any other user has the root
+        // folder, which is root's.
+        if (::getuid() != 0 ||
+            ::chown(Path("others").toLocal8Bit().constData(), 65534, 65534) != 0) {
+            othersFolder_ = "/";
+        } else {
+            othersFolder_ = Path("others").toStdString();
+        }
         WriteBytes(Path("src/Maths.bas"), kMaths);
         std::ofstream(Path("src").toStdString() + "/caf\xe9.bas", std::ios::binary) << kMaths;
         WriteBytes(Path("src/Form1.frm"), "VERSION 5.00\r\n");
@@ -146,10 +161,19 @@ class ProgramRun {
         }
         env["XDG_CONFIG_HOME"] = Path("config").toStdString();
         env["TMPDIR"] = Path("tmp").toStdString();
-        if (runtimeFolder_) {
-            env["XDG_RUNTIME_DIR"] = Path("runtime").toStdString();
-        } else {
-            env.erase("XDG_RUNTIME_DIR");
+        switch (runtime_) {
+            case Runtime::Own:
+                env["XDG_RUNTIME_DIR"] = Path("runtime").toStdString();
+                break;
+            case Runtime::Unset:
+                env.erase("XDG_RUNTIME_DIR");
+                break;
+            case Runtime::AnotherUsers:
+                env["XDG_RUNTIME_DIR"] = othersFolder_;
+                break;
+            case Runtime::Missing:
+                env["XDG_RUNTIME_DIR"] = Path("src/Maths.bas").toStdString() + "/runtime";
+                break;
         }
         if (display == WindowSystem::Offscreen) {
             env["QT_QPA_PLATFORM"] = "offscreen";
@@ -198,7 +222,8 @@ class ProgramRun {
     }
 
     QTemporaryDir dir_;
-    bool runtimeFolder_ = true;
+    Runtime runtime_ = Runtime::Own;
+    std::string othersFolder_;
     pid_t pid_ = -1;
     int wstatus_ = 0;
     bool ended_ = false;
@@ -229,6 +254,7 @@ class tst_CommandLine : public QObject {
 };
 
 Q_DECLARE_METATYPE(WindowSystem)
+Q_DECLARE_METATYPE(Runtime)
 
 void tst_CommandLine::startsThatAnswer_data() {
     QTest::addColumn<QStringList>("args");
@@ -377,21 +403,27 @@ void tst_CommandLine::endingBySignalLeavesNoPreviewFile_data() {
     QTest::addColumn<int>("signal");
     QTest::addColumn<bool>("early");  // as soon as the preview file exists, before the parse
     QTest::addColumn<bool>("group");  // to the whole process group
-    QTest::addColumn<bool>("runtimeFolder");  // XDG_RUNTIME_DIR set
-    QTest::newRow("SIGTERM (kill)") << int(SIGTERM) << false << false << true;
-    QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT) << false << true << true;
-    QTest::newRow("SIGHUP (the terminal closed)") << int(SIGHUP) << false << false << true;
-    QTest::newRow("SIGTERM while the program starts") << int(SIGTERM) << true << false << true;
-    QTest::newRow("SIGTERM to the process group") << int(SIGTERM) << false << true << true;
-    QTest::newRow("without XDG_RUNTIME_DIR (su, sudo)") << int(SIGTERM) << false << true << false;
+    QTest::addColumn<Runtime>("runtime");
+    const Runtime own = Runtime::Own;
+    QTest::newRow("SIGTERM (kill)") << int(SIGTERM) << false << false << own;
+    QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT) << false << true << own;
+    QTest::newRow("SIGHUP (the terminal closed)") << int(SIGHUP) << false << false << own;
+    QTest::newRow("SIGTERM while the program starts") << int(SIGTERM) << true << false << own;
+    QTest::newRow("SIGTERM to the process group") << int(SIGTERM) << false << true << own;
+    QTest::newRow("without XDG_RUNTIME_DIR (su, sudo)")
+        << int(SIGTERM) << false << true << Runtime::Unset;
+    QTest::newRow("XDG_RUNTIME_DIR of another user (su)")
+        << int(SIGTERM) << false << true << Runtime::AnotherUsers;
+    QTest::newRow("XDG_RUNTIME_DIR that cannot be made")
+        << int(SIGTERM) << false << true << Runtime::Missing;
 }
 
 void tst_CommandLine::endingBySignalLeavesNoPreviewFile() {
     QFETCH(int, signal);
     QFETCH(bool, early);
     QFETCH(bool, group);
-    QFETCH(bool, runtimeFolder);
-    ProgramRun run({QStringLiteral("Maths.bas")}, WindowSystem::Offscreen, runtimeFolder);
+    QFETCH(Runtime, runtime);
+    ProgramRun run({QStringLiteral("Maths.bas")}, WindowSystem::Offscreen, runtime);
     const QString preview = run.PreviewFile();
     if (early) {
         QVERIFY(QTest::qWaitFor([&] { return QFile::exists(preview); }, 60000));
@@ -406,13 +438,16 @@ void tst_CommandLine::endingBySignalLeavesNoPreviewFile() {
     QVERIFY(run.WaitForEnd(60000));
     QCOMPARE(run.EndedBy(), signal);
     QVERIFY(!run.DumpedCore());
-    // Nothing said on the way, not even by the browser engine about its helpers.
-    QVERIFY2(!Noisy(run.Err()), run.Err().c_str());
-    // Without XDG_RUNTIME_DIR, the private folder that Qt wants is made where Qt looks for it.
+    // Nothing said on the way, not even by the browser engine about its helpers, nor by Qt
+    // about the runtime folder.
+    QVERIFY2(run.Err().empty() || !Noisy(run.Err()), run.Err().c_str());
+    QVERIFY2(run.Err().find("QStandardPaths") == std::string::npos, run.Err().c_str());
+    // Without a runtime folder of its own, the private folder that Qt wants is made where Qt
+    // looks for it.
     const passwd* user = ::getpwuid(::getuid());
     QVERIFY(user != nullptr);
     const QStringList left =
-        runtimeFolder
+        runtime == Runtime::Own
             ? QStringList()
             : QStringList{QStringLiteral("runtime-") + QString::fromLocal8Bit(user->pw_name)};
     QCOMPARE(run.TemporaryFolder(), left);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QTest>
 
@@ -12,6 +13,7 @@
 
 #include "tests/support/TempFolder.h"
 #include "tests/ui/UiTest.h"
+#include "ui/platform/ByteFileDialog.h"
 #include "ui/platform/ByteText.h"
 #include "ui/platform/FileDialogs.h"
 #include "ui/platform/PathText.h"
@@ -32,8 +34,10 @@ class tst_Dialogs : public QObject {
     void parseFilter();
     void openDialogSetUp();
     void saveDialogSetUp();
-    void choiceDialogsSetUp();
+    void dialogsListEveryName_data();
+    void dialogsListEveryName();
     void choiceDialogsTakeNamesThatAreNotUtf8();
+    void dialogsStartAtHomeWithoutAFolder();
 };
 
 void tst_Dialogs::messageBoxes_data() {
@@ -111,37 +115,39 @@ void tst_Dialogs::parseFilter() {
 }
 
 void tst_Dialogs::openDialogSetUp() {
+    qm::test::TempFolder tmp;
+    const std::string orders = tmp.Write("Orders.bas", "");
+    tmp.Write("logo.bmp", "");
     OpenDialogState state;
     state.filters = {{"All Files (*.*)", "*.*"},
                      {"Visual Basic (*.frm, *.bas, *.cls, *.ctl)", "*.frm; *.bas; *.cls; *.ctl"},
                      {"(*.bmp)", "*.bmp"}};
     state.filterIndex = 2;
-    state.fileName = QDir::temp().filePath(QStringLiteral("Orders.bas"));
+    state.fileName = ByteText::FromBytes(orders);
     state.existingOnly = true;
 
-    QFileDialog dialog;
+    ByteFileDialog dialog(nullptr, "Open", ByteFileDialog::Mode::ExistingFile);
     QtFileDialogs::ConfigureOpen(dialog, state);
-    const QStringList names{QStringLiteral("All Files (*.*) (*)"),
-                            QStringLiteral("Visual Basic (*.frm, *.bas, *.cls, *.ctl) "
-                                           "(*.frm *.bas *.cls *.ctl)"),
-                            QStringLiteral("(*.bmp) (*.bmp)")};
-    QCOMPARE(dialog.nameFilters(), names);
-    QCOMPARE(dialog.selectedNameFilter(), state.filters[1].label);
-    QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFile);
-    QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptOpen);
-    // The labels are shown as the window gives them, without Qt's pattern list.
-    QVERIFY(dialog.testOption(QFileDialog::HideNameFilterDetails));
+    // The labels are shown as the window gives them, the entry kept, the file's folder listed
+    // with the file chosen.
     auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     QVERIFY(types);
+    QCOMPARE(types->count(), 3);
     QCOMPARE(types->itemText(0), QStringLiteral("All Files (*.*)"));
     QCOMPARE(types->itemText(2), QStringLiteral("(*.bmp)"));
+    QCOMPARE(types->currentText(), state.filters[1].label);
+    QCOMPARE(dialog.Folder(), tmp.Path());
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QCOMPARE(name->text(), QStringLiteral("Orders.bas"));
 
     // Choosing another entry and a file is what the next use starts with.
-    dialog.selectNameFilter(names[2]);
-    dialog.selectFile(QDir::temp().filePath(QStringLiteral("logo.bmp")));
+    types->setCurrentIndex(2);
+    name->setText(QStringLiteral("logo.bmp"));
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QtFileDialogs::ReadOpenResult(dialog, state);
     QCOMPARE(state.filterIndex, 3);
-    QCOMPARE(state.fileName, QDir::temp().filePath(QStringLiteral("logo.bmp")));
+    QCOMPARE(PathText::Locate(state.fileName), tmp.At("logo.bmp"));
 }
 
 void tst_Dialogs::saveDialogSetUp() {
@@ -158,77 +164,125 @@ void tst_Dialogs::saveDialogSetUp() {
     QCOMPARE(next.selectedFiles().value(0), last);
 }
 
-void tst_Dialogs::choiceDialogsSetUp() {
-    qm::test::TempFolder tmp;
-    const QList<FileFilter> filters = FileListActions::FileFilters();
-    QFileDialog files;
-    QtFileDialogs::ConfigureOpenFiles(files, filters, 2, tmp.Path());
-    QCOMPARE(files.fileMode(), QFileDialog::ExistingFiles);
-    QCOMPARE(files.acceptMode(), QFileDialog::AcceptOpen);
-    QCOMPARE(files.nameFilters(),
-             (QStringList{"Visual Basic (*.frm, *.bas, *.cls, *.ctl) "
-                          "(*.frm *.bas *.cls *.ctl)",
-                          "ASP (*.asp, *.inc) (*.asp *.inc)", "All Files (*.*) (*)"}));
-    QCOMPARE(files.selectedNameFilter(), QStringLiteral("ASP (*.asp, *.inc)"));
-    QCOMPARE(files.directory().path(), QString::fromStdString(tmp.Path()));
-
-    QFileDialog folder;
-    QtFileDialogs::ConfigureFolder(folder, tmp.Path());
-    QCOMPARE(folder.fileMode(), QFileDialog::Directory);
-    QVERIFY(folder.testOption(QFileDialog::ShowDirsOnly));
-    QCOMPARE(folder.directory().path(), QString::fromStdString(tmp.Path()));
+// What the dialogs list of a folder: every name the file system has, UTF-8 or not, folders
+// first, files by the type chosen (ASCII letters in either case), hidden ones left out.
+void tst_Dialogs::dialogsListEveryName_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("filterIndex");
+    QTest::addColumn<QStringList>("listed");
+    const int files = int(ByteFileDialog::Mode::ExistingFiles);
+    QTest::newRow("Visual Basic files")
+        << files << 1
+        << QStringList{"Alt\u00e9", "Sub", "caf\u00e9.bas", "Form1.FRM", "Module1.bas"};
+    QTest::newRow("ASP files") << files << 2 << QStringList{"Alt\u00e9", "Sub", "page.asp"};
+    QTest::newRow("all files") << files << 3
+                               << QStringList{"Alt\u00e9", "Sub",          "caf\u00e9.bas",
+                                              "Form1.FRM", "Module1.bas",  "notes",
+                                              "page.asp",  "\u00fcber.txt"};
+    QTest::newRow("one file") << int(ByteFileDialog::Mode::ExistingFile) << 1
+                              << QStringList{"Alt\u00e9", "Sub", "caf\u00e9.bas", "Form1.FRM",
+                                             "Module1.bas"};
+    QTest::newRow("folders") << int(ByteFileDialog::Mode::Folder) << 0
+                             << QStringList{"Alt\u00e9", "Sub"};
 }
 
+void tst_Dialogs::dialogsListEveryName() {
+    QFETCH(int, mode);
+    QFETCH(int, filterIndex);
+    QFETCH(QStringList, listed);
+    qm::test::TempFolder tmp;
+    tmp.Write("Module1.bas", "");
+    tmp.Write("Form1.FRM", "");
+    tmp.Write("caf\xe9.bas", "");  // Latin-1
+    tmp.Write(
+        "\xc3\xbc"
+        "ber.txt",
+        "");  // UTF-8
+    tmp.Write("page.asp", "");
+    tmp.Write("notes", "");
+    tmp.Write(".hidden.bas", "");
+    tmp.Write("Alt\xe9/x.bas", "");
+    tmp.Write("Sub/y.bas", "");
+    ByteFileDialog dialog(nullptr, "Add Files", static_cast<ByteFileDialog::Mode>(mode));
+    if (filterIndex > 0) {
+        dialog.SetFilters(FileListActions::FileFilters(), filterIndex);
+    }
+    dialog.SetFolder(tmp.Path());
+    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("listView"));
+    QVERIFY(list);
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i) {
+        shown << list->item(i)->text();
+    }
+    QCOMPARE(shown, listed);
+}
+
+// Through the desktop's dialogs as a user goes: into a folder whose name is not UTF-8, a file
+// there chosen, and the bytes given back as the file system names them.
 void tst_Dialogs::choiceDialogsTakeNamesThatAreNotUtf8() {
     qm::test::TempFolder tmp;
     const std::string file = tmp.Write("Alt\xe9/caf\xe9.bas", "");
     const std::string folder = tmp.At("Alt\xe9");
-    // Types the name as Qt shows it and presses Open; a dialog that is still open then (it
-    // refused the choice) is cancelled.
-    const auto choose = [](const std::string& path, bool* refused) {
-        WhenModalOpens([shown = ByteText::FromBytes(path), refused](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
+    // Double-clicks the folder, then selects `pick` there (the folder itself when empty) and
+    // presses Open.
+    const auto choose = [](const QString& pick) {
+        WhenModalOpens([pick](QWidget* modal) {
+            auto* dialog = qobject_cast<ByteFileDialog*>(modal);
             QVERIFY(dialog != nullptr);
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            QVERIFY(name != nullptr);
-            name->setText(shown);
-            // Qt's own refusal comes as a message box of its own: it is closed.
-            WhenModalOpens(
-                [](QWidget* box) {
-                    if (qobject_cast<QMessageBox*>(box) != nullptr) {
-                        box->close();
-                    }
-                },
-                20);
-            QMetaObject::invokeMethod(dialog, "accept");
-            *refused = dialog->isVisible();
-            if (*refused) {
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("listView"));
+            const QList<QListWidgetItem*> alt = list->findItems("Alt\u00e9", Qt::MatchExactly);
+            QCOMPARE(alt.size(), 1);
+            if (pick.isEmpty()) {
+                list->setCurrentItem(alt.front());
+            } else {
+                emit list->itemDoubleClicked(alt.front());
+                const QList<QListWidgetItem*> files = list->findItems(pick, Qt::MatchExactly);
+                QCOMPARE(files.size(), 1);
+                list->setCurrentItem(files.front());
+            }
+            QTest::keyClick(list, Qt::Key_Return);
+            if (dialog->isVisible()) {
                 dialog->reject();
             }
         });
     };
     QtFileDialogs dialogs;
     const QList<FileFilter> filters = FileListActions::FileFilters();
-    bool refused = true;
 
-    // Given back as the file system names them.
-    choose(file, &refused);
+    choose(QStringLiteral("caf\u00e9.bas"));
     QCOMPARE(dialogs.GetOpenFileNames(nullptr, "Add Files", filters, 1, tmp.Path()),
              std::vector<std::string>{file});
-    QVERIFY(!refused);
-    choose(folder, &refused);
+    choose(QString());
     QCOMPARE(dialogs.GetExistingFolder(nullptr, "Add Folder", tmp.Path()),
              std::optional<std::string>(folder));
-    QVERIFY(!refused);
     // The main window's open dialog too: the name it gives is found on disk.
     OpenDialogState open;
     open.filters = filters;
     open.filterIndex = 1;
+    open.fileName = ByteText::FromBytes(tmp.Path() + "/");
     open.existingOnly = true;
-    choose(file, &refused);
+    choose(QStringLiteral("caf\u00e9.bas"));
     QVERIFY(dialogs.GetOpenFileName(nullptr, open));
-    QVERIFY(!refused);
     QCOMPARE(PathText::Locate(open.fileName), file);
+}
+
+// A dialog given no folder starts in the home folder, never in the folder the program was
+// started from.
+void tst_Dialogs::dialogsStartAtHomeWithoutAFolder() {
+    qm::test::TempFolder tmp;
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(tmp.Path()));
+    const std::string home = QFile::encodeName(QDir::homePath()).toStdString();
+    for (const auto mode : {ByteFileDialog::Mode::ExistingFile, ByteFileDialog::Mode::ExistingFiles,
+                            ByteFileDialog::Mode::Folder}) {
+        ByteFileDialog dialog(nullptr, "Add Files", mode);
+        dialog.SetFolder({});
+        QCOMPARE(dialog.Folder(), home);
+        // And a folder that is gone starts in its nearest parent.
+        dialog.SetFolder(tmp.At("gone/deeper"));
+        QCOMPARE(dialog.Folder(), tmp.Path());
+    }
+    QDir::setCurrent(cwd);
 }
 
 QM_UI_TEST_MAIN(tst_Dialogs)

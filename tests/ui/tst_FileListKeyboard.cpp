@@ -126,6 +126,8 @@ class tst_FileListKeyboard : public QObject {
     void dialogsAreShownForTheWindow();
     void listKeysWorkOnlyInTheList();
     void deleteRemovesTheSelection();
+    void keysWorkFromTheFirstFocus_data();
+    void keysWorkFromTheFirstFocus();
     void folderButtonsFillTheBoxes();
     void generateFromKeysEqualsGenerateFromADrop();
 };
@@ -298,6 +300,54 @@ void tst_FileListKeyboard::deleteRemovesTheSelection() {
     Find<QAction>(&win.w, "mnuListClear")->trigger();
     QCOMPARE(list->count(), 0);
     QCOMPARE(win.box("txtRootPath")->text(), QStringLiteral("/keep"));
+}
+
+// The list, reached by the keyboard, selects the entry it shows the focus frame on, so Enter
+// and Delete work without an arrow key first; reached by a click, the entry clicked.
+void tst_FileListKeyboard::keysWorkFromTheFirstFocus_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("removed");  // the entry Delete then removes
+    QTest::newRow("Tab") << "tab" << 0;
+    QTest::newRow("Shift+Tab") << "backtab" << 0;
+    QTest::newRow("its label's access key") << "buddy" << 0;
+    QTest::newRow("a click on the second entry") << "click" << 1;
+}
+
+void tst_FileListKeyboard::keysWorkFromTheFirstFocus() {
+    QFETCH(QString, how);
+    QFETCH(int, removed);
+    Sources src;
+    Window win;
+    QListWidget* list = win.list();
+    DropPaths(list->viewport(), {src.mod, src.latin, src.cls});
+    QCOMPARE(list->count(), 3);
+    list->clearSelection();
+    QLineEdit* root = win.box("txtRootPath");
+    root->setFocus();
+    QVERIFY(root->hasFocus());
+    if (how == QLatin1String("tab")) {
+        // From the last control round to the first.
+        Find<QPushButton>(&win.w, "cmdGenerate")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    } else if (how == QLatin1String("backtab")) {
+        QTest::keyClick(root, Qt::Key_Backtab, Qt::ShiftModifier);
+    } else if (how == QLatin1String("buddy")) {
+        list->clearFocus();
+        list->setFocus(Qt::ShortcutFocusReason);
+    } else {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
+    }
+    QTRY_VERIFY(list->hasFocus());
+    QCOMPARE(list->selectedItems().size(), 1);
+    QCOMPARE(list->currentRow(), removed);
+    // Only a click is a click: the focus alone leaves the Root Path box empty.
+    QCOMPARE(root->text().isEmpty(), how != QLatin1String("click"));
+    const std::vector<std::string> before = win.w.Entries();
+    QTest::keyClick(list, Qt::Key_Delete);
+    std::vector<std::string> after = before;
+    after.erase(after.begin() + removed);
+    QCOMPARE(win.w.Entries(), after);
 }
 
 void tst_FileListKeyboard::folderButtonsFillTheBoxes() {

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextFragment>
 
 #include <memory>
@@ -127,7 +127,7 @@ class tst_Guidelines : public QObject {
 
 void tst_Guidelines::init() {
     window_ = std::make_unique<frmHelp>();
-    auto* view = window_->findChild<QTextBrowser*>(QStringLiteral("RichTextBox1"));
+    auto* view = window_->findChild<QTextEdit*>(QStringLiteral("RichTextBox1"));
     QVERIFY(view != nullptr);
     document_ = view->document();
 }
@@ -252,7 +252,7 @@ void tst_Guidelines::bodyAndRules() {
     QCOMPARE(FirstFormat(intro).fontPointSize(), 12.0);
     QCOMPARE(document_->defaultTextOption().tabStopDistance(), 48.0);
 
-    const double pixelsPerTwip = window_->findChild<QTextBrowser*>()->logicalDpiX() / 1440.0;
+    const double pixelsPerTwip = window_->findChild<QTextEdit*>()->logicalDpiX() / 1440.0;
     const int counts[] = {4, 5};
     for (int section = 1; section <= 2; ++section) {
         QTextBlock block = FindBlock(*document_, "Guidelines", section).next();

@@ -16,8 +16,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBrowser>
+#include <QTextEdit>
 #include <QToolButton>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <memory>
@@ -74,6 +75,7 @@ class tst_Keyboard : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void enterInAHeaderBoxStillBreaksTheLine();
@@ -82,6 +84,10 @@ class tst_Keyboard : public QObject {
     void everyControlHasAName_data();
     void everyControlHasAName();
     void guidelinesViewShowsNoCaret();
+    void rolesAsAScreenReaderReadsThem_data();
+    void rolesAsAScreenReaderReadsThem();
+    void onlyShownWindowsAreListed();
+    void previewDocumentHasAName();
 
   private:
     std::unique_ptr<QWidget> Open(const QString& window);
@@ -90,6 +96,13 @@ class tst_Keyboard : public QObject {
     qm::test::ScriptedFileDialogs dialogs_;
     qm::test::MemorySettings settings_;
 };
+
+void tst_Keyboard::initTestCase() {
+    // The browser pane builds the tree a screen reader reads only once one asks for it; here
+    // it is asked for from the start, before the first pane.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+            qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --force-renderer-accessibility");
+}
 
 std::unique_ptr<QWidget> tst_Keyboard::Open(const QString& window) {
     std::unique_ptr<QWidget> w;
@@ -254,7 +267,7 @@ void tst_Keyboard::guidelinesViewShowsNoCaret() {
     const int flash = QApplication::cursorFlashTime();
     QApplication::setCursorFlashTime(0);
     std::unique_ptr<QWidget> w = Open(QStringLiteral("frmHelp"));
-    auto* view = w->findChild<QTextBrowser*>(QStringLiteral("RichTextBox1"));
+    auto* view = w->findChild<QTextEdit*>(QStringLiteral("RichTextBox1"));
     auto* close = w->findChild<QPushButton*>(QStringLiteral("cmdClose"));
     close->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), close);
@@ -278,6 +291,76 @@ void tst_Keyboard::guidelinesViewShowsNoCaret() {
     QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(view, Qt::Key_Home);
     QVERIFY(bar->value() < afterPage);
+}
+
+// The roles a screen reader reads: the about box's etched rule is a separator, not an unnamed
+// frame, and the guidelines are a read-only text that it reads line by line, not a label.
+void tst_Keyboard::rolesAsAScreenReaderReadsThem_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("role");
+    QTest::newRow("about box's etched rule") << "frmAbout"
+                                             << "Line1" << int(QAccessible::Separator);
+    QTest::newRow("guidelines") << "frmHelp"
+                                << "RichTextBox1" << int(QAccessible::EditableText);
+    QTest::newRow("licence") << "frmAbout"
+                             << "txtLicense" << int(QAccessible::EditableText);
+}
+
+void tst_Keyboard::rolesAsAScreenReaderReadsThem() {
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QFETCH(int, role);
+    std::unique_ptr<QWidget> w = Open(window);
+    const QList<QWidget*> found = w->findChildren<QWidget*>(control);
+    QVERIFY(!found.isEmpty());
+    for (QWidget* c : found) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+        QVERIFY(a != nullptr);
+        QCOMPARE(int(a->role()), role);
+        if (role == QAccessible::EditableText) {
+            QVERIFY(a->state().readOnly);
+            QVERIFY(a->textInterface() != nullptr);
+            QVERIFY(a->textInterface()->characterCount() > 100);
+        }
+    }
+}
+
+// The application lists the windows a user can reach: the shown ones, whatever the browser
+// pane keeps hidden for itself.
+void tst_Keyboard::onlyShownWindowsAreListed() {
+    std::unique_ptr<QWidget> main = Open(QStringLiteral("frmQuillmark"));
+    QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+    QVERIFY(app != nullptr);
+    QStringList listed;
+    for (int i = 0; i < app->childCount(); ++i) {
+        QAccessibleInterface* window = app->child(i);
+        QVERIFY(window != nullptr);
+        QVERIFY2(!window->state().invisible, qPrintable(window->text(QAccessible::Name)));
+        QCOMPARE(app->indexOfChild(window), i);
+        listed << window->text(QAccessible::Name);
+    }
+    QCOMPARE(listed, QStringList{QStringLiteral("Quillmark 2.0.5")});
+}
+
+// The pane's document is named, also the empty one shown before the first parse.
+void tst_Keyboard::previewDocumentHasAName() {
+    QAccessible::setActive(true);
+    std::unique_ptr<QWidget> main = Open(QStringLiteral("frmQuillmark"));
+    auto* pane = main->findChild<QWebEngineView*>(QStringLiteral("wbOutput"));
+    QVERIFY(pane != nullptr);
+    const auto documentName = [pane]() -> QString {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(pane);
+        for (int i = 0; a != nullptr && i < a->childCount(); ++i) {
+            QAccessibleInterface* c = a->child(i);
+            if (c != nullptr && c->role() == QAccessible::WebDocument) {
+                return c->text(QAccessible::Name);
+            }
+        }
+        return QStringLiteral("<no document>");
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(documentName(), QStringLiteral("Report"), 20000);
+    QAccessible::setActive(false);
 }
 
 QM_UI_TEST_MAIN(tst_Keyboard)

@@ -9,12 +9,16 @@
 #include "ui/platform/Twips.h"
 #include "ui/windows/frmAbout.h"
 
+Q_DECLARE_METATYPE(TwipsRect)
+
 class tst_frmAbout : public QObject {
     Q_OBJECT
 
   private slots:
     void texts();
     void places();
+    void licenceInsideTheFrame_data();
+    void licenceInsideTheFrame();
     void closes_data();
     void closes();
 };
@@ -64,6 +68,31 @@ void tst_frmAbout::places() {
         QCOMPARE(line->y(), Twips::ToPixelsY(1080));
         QCOMPARE(line->x(), Twips::ToPixelsX(120));
     }
+}
+
+// The licence box and the button inside a frame that takes the design size's title bar and
+// border: their design places where they fit, else the box shorter, ending 120 twips above the
+// bottom edge, and the button left of the right edge with the box narrower beside it.
+void tst_frmAbout::licenceInsideTheFrame_data() {
+    QTest::addColumn<QSize>("inner");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("okLeft");
+    QTest::newRow("no frame: the design") << QSize(7005, 3900) << 2535 << 5655 << 5880;
+    QTest::newRow("openbox: 1 pixel border, 20 pixel title")
+        << QSize(6975, 3585) << 2265 << 5655 << 5880;
+    QTest::newRow("a title bar of 40 pixels") << QSize(6975, 3285) << 1965 << 5655 << 5880;
+    QTest::newRow("borders of 10 pixels") << QSize(6705, 3585) << 2265 << 5400 << 5625;
+}
+
+void tst_frmAbout::licenceInsideTheFrame() {
+    QFETCH(QSize, inner);
+    QFETCH(int, height);
+    QFETCH(int, width);
+    QFETCH(int, okLeft);
+    const frmAbout::Layout l = frmAbout::Fitted(inner.width(), inner.height());
+    QCOMPARE(l.txtLicense, (TwipsRect{120, 1200, width, height}));
+    QCOMPARE(l.cmdOK, (TwipsRect{okLeft, 120, 1020, 345}));
 }
 
 void tst_frmAbout::closes_data() {

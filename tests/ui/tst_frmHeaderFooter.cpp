@@ -13,6 +13,7 @@
 #include "ui/windows/frmHeaderFooter.h"
 
 Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(TwipsRect)
 
 using qm::test::MemorySettings;
 
@@ -21,6 +22,8 @@ class tst_frmHeaderFooter : public QObject {
 
   private slots:
     void looksAsDesigned();
+    void layoutInsideTheFrame_data();
+    void layoutInsideTheFrame();
     void opensWithTheStoredTexts_data();
     void opensWithTheStoredTexts();
     void okStoresBoth();
@@ -81,6 +84,52 @@ void tst_frmHeaderFooter::looksAsDesigned() {
             QVERIFY(!box->isReadOnly());
         }
     }
+}
+
+// The controls inside a frame that takes the design size's title bar and border: the design
+// places where they leave 120 twips under the buttons, else the buttons 120 twips above the
+// bottom edge, the two boxes shorter alike, the footer and its label moved up with them.
+void tst_frmHeaderFooter::layoutInsideTheFrame_data() {
+    QTest::addColumn<QSize>("inner");
+    QTest::addColumn<int>("buttonsTop");
+    QTest::addColumn<int>("boxHeight");
+    QTest::addColumn<int>("footerTop");
+    QTest::addColumn<int>("boxWidth");
+    QTest::addColumn<int>("buttonsLeft");  // of OK
+    QTest::newRow("no frame: the design")
+        << QSize(6135, 3405) << 2880 << 1125 << 1560 << 5175 << 3960;
+    QTest::newRow("just room for the design")
+        << QSize(6135, 3375) << 2880 << 1125 << 1560 << 5175 << 3960;
+    QTest::newRow("openbox: 1 pixel border, 20 pixel title")
+        << QSize(6105, 3090) << 2595 << 1020 << 1455 << 5175 << 3960;
+    QTest::newRow("a title bar of 40 pixels")
+        << QSize(6105, 2790) << 2295 << 870 << 1305 << 5175 << 3960;
+    QTest::newRow("borders of 10 pixels")
+        << QSize(5835, 3090) << 2595 << 1020 << 1455 << 4935 << 3720;
+}
+
+void tst_frmHeaderFooter::layoutInsideTheFrame() {
+    QFETCH(QSize, inner);
+    QFETCH(int, buttonsTop);
+    QFETCH(int, boxHeight);
+    QFETCH(int, footerTop);
+    QFETCH(int, boxWidth);
+    QFETCH(int, buttonsLeft);
+    const frmHeaderFooter::Layout d = frmHeaderFooter::Design();
+    const frmHeaderFooter::Layout l = frmHeaderFooter::Fitted(inner.width(), inner.height());
+    QCOMPARE(l.cmdOK, (TwipsRect{buttonsLeft, buttonsTop, 975, 375}));
+    QCOMPARE(l.cmdCancel, (TwipsRect{buttonsLeft + 1080, buttonsTop, 975, 375}));
+    QCOMPARE(l.txtHeader, (TwipsRect{840, 240, boxWidth, boxHeight}));
+    QCOMPARE(l.txtFooter, (TwipsRect{840, footerTop, boxWidth, boxHeight}));
+    QCOMPARE(l.Label1, d.Label1);
+    QCOMPARE(l.Label2, (TwipsRect{120, footerTop, 855, 255}));
+    // Nothing overlaps, the buttons end 120 twips or more above the bottom edge, and nothing
+    // comes nearer the right edge than 60 twips.
+    QVERIFY(l.cmdCancel.left + l.cmdCancel.width + 60 <= inner.width());
+    QVERIFY(l.txtFooter.left + l.txtFooter.width + 60 <= inner.width());
+    QVERIFY(l.txtHeader.top + l.txtHeader.height < l.txtFooter.top);
+    QVERIFY(l.txtFooter.top + l.txtFooter.height + 120 <= l.cmdOK.top);
+    QVERIFY(l.cmdOK.top + l.cmdOK.height + 120 <= inner.height());
 }
 
 void tst_frmHeaderFooter::opensWithTheStoredTexts_data() {

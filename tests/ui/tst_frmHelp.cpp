@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBrowser>
+#include <QTextEdit>
 
 #include <memory>
 
@@ -85,7 +85,7 @@ void tst_frmHelp::window() {
     QCOMPARE(help.minimumSize(), QSize(0, 0));
     QCOMPARE(help.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 
-    auto* view = help.findChild<QTextBrowser*>(QStringLiteral("RichTextBox1"));
+    auto* view = help.findChild<QTextEdit*>(QStringLiteral("RichTextBox1"));
     QVERIFY(view);
     QVERIFY(view->isReadOnly());
     QVERIFY(view->toPlainText().startsWith(QStringLiteral("Introduction\n")));
@@ -119,7 +119,7 @@ void tst_frmHelp::viewKeepsItsPaperUnderADarkPalette() {
         frmHelp help;
         help.show();
         QVERIFY(QTest::qWaitForWindowExposed(&help));
-        auto* view = help.findChild<QTextBrowser*>(QStringLiteral("RichTextBox1"));
+        auto* view = help.findChild<QTextEdit*>(QStringLiteral("RichTextBox1"));
         for (const auto group : {QPalette::Active, QPalette::Inactive}) {
             QCOMPARE(view->palette().color(group, QPalette::Base), QColor(Qt::white));
             QCOMPARE(view->palette().color(group, QPalette::Text), QColor(Qt::black));
@@ -208,7 +208,7 @@ void tst_frmHelp::windowFollowsItsSize() {
     frmHelp help;
     help.show();
     QVERIFY(QTest::qWaitForWindowExposed(&help));
-    auto* view = help.findChild<QTextBrowser*>(QStringLiteral("RichTextBox1"));
+    auto* view = help.findChild<QTextEdit*>(QStringLiteral("RichTextBox1"));
     auto* close = help.findChild<QPushButton*>(QStringLiteral("cmdClose"));
 
     // The document from its start, longer than the view.
@@ -255,7 +255,7 @@ void tst_frmHelp::closeButtonAndEscapeDestroyTheWindow() {
     help->show();
     help->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(help));
-    auto* view = help->findChild<QTextBrowser*>(QStringLiteral("RichTextBox1"));
+    auto* view = help->findChild<QTextEdit*>(QStringLiteral("RichTextBox1"));
     view->setFocus();
     QTRY_VERIFY(view->hasFocus());
 
@@ -311,7 +311,7 @@ void tst_frmHelp::guidelinesCommandKeepsOneWindow() {
     QVERIFY(HelpWindows().isEmpty());
     item->trigger();
     QCOMPARE(HelpWindows().size(), 1);
-    auto* view = HelpWindows().first()->findChild<QTextBrowser*>();
+    auto* view = HelpWindows().first()->findChild<QTextEdit*>();
     QVERIFY(view->toPlainText().startsWith(QStringLiteral("Introduction")));
 
     // Closing the main window leaves the guidelines open.

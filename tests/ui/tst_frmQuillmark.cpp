@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <unistd.h>
@@ -496,7 +497,7 @@ void tst_frmQuillmark::reportLargerThanThePreviewShowsIsShownAsAShortPage() {
         "Attribute VB_Name = \"Big\"\r\n'@desc A <generated> module & more\r\n"
         "Option Explicit\r\n\r\n";
     const std::string words(40, 'w');
-    for (int i = 0; big.size() < 7 * 1024 * 1024; ++i) {
+    for (int i = 0; big.size() < 1024 * 1024; ++i) {
         const std::string n = std::to_string(i);
         big += "'@desc Step " + n + ": " + words + "\r\n'@param a The " + words +
                "\r\n'@return The " + words + "\r\nPublic Function Step" + n +
@@ -506,7 +507,9 @@ void tst_frmQuillmark::reportLargerThanThePreviewShowsIsShownAsAShortPage() {
     QVERIFY(WriteBytes(path, big));
     qm::test::RecordingPrompts quiet;
     const std::string report = qm::CreateFileReport(ByteText::ToBytes(path), *settings_, quiet);
+    // A few megabytes: a page that would take the pane well over half a gigabyte.
     QVERIFY(report.size() > PreviewPage::kLimit);
+    QVERIFY(report.size() < 4 * 1024 * 1024);
 
     OpenWindow();
     window_->setFileNameText(path);
@@ -530,17 +533,24 @@ void tst_frmQuillmark::reportLargerThanThePreviewShowsIsShownAsAShortPage() {
     QVERIFY(ReadBytes(saved) == report);
 }
 
+// From the menu, and from the pane's own context menu, whose "Save page" is Save Report.
 void tst_frmQuillmark::saveReport_data() {
+    QTest::addColumn<bool>("pane");
     QTest::addColumn<bool>("parseFirst");
     QTest::addColumn<int>("answer");  // 0 cancel, 1 empty name, 2 the file
     QTest::addColumn<std::string>("expected");
-    QTest::newRow("before any parse: empty file") << false << 2 << std::string();
-    QTest::newRow("after a parse: the page") << true << 2 << kMathsPage;
-    QTest::newRow("cancelled: nothing written") << true << 0 << std::string("old content");
-    QTest::newRow("empty name: nothing written") << true << 1 << std::string("old content");
+    QTest::newRow("before any parse: empty file") << false << false << 2 << std::string();
+    QTest::newRow("after a parse: the page") << false << true << 2 << kMathsPage;
+    QTest::newRow("cancelled: nothing written") << false << true << 0 << std::string("old content");
+    QTest::newRow("empty name: nothing written")
+        << false << true << 1 << std::string("old content");
+    QTest::newRow("the pane's Save page: the page") << true << true << 2 << kMathsPage;
+    QTest::newRow("the pane's Save page, cancelled")
+        << true << true << 0 << std::string("old content");
 }
 
 void tst_frmQuillmark::saveReport() {
+    QFETCH(bool, pane);
     QFETCH(bool, parseFirst);
     QFETCH(int, answer);
     QFETCH(std::string, expected);
@@ -553,10 +563,20 @@ void tst_frmQuillmark::saveReport() {
     QVERIFY(WriteBytes(target, "old content"));
     const std::optional<QString> answers[] = {std::nullopt, QString(), target};
     dialogs_->saveAnswers.push_back(answers[answer]);
-    Item("mnuFileSaveReport")->trigger();
+    if (pane) {
+        // The page's source is not offered: the pane has nowhere to show it.
+        QVERIFY(!Pane()->pageAction(QWebEnginePage::ViewSource)->isVisible());
+        QVERIFY(Pane()->pageAction(QWebEnginePage::SavePage)->isVisible());
+        Pane()->pageAction(QWebEnginePage::SavePage)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs_->saveShown, 1, 20000);
+    } else {
+        Item("mnuFileSaveReport")->trigger();
+    }
     QCOMPARE(dialogs_->saveShown, 1);
     QCOMPARE(ReadBytes(target), expected);
     QVERIFY(prompts_->messages.empty());
+    // Nothing else was saved beside it: the pane's own download was not made.
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files).size(), 2);
 }
 
 // The item shows the stored setting, stores what it is set to and parses the shown file again

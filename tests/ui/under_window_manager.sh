@@ -7,7 +7,7 @@ set -euo pipefail
 
 # shellcheck source=../e2e/x_session.sh
 source "$(dirname "$0")/../e2e/x_session.sh"
-require Xvfb openbox xprop
+require Xvfb openbox xprop xdotool
 start_xvfb -dpi 96
 start_openbox
 

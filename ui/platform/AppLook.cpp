@@ -1,6 +1,7 @@
 #include "ui/platform/AppLook.h"
 
 #include <QFile>
+#include <QWidget>
 
 #include "core/base/AppInfo.h"
 
@@ -28,4 +29,8 @@ QFont AppLook::ControlFont() {
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
     return font;
+}
+
+void AppLook::UseControlFont(QWidget* window) {
+    window->setFont(ControlFont());
 }

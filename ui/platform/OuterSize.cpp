@@ -13,10 +13,14 @@ constexpr int kPolls = 30;
 
 }  // namespace
 
-OuterSize::OuterSize(QWidget* window, QSize outer)
-    : QObject(window), window_(window), outer_(outer), frame_(FrameOfOthers(window)) {
+OuterSize::OuterSize(QWidget* window, QSize outer, bool fixed)
+    : QObject(window),
+      window_(window),
+      outer_(outer),
+      frame_(FrameOfOthers(window)),
+      fixed_(fixed) {
     setObjectName(QStringLiteral("outerSize"));
-    window_->resize((outer_ - frame_).expandedTo(QSize(1, 1)));
+    SetClient(outer_ - frame_);
     window_->installEventFilter(this);
 }
 
@@ -24,7 +28,23 @@ void OuterSize::Apply(QWidget* window, QSize outer) {
     for (OuterSize* earlier : window->findChildren<OuterSize*>(Qt::FindDirectChildrenOnly)) {
         delete earlier;
     }
-    new OuterSize(window, outer);
+    new OuterSize(window, outer, false);
+}
+
+void OuterSize::ApplyFixed(QWidget* window, QSize outer) {
+    for (OuterSize* earlier : window->findChildren<OuterSize*>(Qt::FindDirectChildrenOnly)) {
+        delete earlier;
+    }
+    new OuterSize(window, outer, true);
+}
+
+void OuterSize::SetClient(QSize client) {
+    client = client.expandedTo(QSize(1, 1));
+    if (fixed_) {
+        window_->setFixedSize(client);
+    } else {
+        window_->resize(client);
+    }
 }
 
 QSize OuterSize::FrameOf(const QWidget* window) {
@@ -94,6 +114,6 @@ void OuterSize::Fit() {
     Finish();
     if (frame != frame_) {
         frame_ = frame;
-        window_->resize((outer_ - frame).expandedTo(QSize(1, 1)));
+        SetClient(outer_ - frame);
     }
 }

@@ -16,6 +16,9 @@ class OuterSize : public QObject {
     // `outer` in pixels. The watch ends once the frame is known, or a while after the first
     // showing when no frame ever comes (no window manager).
     static void Apply(QWidget* window, QSize outer);
+    // The same for a window of fixed size: the client area is fixed at the design size less
+    // the frame, so the frame the desktop draws stays within the design size.
+    static void ApplyFixed(QWidget* window, QSize outer);
 
     // What the desktop adds around a window now: nothing until it is shown and framed.
     static QSize FrameOf(const QWidget* window);
@@ -26,7 +29,8 @@ class OuterSize : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    OuterSize(QWidget* window, QSize outer);
+    OuterSize(QWidget* window, QSize outer, bool fixed);
+    void SetClient(QSize client);
     void Fit();
     void Poll();
     void Finish();
@@ -34,6 +38,7 @@ class OuterSize : public QObject {
     QWidget* window_;
     QSize outer_;
     QSize frame_;
+    bool fixed_ = false;
     int pollsLeft_ = 0;
     bool done_ = false;
 };

@@ -5,10 +5,13 @@
 
 #include "ui/platform/FileDialogs.h"
 
+class ByteFileDialog;
 class QFileDialog;
 
-// The file dialogs on the desktop, with Qt's own dialog so the filter labels read exactly as
-// the window gives them. The save dialog remembers the name confirmed last.
+// The file dialogs on the desktop. Files and folders are opened with a dialog of our own that
+// lists every name the file system has (Qt's leaves out the names that are not UTF-8) with the
+// filter labels exactly as the window gives them; a report is saved with Qt's dialog, which
+// remembers the name confirmed last.
 class QtFileDialogs : public FileDialogs {
   public:
     bool GetOpenFileName(QWidget* parent, OpenDialogState& dialog) override;
@@ -19,19 +22,12 @@ class QtFileDialogs : public FileDialogs {
     std::optional<std::string> GetExistingFolder(QWidget* parent, const QString& caption,
                                                  const std::string& folder) override;
 
-    // The dialog's name filters for the entries: the label as shown, the patterns in Qt's form
-    // ("*.*" matches every name, as it does for users of such filters).
-    static QStringList NameFilters(const QList<FileFilter>& filters);
     // Sets a dialog up as the open dialog described by the state.
-    static void ConfigureOpen(QFileDialog& dialog, const OpenDialogState& state);
+    static void ConfigureOpen(ByteFileDialog& dialog, const OpenDialogState& state);
     // Takes the chosen file and filter entry from an accepted open dialog into the state.
-    static void ReadOpenResult(const QFileDialog& dialog, OpenDialogState& state);
+    static void ReadOpenResult(const ByteFileDialog& dialog, OpenDialogState& state);
     // Sets a dialog up as the save dialog starting at the given name.
     static void ConfigureSave(QFileDialog& dialog, const QString& lastName);
-    // Sets a dialog up for choosing several existing files, or one existing folder.
-    static void ConfigureOpenFiles(QFileDialog& dialog, const QList<FileFilter>& filters,
-                                   int filterIndex, const std::string& folder);
-    static void ConfigureFolder(QFileDialog& dialog, const std::string& folder);
 
   private:
     QString lastSaveName_;

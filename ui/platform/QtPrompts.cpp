@@ -5,6 +5,7 @@
 
 #include "ui/platform/AppLook.h"
 #include "ui/platform/ByteText.h"
+#include "ui/platform/ModalWindow.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ QMessageBox::Icon ToQt(qm::MessageIcon icon) {
 
 // Shown as typed: a path that looks like markup stays a path, and CR LF is one line break.
 void Prepare(QMessageBox& box) {
+    ModalWindow::KeepShown(&box);
     box.setTextFormat(Qt::PlainText);
     box.setText(box.text().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }

@@ -53,6 +53,13 @@ bool HasWaylandPlugin() {
     return false;
 }
 
+// A folder that is the user's own and open to nobody else, as Qt wants its runtime folder.
+bool IsPrivateFolder(const QByteArray& folder, uid_t uid) {
+    struct stat st {};
+    return ::lstat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid &&
+           (st.st_mode & 0777) == 0700;
+}
+
 }  // namespace
 
 void QuietStart::ChoosePlatform(const QStringList& arguments) {
@@ -77,19 +84,23 @@ QByteArray QuietStart::PlatformFor(const QByteArray& sessionType, const QByteArr
 }
 
 void QuietStart::ChooseRuntimeFolder() {
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    const uid_t uid = ::getuid();
+    // A folder of the user's own, private, stands; one that does not exist yet and can be made
+    // so, too (Qt would make it). A folder of another user (su keeps the first user's) or one
+    // that cannot be made would have Qt warn at every start: the private folder below is used.
+    const QByteArray named = qgetenv("XDG_RUNTIME_DIR");
+    if (!named.isEmpty() &&
+        (IsPrivateFolder(named, uid) ||
+         (::mkdir(named.constData(), 0700) == 0 && IsPrivateFolder(named, uid)))) {
         return;
     }
-    const uid_t uid = ::getuid();
     const passwd* user = ::getpwuid(uid);
     const QByteArray name = user != nullptr ? QByteArray(user->pw_name) : QByteArray::number(uid);
     const QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/runtime-" + name;
     if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) {
         return;
     }
-    struct stat st {};
-    if (::lstat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid ||
-        (st.st_mode & 0777) != 0700) {
+    if (!IsPrivateFolder(folder, uid)) {
         return;
     }
     qputenv("XDG_RUNTIME_DIR", folder);

@@ -18,9 +18,9 @@ class QuietStart {
     // -platform) always stands.
     static void ChoosePlatform(const QStringList& arguments);
     // Before the application object: a start without XDG_RUNTIME_DIR (su, sudo, ssh without a
-    // login session) gets the private folder Qt would fall back to, made as Qt wants it (the
-    // user's own, mode 0700), so that Qt has nothing to warn about. A folder that exists but is
-    // not private is left to Qt, which says so.
+    // login session), or with one that names another user's folder or one that cannot be made,
+    // gets the private folder Qt would fall back to, made as Qt wants it (the user's own, mode
+    // 0700), so that Qt has nothing to warn about.
     static void ChooseRuntimeFolder();
     // After the application object, before the first browser pane: without OpenGL from a
     // graphics card the browser draws without its GPU process (--disable-gpu).

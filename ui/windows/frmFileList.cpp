@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +14,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QShowEvent>
+#include <QSignalBlocker>
 #include <QUrl>
 
 #include <cmath>
@@ -33,6 +34,7 @@
 #include "ui/platform/ByteText.h"
 #include "ui/platform/KeyboardAccess.h"
 #include "ui/platform/MakeControl.h"
+#include "ui/platform/OuterSize.h"
 #include "ui/platform/PathText.h"
 #include "ui/platform/Pointer.h"
 #include "ui/platform/QtFileDialogs.h"
@@ -102,6 +104,7 @@ frmFileList::frmFileList(qm::Prompts& prompts, FileDialogs& dialogs, qm::Setting
     setObjectName(QStringLiteral("frmFileList"));
     setWindowTitle(QStringLiteral("Project"));
     setWindowIcon(AppLook::ProgramIcon());
+    AppLook::UseControlFont(this);
     AccessibleWindow::Register(this);
     CreateControls();
     new FileListActions(
@@ -243,20 +246,9 @@ QSize frmFileList::FrameExtra() const {
 
 void frmFileList::SetOuterSize(QSize outer) {
     wantedOuter_ = outer;
-    assumedFrame_ = FrameExtra();
-    resize((outer - assumedFrame_).expandedTo(QSize(1, 1)));
-}
-
-void frmFileList::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // The first showing tells the real frame; the outer size asked for at load then holds.
-    if (wantedOuter_.isValid() && !event->spontaneous()) {
-        const QSize frame = frameGeometry().size() - size();
-        if (frame != assumedFrame_ && frame != QSize(0, 0)) {
-            resize((wantedOuter_ - frame).expandedTo(QSize(1, 1)));
-        }
-        wantedOuter_ = QSize();
-    }
+    // The frame comes off the client area once the desktop has framed the window, also when it
+    // opens before any other window is framed (a folder named on the command line).
+    OuterSize::Apply(this, outer);
 }
 
 void frmFileList::resizeEvent(QResizeEvent* event) {
@@ -274,6 +266,20 @@ void frmFileList::closeEvent(QCloseEvent* event) {
 }
 
 bool frmFileList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstFiles && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+        // The entry that shows the focus frame is selected with it, so Enter and Delete work
+        // at once; a click selects the entry clicked instead. The focus is no click: the Root
+        // Path box is left as it is.
+        QListWidgetItem* item = lstFiles->currentItem();
+        if (item == nullptr) {
+            item = lstFiles->item(0);
+        }
+        if (item != nullptr && lstFiles->selectedItems().isEmpty()) {
+            const QSignalBlocker noClick(lstFiles);
+            lstFiles->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+        }
+    }
     if (watched == lstFiles && event->type() == QEvent::KeyPress) {
         // Enter on an entry does what a double-click on it does, for those without a mouse.
         const auto* key = static_cast<QKeyEvent*>(event);

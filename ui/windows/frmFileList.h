@@ -51,7 +51,6 @@ class frmFileList : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -82,9 +81,8 @@ class frmFileList : public QWidget {
     std::unique_ptr<FileDialogs> ownedDialogs_;
 
     FileListLayout layout_ = FileListLayout::Design();
-    // The outer size asked for at load, kept until the desktop has shown the real frame.
+    // The outer size asked for at load.
     QSize wantedOuter_;
-    QSize assumedFrame_;
 
     QLabel* Label1 = nullptr;
     QListWidget* lstFiles = nullptr;

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
-#include <QTextBrowser>
+#include <QTextEdit>
 
 #include "ui/platform/AccessibleWindow.h"
 #include "ui/platform/AppLook.h"
@@ -67,9 +67,13 @@ frmHelp::frmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Help"));
     setWindowIcon(AppLook::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
+    AppLook::UseControlFont(this);
     AccessibleWindow::Register(this);
 
-    RichTextBox1 = MakeControl<QTextBrowser>(this, "RichTextBox1", layout_.RichTextBox1);
+    // A read-only text view, not a browser: a screen reader reads a browser's text as a label,
+    // and the document has no links to follow.
+    RichTextBox1 = MakeControl<QTextEdit>(this, "RichTextBox1", layout_.RichTextBox1);
+    RichTextBox1->setReadOnly(true);
     // The document has its own colours, chosen on white: the view keeps its white paper and
     // black ink whatever the desktop's palette (a dark theme would put the navy and grey
     // examples on a dark ground).
@@ -80,7 +84,6 @@ frmHelp::frmHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
         paper.setColor(group, QPalette::Text, Qt::black);
     }
     RichTextBox1->setPalette(paper);
-    RichTextBox1->setOpenLinks(false);
     // Selectable by mouse and copied with Ctrl+C, but with no text caret: keys scroll the view.
     RichTextBox1->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // Indents are laid out in the view's own pixels, so they keep their size beside the text on

@@ -5,7 +5,7 @@
 #include "ui/platform/TwipsRect.h"
 
 class QPushButton;
-class QTextBrowser;
+class QTextEdit;
 
 // The guidelines window: the built-in guidelines document in a read-only view, and a Close
 // button (Esc presses it). Modeless and without owner; closing it destroys it.
@@ -50,6 +50,6 @@ class frmHelp : public QWidget {
 
     Layout layout_ = Design();
 
-    QTextBrowser* RichTextBox1 = nullptr;
+    QTextEdit* RichTextBox1 = nullptr;
     QPushButton* cmdClose = nullptr;
 };

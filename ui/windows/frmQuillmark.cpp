@@ -13,7 +13,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include "core/base/AppInfo.h"
@@ -24,6 +27,7 @@
 #include "report/page/FileReport.h"
 #include "report/page/PinnedReading.h"
 #include "report/settings/Settings.h"
+#include "ui/platform/AccessibleWindow.h"
 #include "ui/platform/AppLook.h"
 #include "ui/platform/ByteText.h"
 #include "ui/platform/EventLoop.h"
@@ -83,6 +87,8 @@ frmQuillmark::frmQuillmark(qm::Prompts& prompts, FileDialogs& dialogs, qm::Setti
                            QWidget* parent)
     : QMainWindow(parent), prompts_(prompts), dialogs_(dialogs), settings_(settings) {
     setObjectName(QStringLiteral("frmQuillmark"));
+    AppLook::UseControlFont(this);
+    AccessibleWindow::Prepare();
     setWindowIcon(AppLook::ProgramIcon());
     CreateControls();
     CreateMenus();
@@ -122,6 +128,28 @@ void frmQuillmark::CreateControls() {
         MakeControl<QLabel>(client_, "lblReport", {120, 480, 975, 255}, QStringLiteral("Report:"));
 
     wbOutput = MakeControl<QWebEngineView>(client_, "wbOutput", layout_.wbOutput);
+    // The pane's own menu: "Save page" saves the report as Save Report does (the pane may show
+    // the short page of a large one), and the page's source is not offered, as the pane opens
+    // no window to show it in.
+    wbOutput->pageAction(QWebEnginePage::ViewSource)->setVisible(false);
+    connect(wbOutput->page()->profile(), &QWebEngineProfile::downloadRequested, this,
+            [this](QWebEngineDownloadRequest* download) {
+                if (download->page() != wbOutput->page()) {
+                    return;
+                }
+                const bool savePage = download->isSavePageDownload();
+                download->cancel();
+                if (savePage) {
+                    QTimer::singleShot(0, this, &frmQuillmark::SaveReport);
+                }
+            });
+    // A page without a title (the empty one shown before the first parse) is named as the pane
+    // is, so that a screen reader names the document it reads.
+    connect(wbOutput, &QWebEngineView::loadFinished, this, [this](bool) {
+        wbOutput->page()->runJavaScript(
+            QStringLiteral("if (!document.title) document.title = 'Report';"),
+            QWebEngineScript::ApplicationWorld);
+    });
     connect(wbOutput->page(), &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
                 RendererEnded(static_cast<int>(status), exitCode);
