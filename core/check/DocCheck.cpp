@@ -14,6 +14,7 @@
 #include "core/scan/CommentWalker.h"
 #include "core/scan/DeclarationFinder.h"
 #include "core/scan/Grammar.h"
+#include "core/scan/LeadText.h"
 #include "core/scan/LineStore.h"
 #include "core/scan/Reading.h"
 #include "core/scan/TagParser.h"
@@ -101,32 +102,6 @@ Falsity FalsityOf(std::string_view line, std::size_t pos) {
     return HeadOf(line.substr(pos)) != Head::kNone ? Falsity::None : Falsity::NoDeclaration;
 }
 
-// Whether the declaration at `pos` of the line ends on the same line, after a colon, as in
-// Public Sub Clear(): End Sub.
-bool EndsOnItsLine(std::string_view line, std::size_t pos) {
-    bool inString = false;
-    for (std::size_t i = pos; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '"') {
-            inString = !inString;
-        } else if (!inString && c == '\'') {
-            return false;
-        } else if (!inString && c == ':') {
-            const std::string_view rest = Trimmed(line.substr(i + 1));
-            if (rest.size() > 4 && EqualsIgnoringCase(rest.substr(0, 3), "end") &&
-                IsBlank(rest[3])) {
-                const std::string_view what = Trimmed(rest.substr(4));
-                const std::string_view word = what.substr(0, what.find_first_of(" \t:'"));
-                if (EqualsIgnoringCase(word, "sub") || EqualsIgnoringCase(word, "function") ||
-                    EqualsIgnoringCase(word, "property")) {
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
-}
-
 // The checks of one file, made as the scanner's walk hands over each declaration with the
 // lines of its block.
 class FileChecker : public CommentWalker::Sink {
@@ -167,7 +142,7 @@ class FileChecker : public CommentWalker::Sink {
                                const std::vector<std::string>& declared,
                                const std::string& procedure, std::vector<std::string>& seen);
     bool HoldsComment(long from, long to, bool up) const;
-    long LeadLine(long top, long k);
+    long LeadLine(long top, long k, std::string_view name);
     void NoteFileBlock(long from, long to, const std::string& procedure, const TagValues& values);
     void CheckFileBlock();
     void CheckLineOne();
@@ -352,10 +327,11 @@ void FileChecker::CheckParameterEntries(long from, long to, bool up,
     }
 }
 
-long FileChecker::LeadLine(long top, long k) {
+long FileChecker::LeadLine(long top, long k, std::string_view name) {
     // The comment lines above a declaration, top to bottom, up to the first that holds a
-    // marker, fall into paragraphs: a blank line, a line of decoration or a declaration ends
-    // one. The last paragraph is what a reader takes for the description. Declarations whose
+    // marker, fall into paragraphs: a blank line, a line of decoration, a heading (as the
+    // extended reading tells one, which never takes it for a description) or a declaration
+    // ends one. The last paragraph is what a reader takes for the description. Declarations whose
     // upward walks share their top share the lines above, so the search goes on from where
     // the one before stopped: every line is looked at once.
     if (top != leadTop_) {
@@ -380,8 +356,11 @@ long FileChecker::LeadLine(long top, long k) {
             break;
         }
         const std::string_view text = CommentText(cleaned);
+        const std::size_t us = name.rfind('_');
+        const LeadContext context{
+            us == npos ? std::string_view() : name.substr(0, us), name, {}, {}};
         if (isDeclaration_[static_cast<std::size_t>(j)] != 0 || !HoldsProse(text) ||
-            HeadOf(text) != Head::kNone) {
+            HeadOf(text) != Head::kNone || IsHeadingText(LeadLineText(line), context)) {
             leadInParagraph_ = false;
             continue;
         }
@@ -446,9 +425,10 @@ void FileChecker::Procedure(std::string& declaration, TagValues& values) {
     const std::string_view line = lines_.LineView(k);
     const Falsity falsity = extended_ ? Falsity::None : FalsityOf(line, site_.declaration.pos);
     // The default reading's walk below a declaration runs on to the next code line: past a
-    // one-line procedure's end, into the block of the next procedure.
+    // one-line procedure's end (the extended reading's rule), into the next procedure's block.
     oneLine_ = !extended_ && falsity == Falsity::None &&
-               EndsOnItsLine(line, site_.declaration.pos) && HoldsComment(downFrom, downTo, false);
+               EndsItsBody(line.substr(site_.declaration.pos)) &&
+               HoldsComment(downFrom, downTo, false);
     if (oneLine_) {
         Add(Kind::OneLineProcedure, k,
             Cat(name,
@@ -470,7 +450,7 @@ void FileChecker::Procedure(std::string& declaration, TagValues& values) {
     }
     // The extended reading takes the comment above as the description.
     if (!extended_ && values.Field(kDescTag).empty()) {
-        if (const long lead = LeadLine(upFrom, k); lead != 0) {
+        if (const long lead = LeadLine(upFrom, k, name); lead != 0) {
             Add(Kind::UntaggedComment, lead,
                 Cat("the comment above ", name,
                     " is not read: its page shows no description; begin it with '@desc, "
