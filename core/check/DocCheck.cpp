@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <utility>
 
@@ -102,6 +103,21 @@ Falsity FalsityOf(std::string_view line, std::size_t pos) {
     return HeadOf(line.substr(pos)) != Head::kNone ? Falsity::None : Falsity::NoDeclaration;
 }
 
+// The bytes of a line with the rewrites of its findings made.
+std::string WithFixes(std::string_view bytes, std::span<const DocCheck::Finding> findings) {
+    std::string line;
+    std::size_t from = 0;
+    for (const DocCheck::Finding& f : findings) {
+        if (f.fix) {
+            line.append(bytes, from, f.fix->start - from);
+            line += f.fix->inserted;
+            from = f.fix->start + f.fix->removed;
+        }
+    }
+    line.append(bytes, from);
+    return line;
+}
+
 // The checks of one file, made as the scanner's walk hands over each declaration with the
 // lines of its block.
 class FileChecker : public CommentWalker::Sink {
@@ -154,6 +170,7 @@ class FileChecker : public CommentWalker::Sink {
     // `tagAt` of the stored line), which the page turns into line breaks.
     void CheckApostrophes(long j, std::size_t tagAt);
     void CheckFileTags(long j, bool up);
+    void GiveWholeLines();
     // A line that declares a procedure as the language writes it, with its continuation lines.
     struct Statement {
         std::string text;  // joined, without the blanks around it
@@ -781,6 +798,29 @@ void FileChecker::CheckHiddenProcedures() {
     }
 }
 
+void FileChecker::GiveWholeLines() {
+    // A line with more than one rewrite (a tag and the apostrophes of its text): each gives
+    // the line with all of them made, the line that --fix writes.
+    std::vector<DocCheck::Finding>& f = result_.findings;
+    for (std::size_t i = 0; i < f.size();) {
+        std::size_t end = i + 1;
+        std::size_t fixes = f[i].fix ? 1 : 0;
+        for (; end < f.size() && f[end].line == f[i].line; ++end) {
+            fixes += f[end].fix ? 1 : 0;
+        }
+        if (fixes > 1) {
+            const std::string line =
+                WithFixes(Bytes(lines_.LineView(f[i].line)), std::span(f).subspan(i, end - i));
+            for (std::size_t k = i; k < end; ++k) {
+                if (f[k].fix) {
+                    f[k].fix->line = line;
+                }
+            }
+        }
+        i = end;
+    }
+}
+
 DocCheck::Result FileChecker::Run() {
     const auto size = static_cast<std::size_t>(n_ + 2);
     cover_[0].assign(size, 0);
@@ -824,34 +864,7 @@ DocCheck::Result FileChecker::Run() {
         return a.line != b.line ? a.line < b.line : a.kind < b.kind;
     });
     f.erase(std::unique(f.begin(), f.end()), f.end());
-    // A line with more than one rewrite (a tag and the apostrophes of its text): each gives
-    // the line with all of them made, the line that --fix writes.
-    for (std::size_t i = 0; i < f.size();) {
-        std::size_t end = i + 1;
-        std::size_t fixes = f[i].fix ? 1 : 0;
-        for (; end < f.size() && f[end].line == f[i].line; ++end) {
-            fixes += f[end].fix ? 1 : 0;
-        }
-        if (fixes > 1) {
-            const std::string_view bytes = Bytes(lines_.LineView(f[i].line));
-            std::string line;
-            std::size_t from = 0;
-            for (std::size_t k = i; k < end; ++k) {
-                if (const std::optional<LineFix>& fix = f[k].fix) {
-                    line.append(bytes, from, fix->start - from);
-                    line += fix->inserted;
-                    from = fix->start + fix->removed;
-                }
-            }
-            line.append(bytes, from);
-            for (std::size_t k = i; k < end; ++k) {
-                if (f[k].fix) {
-                    f[k].fix->line = line;
-                }
-            }
-        }
-        i = end;
-    }
+    GiveWholeLines();
     return std::move(result_);
 }
 

@@ -168,6 +168,51 @@ bool IsAnnotation(const TagShape& shape) {
     return false;
 }
 
+// The extended reading reads its own names in any case, after blanks too: a colon after one
+// is all that keeps it from being read. The fix, for a line as written, starts at `indent`.
+std::optional<TagAdvice> ExtendedColonAdvice(const TagShape& shape, const TagShape& source,
+                                             const std::string& token, std::string_view bytes,
+                                             std::size_t indent) {
+    if (ExtendedTagNamed(Cat("@", shape.word)) == kOtherTag) {
+        return std::nullopt;
+    }
+    const std::string_view after = source.rest.substr(1);
+    const Tag named = MeantTag(shape.word);
+    std::string inserted = Cat("'@", named != kOtherTag ? NameOfTag(named) : source.word);
+    if (!after.empty() && !IsBlank(after.front())) {
+        inserted += ' ';
+    }
+    TagAdvice advice{
+        Cat(token, " is not read as a tag (a colon after the tag); write: ", inserted, after),
+        std::nullopt};
+    if (indent != npos) {
+        advice.fix = MakeFix(bytes, indent, source.at + 2 + source.word.size(), inserted);
+    }
+    return advice;
+}
+
+// Why the parser does not read the tag of `shape`, which means `tag`: as the message says it.
+std::string_view WhyNotRead(const TagShape& shape, Tag tag, bool colon, bool extended) {
+    const std::string_view meant = NameOfTag(tag);
+    if (extended) {
+        // Blanks and case are read: the word itself is what the reading does not know.
+        const bool plural = shape.word.size() > 1 &&
+                            (shape.word.back() == 's' || shape.word.back() == 'S') &&
+                            MeantTag(shape.word.substr(0, shape.word.size() - 1)) == tag;
+        return plural ? " is not a tag (a plural)" : " is not a tag";
+    }
+    if (shape.blanks) {
+        return " is not read as a tag (blank after the apostrophe)";
+    }
+    if (EqualsIgnoringCase(shape.word, meant) && shape.word != meant) {
+        return " is not read as a tag (tags are lower case)";
+    }
+    if (shape.word == meant && colon) {
+        return " is not read as a tag (a colon after the tag)";
+    }
+    return " is not a tag";
+}
+
 }  // namespace
 
 std::optional<TagAdvice> AdviceOnTag(std::string_view cleaned, std::string_view raw,
@@ -194,22 +239,11 @@ std::optional<TagAdvice> AdviceOnTag(std::string_view cleaned, std::string_view 
         return std::nullopt;
     }
     const bool colon = !source.rest.empty() && source.rest.front() == ':';
-    // The extended reading reads its own names in any case, after blanks too: a colon after
-    // one is all that keeps it from being read.
-    if (extended && colon && ExtendedTagNamed(Cat("@", shape.word)) != kOtherTag) {
-        const std::string_view after = source.rest.substr(1);
-        const Tag named = MeantTag(shape.word);
-        std::string inserted = Cat("'@", named != kOtherTag ? NameOfTag(named) : source.word);
-        if (!after.empty() && !IsBlank(after.front())) {
-            inserted += ' ';
+    if (extended && colon) {
+        if (std::optional<TagAdvice> advice =
+                ExtendedColonAdvice(shape, source, token, bytes, asWritten ? indent : npos)) {
+            return advice;
         }
-        TagAdvice advice{
-            Cat(token, " is not read as a tag (a colon after the tag); write: ", inserted, after),
-            std::nullopt};
-        if (asWritten) {
-            advice.fix = MakeFix(bytes, indent, source.at + 2 + source.word.size(), inserted);
-        }
-        return advice;
     }
 
     const Tag tag = MeantTag(shape.word);
@@ -227,22 +261,7 @@ std::optional<TagAdvice> AdviceOnTag(std::string_view cleaned, std::string_view 
         inserted += ' ';
     }
     const std::string line = Cat(inserted, after);
-    std::string why;
-    if (extended) {
-        // Blanks and case are read: the word itself is what the reading does not know.
-        const bool plural = shape.word.size() > 1 &&
-                            (shape.word.back() == 's' || shape.word.back() == 'S') &&
-                            MeantTag(shape.word.substr(0, shape.word.size() - 1)) == tag;
-        why = plural ? " is not a tag (a plural)" : " is not a tag";
-    } else if (shape.blanks) {
-        why = " is not read as a tag (blank after the apostrophe)";
-    } else if (EqualsIgnoringCase(shape.word, meant) && shape.word != meant) {
-        why = " is not read as a tag (tags are lower case)";
-    } else if (shape.word == meant && colon) {
-        why = " is not read as a tag (a colon after the tag)";
-    } else {
-        why = " is not a tag";
-    }
+    const std::string_view why = WhyNotRead(shape, tag, colon, extended);
     if (!FillsTag(line, tag)) {
         // '@Parameters on a line of its own, over a list of the parameters: no single line
         // to write reads as the list did.
