@@ -724,6 +724,31 @@ TEST(CliCheckFix, LeavesAFileThatChangedSinceItWasRead) {
 
 // The procedures check counts are the page's, by name, in both readings: for the sample
 // project, the fuzzer's corpus and a generated tree.
+// A procedure is documented exactly when its section of the page shows the text of a tag:
+// '@author and '@version are fields of the file's section only, and document nothing.
+TEST(CliCheckPages, DocumentedIsWhatThePageSectionShows) {
+    TempFolder tree;
+    for (const char* tag :
+         {"desc", "param a", "return", "example", "since", "usage", "author", "version"}) {
+        const std::string path =
+            tree.Write(std::string("m_") + (tag[0] == 'p' ? "param" : tag) + ".bas",
+                       "Attribute VB_Name = \"m\"\r\n'@desc File.\r\nOption Explicit\r\n\r\n'@" +
+                           std::string(tag) + " Zq9\r\nPublic Sub S(a)\r\nEnd Sub\r\n");
+        for (const Reading reading : {Reading::kDefault, Reading::kExtended}) {
+            SCOPED_TRACE(std::string(tag) + (reading == Reading::kExtended ? ", extended" : ""));
+            RecordingPrompts prompts;
+            FixedPageSettings settings("", "", reading);
+            const std::string page = CreateFileReport(path, settings, prompts);
+            const std::size_t section = page.find("<h3>Method: ");
+            ASSERT_NE(section, std::string::npos);
+            Quillmark scanner(prompts, reading);
+            scanner.ReadFileIntoCollection(path);
+            const DocCheck::Result r = DocCheck::Run(scanner);
+            EXPECT_EQ(r.documented == 1, page.find("Zq9", section) != std::string::npos);
+        }
+    }
+}
+
 TEST(CliCheckPages, TheProceduresAreThePagesHeadings) {
     namespace fs = std::filesystem;
     TempFolder generated;
