@@ -170,6 +170,9 @@ class FileChecker : public CommentWalker::Sink {
     // `tagAt` of the stored line), which the page turns into line breaks.
     void CheckApostrophes(long j, std::size_t tagAt);
     void CheckFileTags(long j, bool up);
+    void CheckContinuations();
+    // Reports the apostrophes of line j from `from` on, quoting the line from `quoted`.
+    void ReportApostrophes(long j, std::size_t from, std::size_t quoted);
     void GiveWholeLines();
     // A line that declares a procedure as the language writes it, with its continuation lines.
     struct Statement {
@@ -630,6 +633,47 @@ void FileChecker::CheckApostrophes(long j, std::size_t tagAt) {
             return;
         }
     }
+    ReportApostrophes(j, from, tagAt);
+}
+
+void FileChecker::CheckContinuations() {
+    // A comment line right below a line whose entry the parser reads goes on with that entry's
+    // text: its own apostrophe begins a new line on the page, as the author meant, but any
+    // other one breaks the line where it stands. A line with an at sign is left to the tag
+    // lines' checks.
+    bool inEntry = false;
+    for (long j = 1; j <= n_; ++j) {
+        const unsigned char taken = taken_[static_cast<std::size_t>(j)];
+        const bool up = (taken & kUp) != 0;
+        const Seen seen = See(j, up);
+        if (taken == 0 || seen.kind != LineKind::kComment) {
+            inEntry = false;
+            continue;
+        }
+        const std::string_view line = lines_.LineView(j);
+        if (MarkerLine(j)) {
+            bool named = false;
+            inEntry = extended_ ? ExtendedFirstTag(line, named) != kOtherTag
+                                : Markers(j, up).back().tag != kOtherTag;
+            continue;
+        }
+        if (!inEntry || std::binary_search(atSigns_.begin(), atSigns_.end(), j)) {
+            continue;
+        }
+        const std::string_view bytes = Bytes(line);
+        // Where the comment begins in the line's bytes (the default reading sees the whole
+        // line, with the break before it).
+        const std::ptrdiff_t begins = seen.text.data() - bytes.data();
+        const std::size_t at = begins < 0 ? 0 : static_cast<std::size_t>(begins);
+        const std::size_t text = bytes.find_first_not_of("' \t", at);
+        if (text != npos) {
+            ReportApostrophes(j, text, bytes.find_first_not_of(" \t"));
+        }
+    }
+}
+
+void FileChecker::ReportApostrophes(long j, std::size_t from, std::size_t quoted) {
+    const std::string_view bytes = Bytes(lines_.LineView(j));
     // An apostrophe before an at sign begins the next entry (the extended reading closes the
     // blanks between them).
     std::size_t first = npos;
@@ -659,10 +703,10 @@ void FileChecker::CheckApostrophes(long j, std::size_t tagAt) {
     fix.removed = last + 1 - first;
     fix.inserted = inserted;
     fix.line = Cat(bytes.substr(0, first), inserted, bytes.substr(last + 1));
+    // The line from its tag on, or from its apostrophe.
     std::string message =
-        Cat("an apostrophe in the text of a tag breaks the line on the page; "
-            "write: '",
-            std::string_view(fix.line).substr(tagAt));
+        Cat("an apostrophe in the text of a tag breaks the line on the page; write: ",
+            bytes[quoted] == '\'' ? "" : "'", std::string_view(fix.line).substr(quoted));
     Add(Kind::ApostropheInText, j, std::move(message), std::move(fix));
 }
 
@@ -857,6 +901,7 @@ DocCheck::Result FileChecker::Run() {
     CheckFileBlock();
     CheckLineOne();
     CheckTagLines();
+    CheckContinuations();
     CheckHiddenProcedures();
 
     std::vector<DocCheck::Finding>& f = result_.findings;

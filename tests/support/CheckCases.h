@@ -360,6 +360,27 @@ inline std::vector<CheckCase> CheckCases() {
          false,
          {"'@desc Gets the pointer&#39;s value, &#39;as is&#39;.", "'@param p The list&#39;s head",
           "'@return It&#39;s one.", "Public Function P(p)"}},
+        {"an apostrophe in the lines that go on with a tag's text",
+         {"'@desc Gets the value.", "'   Bob's one, 'quoted'.", "''  It is fast.", "'@see Other",
+          "'   Jo's one.", "Public Function P()"},
+         {{kApostrophe, 6,
+           "an apostrophe in the text of a tag breaks the line on the page; write: '   "
+           "Bob&#39;s one, &#39;quoted&#39;."},
+          {kTag, 8, "'@see is not a tag; the pages read only " + tagList}},
+         1,
+         1,
+         false,
+         {"'@desc Gets the value.", "'   Bob&#39;s one, &#39;quoted&#39;.", "''  It is fast.",
+          "'@see Other", "'   Jo's one.", "Public Function P()"},
+         // The extended reading reads '@see, and the line below it with its text.
+         CheckOutcome{{{kApostrophe, 6,
+                        "an apostrophe in the text of a tag breaks the line on the page; write: "
+                        "'   Bob&#39;s one, &#39;quoted&#39;."},
+                       {kApostrophe, 9,
+                        "an apostrophe in the text of a tag breaks the line on the page; write: "
+                        "'   Jo&#39;s one."}},
+                      1,
+                      1}},
         // Fields that only the other kind of section shows.
         {"a procedure with only '@author or '@version shows nothing",
          {"'@author Jo", "Public Sub A()", "End Sub", "Public Sub B()", "  '@version 2", "End Sub"},
