@@ -200,7 +200,8 @@ class FileChecker : public CommentWalker::Sink {
     bool extended_;
     const CommentWalker walker_;  // how the extended reading's walks see each line
     Site site_;
-    bool oneLine_ = false;  // the declaration at hand is written on one line with its end
+    bool oneLine_ = false;      // the declaration at hand is written on one line with its end
+    std::vector<long> mended_;  // the lines whose tag a fix makes read, in order
     DocCheck::Result result_;
 
     std::vector<long> cover_[2];        // gathered regions per direction, as differences
@@ -590,6 +591,7 @@ void FileChecker::CheckTagLines() {
             const bool mended = advice->fix.has_value();
             Add(Kind::MalformedTag, j, std::move(advice->message), std::move(advice->fix));
             if (mended) {
+                mended_.push_back(j);
                 CheckApostrophes(j, tagAt);
             }
         }
@@ -651,6 +653,11 @@ void FileChecker::CheckContinuations() {
             continue;
         }
         const std::string_view line = lines_.LineView(j);
+        // A line whose tag a fix makes read begins an entry once mended: its text is told now.
+        if (std::binary_search(mended_.begin(), mended_.end(), j)) {
+            inEntry = true;
+            continue;
+        }
         if (MarkerLine(j)) {
             bool named = false;
             inEntry = extended_ ? ExtendedFirstTag(line, named) != kOtherTag

@@ -381,6 +381,26 @@ inline std::vector<CheckCase> CheckCases() {
                         "'   Jo&#39;s one."}},
                       1,
                       1}},
+        {"the line below a tag that a fix mends goes on with its text",
+         {"'@Desc: Gets it.", "'   Bob's one.", "Public Function P()"},
+         {{kTag, 5, "'@Desc: is not read as a tag (tags are lower case); write: '@desc Gets it."},
+          {kApostrophe, 6,
+           "an apostrophe in the text of a tag breaks the line on the page; write: '   "
+           "Bob&#39;s one."},
+          {kUndocumented, 7, "undocumented procedure P"}},
+         1,
+         0,
+         false,
+         {"'@desc Gets it.", "'   Bob&#39;s one.", "Public Function P()"},
+         CheckOutcome{
+             {{kTag, 5,
+               "'@Desc: is not read as a tag (a colon after the tag); write: '@desc Gets it."},
+              {kApostrophe, 6,
+               "an apostrophe in the text of a tag breaks the line on the page; write: '   "
+               "Bob&#39;s one."},
+              {kUndocumented, 7, "undocumented procedure P"}},
+             1,
+             0}},
         // Fields that only the other kind of section shows.
         {"a procedure with only '@author or '@version shows nothing",
          {"'@author Jo", "Public Sub A()", "End Sub", "Public Sub B()", "  '@version 2", "End Sub"},
