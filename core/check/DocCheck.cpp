@@ -166,10 +166,17 @@ class FileChecker : public CommentWalker::Sink {
     // parameter.
     bool ReadsFirstEntry(long j, bool up, bool& unnamed);
     void CheckTagLines();
-    // The apostrophes in the text of the entry that line j begins with (after the tag at
-    // `tagAt` of the stored line), which the page turns into line breaks.
-    void CheckApostrophes(long j, std::size_t tagAt);
+    // The apostrophes in the text of the entry that line j begins with (the comment as the
+    // walk in that direction sees it), which the page turns into line breaks.
+    void CheckApostrophes(long j, bool up);
     void CheckFileTags(long j, bool up);
+    // Whether line j begins an entry of the parser that it reads (once mended, when a fix
+    // mends it), one it does not read, or none; or is no comment line of a block.
+    enum class EntryStart { kRead, kNotRead, kNone, kNoComment };
+    EntryStart StartsEntry(long j);
+    // Whether comment line c goes on with the text of an entry the parser reads; `known` is
+    // the line asked about before, with its answer, where the walk up may stop.
+    bool ContinuesEntry(long c, long& known, bool& knownContinues);
     void CheckContinuations();
     // Reports the apostrophes of line j from `from` on, quoting the line from `quoted`.
     void ReportApostrophes(long j, std::size_t from, std::size_t quoted);
@@ -569,11 +576,6 @@ void FileChecker::CheckTagLines() {
         }
         // What the parser reads of the line: its first entry, when the line starts with one.
         const std::string_view line = lines_.LineView(j);
-        // The at sign of the comment's first tag, in the line as the source holds it.
-        const std::string_view comment = See(j, up).text;
-        const std::size_t at = comment.find('@');
-        const std::size_t tagAt =
-            at == npos ? npos : static_cast<std::size_t>(comment.data() - Bytes(line).data()) + at;
         bool unnamed = false;
         if (ReadsFirstEntry(j, up, unnamed)) {
             if (unnamed) {
@@ -583,7 +585,7 @@ void FileChecker::CheckTagLines() {
             if ((taken & (kUp | kDown)) == 0) {
                 CheckFileTags(j, up);
             }
-            CheckApostrophes(j, tagAt);
+            CheckApostrophes(j, up);
             continue;
         }
         if (auto advice = AdviceOnTag(Cleaned(See(j, up).text, up), line, extended_)) {
@@ -592,7 +594,7 @@ void FileChecker::CheckTagLines() {
             Add(Kind::MalformedTag, j, std::move(advice->message), std::move(advice->fix));
             if (mended) {
                 mended_.push_back(j);
-                CheckApostrophes(j, tagAt);
+                CheckApostrophes(j, up);
             }
         }
     }
@@ -617,8 +619,22 @@ void FileChecker::CheckFileTags(long j, bool up) {
     }
 }
 
-void FileChecker::CheckApostrophes(long j, std::size_t tagAt) {
-    const std::string_view bytes = Bytes(lines_.LineView(j));
+void FileChecker::CheckApostrophes(long j, bool up) {
+    const std::string_view line = lines_.LineView(j);
+    const std::string_view bytes = Bytes(line);
+    // Most tag lines hold no apostrophe after their first at sign.
+    if (const std::size_t first = bytes.find('@');
+        first == npos || bytes.find('\'', first) == npos) {
+        return;
+    }
+    // The at sign of the comment's first tag, in the line as the source holds it.
+    const std::string_view comment = See(j, up).text;
+    const std::size_t at = comment.find('@');
+    if (at == npos) {
+        return;
+    }
+    const std::size_t tagAt =
+        static_cast<std::size_t>(comment.data() - line.data()) + at - (line.size() - bytes.size());
     if (tagAt >= bytes.size()) {
         return;
     }
@@ -638,43 +654,88 @@ void FileChecker::CheckApostrophes(long j, std::size_t tagAt) {
     ReportApostrophes(j, from, tagAt);
 }
 
-void FileChecker::CheckContinuations() {
-    // A comment line right below a line whose entry the parser reads goes on with that entry's
-    // text: its own apostrophe begins a new line on the page, as the author meant, but any
-    // other one breaks the line where it stands. A line with an at sign is left to the tag
-    // lines' checks.
-    bool inEntry = false;
-    for (long j = 1; j <= n_; ++j) {
-        const unsigned char taken = taken_[static_cast<std::size_t>(j)];
-        const bool up = (taken & kUp) != 0;
-        const Seen seen = See(j, up);
-        if (taken == 0 || seen.kind != LineKind::kComment) {
-            inEntry = false;
-            continue;
-        }
-        const std::string_view line = lines_.LineView(j);
-        // A line whose tag a fix makes read begins an entry once mended: its text is told now.
-        if (std::binary_search(mended_.begin(), mended_.end(), j)) {
-            inEntry = true;
-            continue;
-        }
-        if (MarkerLine(j)) {
-            bool named = false;
-            inEntry = extended_ ? ExtendedFirstTag(line, named) != kOtherTag
+FileChecker::EntryStart FileChecker::StartsEntry(long j) {
+    const unsigned char taken = taken_[static_cast<std::size_t>(j)];
+    const bool up = (taken & kUp) != 0;
+    if (taken == 0 || See(j, up).kind != LineKind::kComment) {
+        return EntryStart::kNoComment;
+    }
+    // A line whose tag a fix makes read begins an entry once mended: its text is told now.
+    if (std::binary_search(mended_.begin(), mended_.end(), j)) {
+        return EntryStart::kRead;
+    }
+    if (!MarkerLine(j)) {
+        return EntryStart::kNone;
+    }
+    bool named = false;
+    const bool read = extended_ ? ExtendedFirstTag(lines_.LineView(j), named) != kOtherTag
                                 : Markers(j, up).back().tag != kOtherTag;
+    return read ? EntryStart::kRead : EntryStart::kNotRead;
+}
+
+bool FileChecker::ContinuesEntry(long c, long& known, bool& knownContinues) {
+    // Up from the line through the comment lines of its block, to the line that begins the
+    // entry it goes on with, or to what ends it; from the line known before on, as that one
+    // ended.
+    for (long k = c - 1; k >= 1; --k) {
+        if (k == known) {
+            return knownContinues;
+        }
+        const unsigned char taken = taken_[static_cast<std::size_t>(k)];
+        if (std::binary_search(atSigns_.begin(), atSigns_.end(), k)) {
+            const EntryStart start = StartsEntry(k);
+            if (start != EntryStart::kNone) {
+                return start == EntryStart::kRead;
+            }
+        } else if (taken == 0 || See(k, (taken & kUp) != 0).kind != LineKind::kComment) {
+            return false;
+        }
+    }
+    return false;
+}
+
+void FileChecker::CheckContinuations() {
+    // A comment line below a line whose entry the parser reads goes on with that entry's text:
+    // its own apostrophe begins a new line on the page, as the author meant, but any other one
+    // breaks the line where it stands. A line with an at sign is left to the tag lines' checks.
+    // One pass finds the lines with an apostrophe inside their text, which are few; only
+    // their blocks are looked at.
+    const std::string_view text = lines_.Stored();
+    long j = 1;
+    long known = 0;
+    bool knownContinues = false;
+    for (std::size_t p = text.find('\''); p != npos; p = text.find('\'', p + 1)) {
+        // An apostrophe right after a letter or a sign, inside a text: most are the first of
+        // their line, after its indentation, and those are passed over at once.
+        if (p == 0 || std::string_view("\n \t'").find(text[p - 1]) != npos) {
             continue;
         }
-        if (!inEntry || std::binary_search(atSigns_.begin(), atSigns_.end(), j)) {
+        while (j < n_ && lines_.BreakOf(j) < p) {
+            ++j;
+        }
+        p = std::min(lines_.BreakOf(j), text.size());  // on to the next line
+        if (std::binary_search(atSigns_.begin(), atSigns_.end(), j)) {
             continue;
         }
-        const std::string_view bytes = Bytes(line);
+        const unsigned char taken = taken_[static_cast<std::size_t>(j)];
+        const Seen seen = See(j, (taken & kUp) != 0);
+        if (taken == 0 || seen.kind != LineKind::kComment) {
+            continue;
+        }
+        const bool continues = ContinuesEntry(j, known, knownContinues);
+        known = j;
+        knownContinues = continues;
+        if (!continues) {
+            continue;
+        }
+        const std::string_view bytes = Bytes(lines_.LineView(j));
         // Where the comment begins in the line's bytes (the default reading sees the whole
         // line, with the break before it).
-        const std::ptrdiff_t begins = seen.text.data() - bytes.data();
-        const std::size_t at = begins < 0 ? 0 : static_cast<std::size_t>(begins);
-        const std::size_t text = bytes.find_first_not_of("' \t", at);
-        if (text != npos) {
-            ReportApostrophes(j, text, bytes.find_first_not_of(" \t"));
+        const std::ptrdiff_t from = seen.text.data() - bytes.data();
+        const std::size_t at =
+            bytes.find_first_not_of("' \t", from < 0 ? 0 : static_cast<std::size_t>(from));
+        if (at != npos) {
+            ReportApostrophes(j, at, bytes.find_first_not_of(" \t"));
         }
     }
 }
