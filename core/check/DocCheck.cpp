@@ -705,9 +705,13 @@ void FileChecker::CheckContinuations() {
     long known = 0;
     bool knownContinues = false;
     for (std::size_t p = text.find('\''); p != npos; p = text.find('\'', p + 1)) {
-        // An apostrophe right after a letter or a sign, inside a text: most are the first of
-        // their line, after its indentation, and those are passed over at once.
-        if (p == 0 || std::string_view("\n \t'").find(text[p - 1]) != npos) {
+        // An apostrophe inside a text: most are the first of their line, after its
+        // indentation, and those are passed over with a look at the indentation alone.
+        std::size_t before = p;
+        while (before > 0 && (IsBlank(text[before - 1]) || text[before - 1] == '\'')) {
+            --before;
+        }
+        if (before == 0 || text[before - 1] == '\n') {
             continue;
         }
         while (j < n_ && lines_.BreakOf(j) < p) {
