@@ -714,6 +714,20 @@ void FileChecker::CheckContinuations() {
         if (before == 0 || text[before - 1] == '\n') {
             continue;
         }
+        // In the default reading a line that begins with a letter or a digit is code: its
+        // apostrophe begins an end-of-line comment, which no block holds.
+        if (!extended_) {
+            const std::size_t lineStart = text.rfind('\n', before - 1) + 1;  // 0 for none
+            const std::size_t first = text.find_first_not_of(" \t", lineStart);
+            if (first < p &&
+                (IsLetter(text[first]) || (text[first] >= '0' && text[first] <= '9'))) {
+                p = text.find('\n', p);
+                if (p == npos) {
+                    break;
+                }
+                continue;
+            }
+        }
         while (j < n_ && lines_.BreakOf(j) < p) {
             ++j;
         }
