@@ -118,6 +118,29 @@ std::string WithFixes(std::string_view bytes, std::span<const DocCheck::Finding>
     return line;
 }
 
+// Whether the apostrophe at `p` stands inside a text: not among the blanks and apostrophes a
+// line begins with (most are there, and are passed over with a look at them alone), nor, in
+// the default reading, in the end-of-line comment of a line of code (one that begins with a
+// letter or a digit), which no block holds.
+enum class InsideText { kYes, kLeading, kCodeLine };
+InsideText Inside(std::string_view text, std::size_t p, bool extended) {
+    std::size_t before = p;
+    while (before > 0 && (IsBlank(text[before - 1]) || text[before - 1] == '\'')) {
+        --before;
+    }
+    if (before == 0 || text[before - 1] == '\n') {
+        return InsideText::kLeading;
+    }
+    if (!extended) {
+        const std::size_t lineStart = text.rfind('\n', before - 1) + 1;  // 0 for none
+        const std::size_t first = text.find_first_not_of(" \t", lineStart);
+        if (first < p && (IsLetter(text[first]) || (text[first] >= '0' && text[first] <= '9'))) {
+            return InsideText::kCodeLine;
+        }
+    }
+    return InsideText::kYes;
+}
+
 // The checks of one file, made as the scanner's walk hands over each declaration with the
 // lines of its block.
 class FileChecker : public CommentWalker::Sink {
@@ -705,28 +728,11 @@ void FileChecker::CheckContinuations() {
     long known = 0;
     bool knownContinues = false;
     for (std::size_t p = text.find('\''); p != npos; p = text.find('\'', p + 1)) {
-        // An apostrophe inside a text: most are the first of their line, after its
-        // indentation, and those are passed over with a look at the indentation alone.
-        std::size_t before = p;
-        while (before > 0 && (IsBlank(text[before - 1]) || text[before - 1] == '\'')) {
-            --before;
-        }
-        if (before == 0 || text[before - 1] == '\n') {
-            continue;
-        }
-        // In the default reading a line that begins with a letter or a digit is code: its
-        // apostrophe begins an end-of-line comment, which no block holds.
-        if (!extended_) {
-            const std::size_t lineStart = text.rfind('\n', before - 1) + 1;  // 0 for none
-            const std::size_t first = text.find_first_not_of(" \t", lineStart);
-            if (first < p &&
-                (IsLetter(text[first]) || (text[first] >= '0' && text[first] <= '9'))) {
-                p = text.find('\n', p);
-                if (p == npos) {
-                    break;
-                }
-                continue;
+        if (const InsideText inside = Inside(text, p, extended_); inside != InsideText::kYes) {
+            if (inside == InsideText::kCodeLine && (p = text.find('\n', p)) == npos) {
+                break;
             }
+            continue;
         }
         while (j < n_ && lines_.BreakOf(j) < p) {
             ++j;
