@@ -202,9 +202,14 @@ int RunProject(const CommandLine& cl, Console& console) {
 
     GenerateResult result;
     try {
-        result = cl.site ? site::GenerateSite(entries, root, output, settings, prompts, hooks,
-                                              {cl.sourceEncoding.value_or("")})
-                         : Generate(entries, root, output, settings, prompts, hooks);
+        site::SiteOptions options;
+        options.sourceEncoding = cl.sourceEncoding.value_or("");
+        options.labels.title = cl.title.value_or("");
+        options.labels.lang = cl.lang.value_or("en");
+        options.labels.sourceUrl = cl.sourceUrl.value_or("");
+        result = cl.site
+                     ? site::GenerateSite(entries, root, output, settings, prompts, hooks, options)
+                     : Generate(entries, root, output, settings, prompts, hooks);
     } catch (const std::exception& e) {
         console.EndProgress();
         console.Line(ErrorWords(e));

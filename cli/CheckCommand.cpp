@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -13,7 +12,6 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <thread>
 #include <utility>
 
 #include "cli/BatchCommand.h"
@@ -24,6 +22,7 @@
 #include "cli/SarifWriter.h"
 #include "cli/StopSignals.h"
 #include "core/base/Processors.h"
+#include "core/base/RecordedPrompts.h"
 #include "core/check/DocCheck.h"
 #include "core/check/FindingKinds.h"
 #include "core/fs/AtomicWrite.h"
@@ -34,6 +33,7 @@
 #include "core/fs/SourceRewrite.h"
 #include "core/fs/TextFile.h"
 #include "core/scan/Quillmark.h"
+#include "report/project/InOrderPipeline.h"
 #include "report/settings/SettingsStore.h"
 
 namespace qm::cli {
@@ -43,9 +43,9 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr std::size_t kMaxDecimals = 6;
-// The bytes of findings' text made ahead of the writer, at most (a file's own text may take
-// more).
-constexpr std::size_t kTextAhead = std::size_t{16} << 20;
+// What checking a file takes beside its text, at most, for each byte of it: the line store,
+// the scan and a finding for every line (measured on sources of bare declarations, the most).
+constexpr std::size_t kCheckTakes = 16;
 
 std::function<void(const std::string&)>& BeforeFix() {
     static std::function<void(const std::string&)> call;
@@ -56,33 +56,19 @@ std::string ErrorText(const std::exception& e) {
     return ErrorWords(e);
 }
 
-// Keeps the messages of one file's read for the file's turn, and the last warning, so that a
-// file that could not be read is told apart from an empty one.
-class ReadPrompts : public Prompts {
-  public:
-    struct Message {
-        std::string text;
-        MessageIcon icon;
-    };
-
-    void ShowMessage(const std::string& text, MessageIcon icon) override {
-        if (icon == MessageIcon::Exclamation) {
-            // The text is the path, CR LF, then the error.
-            const std::size_t cut = text.find("\r\n");
-            error_ = MessageInWords(cut == std::string::npos ? text : text.substr(cut + 2));
+// The error of a file's read in words, from the last warning the read showed (the path, CR LF,
+// then the error), so that a file that could not be read is told apart from an empty one; empty
+// when it showed none.
+std::string ReadError(const RecordedPrompts& prompts) {
+    const std::vector<RecordedPrompts::Message>& shown = prompts.Messages();
+    for (auto m = shown.rbegin(); m != shown.rend(); ++m) {
+        if (m->icon == MessageIcon::Exclamation) {
+            const std::size_t cut = m->text.find("\r\n");
+            return MessageInWords(cut == std::string::npos ? m->text : m->text.substr(cut + 2));
         }
-        messages_.push_back({text, icon});
     }
-    // A read writes nothing.
-    bool AskRetry(const std::string& /*description*/) override { return false; }
-
-    const std::string& Error() const { return error_; }
-    std::vector<Message>& Messages() { return messages_; }
-
-  private:
-    std::vector<Message> messages_;
-    std::string error_;
-};
+    return {};
+}
 
 // The kinds of finding a run reports and fixes: those of --select (all when it is not given),
 // less those of --ignore.
@@ -111,8 +97,8 @@ class Selection {
 };
 
 // One file, read and checked on a worker, and fixed with --fix.
-struct Checked {
-    ReadPrompts prompts;
+struct Checked : InOrderPipeline::Result {
+    RecordedPrompts prompts;
     std::string error;
     DocCheck::Result result;
     std::vector<std::string> notes;  // what --fix did not do, one message each
@@ -157,7 +143,7 @@ void CheckOne(const std::string& path, Reading reading, bool fix, const Selectio
         Quillmark scanner(checked.prompts, reading);
         FileStamp stamp;
         std::string text = ReadTextFile(path, checked.prompts, &stamp);
-        checked.error = checked.prompts.Error();
+        checked.error = ReadError(checked.prompts);
         if (!checked.error.empty()) {
             return;
         }
@@ -228,78 +214,97 @@ std::string Shown(const std::string& path, const std::string& workingFolder) {
     return path;
 }
 
-// The files between the workers that check them and the writer: handed out in the order of
-// the list, a bounded number of them and of their texts' bytes ahead of the writer, and taken
-// back by the writer in the same order.
-class CheckedFiles {
+// The files checked on the workers of a pipeline, each made into the text of its findings
+// there too, a bounded number of files and of their texts' bytes ahead of the writer, which
+// writes them in the order of the list.
+class FileChecker {
   public:
-    CheckedFiles(std::size_t files, std::size_t ahead) : checked_(files), ahead_(ahead) {}
+    FileChecker(const std::vector<std::string>& entries, Reading reading, bool fix,
+                const Selection& kinds, const CheckWriter& writer, std::string_view format)
+        : entries_(entries),
+          reading_(reading),
+          fix_(fix),
+          kinds_(kinds),
+          writer_(writer),
+          perFinding_(format == "sarif"  ? 3
+                      : format == "json" ? 2
+                                         : 1) {
+        std::error_code ec;
+        const std::string cwd = std::filesystem::current_path(ec).string();
+        shownBelow_ = ec ? std::string() : cwd;
+    }
 
-    // The next file for a worker, and a buffer for its text; false when none is left.
-    bool Take(std::size_t& i, std::string& buffer) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        room_.wait(lock, [&] {
-            return next_ >= checked_.size() ||
-                   (next_ < written_ + ahead_ && textAhead_ < kTextAhead);
-        });
-        if (next_ >= checked_.size()) {
-            return false;
+    // Checks file i on a worker, once it may start: the bytes it counts are its text's.
+    std::unique_ptr<InOrderPipeline::Result> Check(std::size_t i, EntryBudget& budget) {
+        if (!budget.Start(0)) {
+            return nullptr;
         }
-        i = next_++;
-        if (!spare_.empty()) {
-            buffer = std::move(spare_.back());
-            spare_.pop_back();
-        }
-        return true;
-    }
-    void Done(std::size_t i, std::unique_ptr<Checked> one) {
+        auto one = std::make_unique<Checked>();
+        // What reading and checking the file takes is counted before it is read, and what its
+        // findings become in the form of the run before that text is made: so large files
+        // with many findings are not read, checked and written out on every processor at once,
+        // while small ones go side by side as before.
+        struct stat st {};
+        const std::size_t reads = ::stat(entries_[i].c_str(), &st) == 0 && st.st_size > 0
+                                      ? kCheckTakes * static_cast<std::size_t>(st.st_size)
+                                      : 0;
+        budget.Take(reads);
+        CheckOne(entries_[i], reading_, fix_, kinds_, *one);
+        one->file = CheckedFile{entries_[i], Shown(entries_[i], shownBelow_), std::move(one->error),
+                                std::move(one->result)};
+        const std::size_t most = MostText(one->file);
+        budget.Take(most);
+        // A buffer of a text written before, once this text may be made: taken earlier, a
+        // file waiting for its turn would leave the buffers given back meanwhile unused.
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            textAhead_ += one->piece.capacity();
-            checked_[i] = std::move(one);
+            if (!spare_.empty()) {
+                one->piece = std::move(spare_.back());
+                spare_.pop_back();
+            }
         }
-        done_.notify_one();
+        writer_.Format(one->file, one->piece);
+        budget.Give(most + reads);
+        one->file.result.findings = {};
+        budget.Hold(one->piece.capacity());
+        return one;
     }
-    // For the writer: file i once it is done.
-    std::unique_ptr<Checked> Wait(std::size_t i) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [&] { return checked_[i] != nullptr; });
-        return std::move(checked_[i]);
-    }
-    // For the writer: file i is written; its text's buffer comes back.
-    void Written(std::size_t i, std::string buffer) {
+
+    // The buffer of a text written, for the text of a file to come. No more of them are made
+    // than files are in flight at once. (A buffer let go on another thread than the one that
+    // made it is kept by the allocator for a while, on every thread: that took more memory
+    // than the texts ahead.)
+    void GiveBack(std::string buffer) {
         buffer.clear();
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            written_ = i + 1;
-            textAhead_ -= buffer.capacity();
-            spare_.push_back(std::move(buffer));
-        }
-        room_.notify_one();
-        if (i + 1 == checked_.size()) {
-            // The workers still waiting for room see that no file is left.
-            room_.notify_all();
-        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        spare_.push_back(std::move(buffer));
     }
 
   private:
-    std::vector<std::unique_ptr<Checked>> checked_;
-    const std::size_t ahead_;
+    // Above what a file's findings take in the form of the run: each finding's own texts,
+    // written once in the text form, twice in JSON (escaped) and three times in SARIF (the
+    // message, its markdown and the fix), and the fixed form around them.
+    std::size_t MostText(const CheckedFile& file) const {
+        constexpr std::size_t kAround = 1024;
+        std::size_t most = kAround + file.shown.size();
+        for (const DocCheck::Finding& f : file.result.findings) {
+            std::size_t own = f.message.size() + file.shown.size() + 64;
+            if (f.fix) {
+                own += f.fix->line.size() + f.fix->inserted.size();
+            }
+            most += kAround + perFinding_ * 2 * own;
+        }
+        return most;
+    }
+
+    const std::vector<std::string>& entries_;
+    const Reading reading_;
+    const bool fix_;
+    const Selection& kinds_;
+    const CheckWriter& writer_;
+    const std::size_t perFinding_;
+    std::string shownBelow_;  // the working folder, that paths below are shown relative to
     std::mutex mutex_;
-    // Two conditions, so that a file done wakes the writer alone and a file written wakes one
-    // waiting worker: waking every thread for every file costs more than the files' checks
-    // when they are small and their findings many.
-    std::condition_variable done_;
-    std::condition_variable room_;
-    std::size_t next_ = 0;
-    std::size_t written_ = 0;
-    // The bytes of the texts made and not yet written. A file is begun only while they are
-    // fewer than the bound; they are none when the writer waits for a file not begun.
-    std::size_t textAhead_ = 0;
-    // The buffers of texts written, for the next files' texts: no more of them are made than
-    // files are in flight at once. (A buffer let go on another thread than the one that made
-    // it is kept by the allocator for a while, on every thread: that took more memory than
-    // the texts ahead.)
     std::vector<std::string> spare_;
 };
 
@@ -307,37 +312,17 @@ class CheckedFiles {
 // there too; their messages and texts are written in the order of the list, each file as
 // soon as it and those before it are done, and then let go.
 void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool fix,
-                const Selection& kinds, CheckWriter& writer, CheckTotals& totals, Console& console,
-                bool& ok, long& filesFixed, long& linesFixed) {
-    std::error_code ec;
-    const std::string cwd = std::filesystem::current_path(ec).string();
-    const std::string shownBelow = ec ? std::string() : cwd;
-    const std::size_t threads = std::max<std::size_t>(1, UsableProcessors());
-    CheckedFiles files(entries.size(), std::max<std::size_t>(32, 4 * threads));
-    const auto work = [&] {
-        std::size_t i = 0;
-        auto one = std::make_unique<Checked>();
-        while (files.Take(i, one->piece)) {
-            CheckOne(entries[i], reading, fix, kinds, *one);
-            one->file = CheckedFile{entries[i], Shown(entries[i], shownBelow),
-                                    std::move(one->error), std::move(one->result)};
-            writer.Format(one->file, one->piece);
-            one->file.result.findings = {};
-            files.Done(i, std::move(one));
-            one = std::make_unique<Checked>();
-        }
-    };
-    std::vector<std::thread> workers;
-    for (std::size_t t = 0; t < std::min(threads, entries.size()); ++t) {
-        workers.emplace_back(work);
-    }
-
+                const Selection& kinds, CheckWriter& writer, std::string_view format,
+                CheckTotals& totals, Console& console, bool& ok, long& filesFixed,
+                long& linesFixed) {
+    FileChecker checker(entries, reading, fix, kinds, writer, format);
+    InOrderPipeline files(
+        entries.size(), CheckCommand::Limits(UsableProcessors(), entries.size()),
+        [&checker](std::size_t i, EntryBudget& budget) { return checker.Check(i, budget); });
     CliPrompts prompts(console);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        std::unique_ptr<Checked> one = files.Wait(i);
-        for (const ReadPrompts::Message& m : one->prompts.Messages()) {
-            prompts.ShowMessage(m.text, m.icon);
-        }
+        const std::unique_ptr<Checked> one = files.Take<Checked>(i);
+        one->prompts.Replay(prompts);
         for (const std::string& note : one->notes) {
             console.Line(note);
         }
@@ -348,10 +333,7 @@ void CheckFiles(const std::vector<std::string>& entries, Reading reading, bool f
         }
         totals.Add(one->file);
         writer.Write(one->file, one->piece);
-        files.Written(i, std::move(one->piece));
-    }
-    for (std::thread& w : workers) {
-        w.join();
+        checker.GiveBack(std::move(one->piece));
     }
 }
 
@@ -449,6 +431,12 @@ std::string CheckCommand::OptionError(const std::string& name, const std::string
     return message;
 }
 
+PipelineLimits CheckCommand::Limits(std::size_t processors, std::size_t files) {
+    const std::size_t threads = std::max<std::size_t>(1, processors);
+    return {static_cast<unsigned>(std::min(threads, std::max<std::size_t>(1, files))),
+            std::max<std::size_t>(32, 4 * threads), kTextAhead, false};
+}
+
 void CheckCommand::SetBeforeFix(std::function<void(const std::string& path)> call) {
     BeforeFix() = std::move(call);
 }
@@ -492,8 +480,8 @@ int CheckCommand::Run(const CommandLine& cl, std::FILE* out, Console& console) {
     long filesFixed = 0;
     long linesFixed = 0;
     writer->Begin();
-    CheckFiles(entries, reading, cl.fix, Selection(cl), *writer, totals, console, ok, filesFixed,
-               linesFixed);
+    CheckFiles(entries, reading, cl.fix, Selection(cl), *writer, cl.format, totals, console, ok,
+               filesFixed, linesFixed);
     writer->End(totals);
     if (!writer->Ok()) {
         console.Line(std::string("cannot write the findings to standard output: ") +

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <string>
 
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
+#include "report/project/InOrderPipeline.h"
 
 namespace qm::cli {
 
@@ -33,6 +35,14 @@ class CheckCommand {
     // after the file was read and checked and before it is read again to see that it is still
     // the file that was checked. Empty: nothing is called.
     static void SetBeforeFix(std::function<void(const std::string& path)> call);
+
+    // The bytes of findings' text made ahead of the writer, at most (a file's own text may
+    // take more).
+    static constexpr std::size_t kTextAhead = std::size_t{16} << 20;
+    // How far the files are checked ahead of the writer on `processors`: a worker each, up to
+    // one a file, and four files a worker (at least 32), which keep every processor busy and
+    // the peak below that of more.
+    static PipelineLimits Limits(std::size_t processors, std::size_t files);
 };
 
 }  // namespace qm::cli

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -176,6 +177,14 @@ bool ProjectFinish(Parser& p) {
     if (cl.sourceEncoding && !cl.site) {
         return p.Fail("--source-encoding goes with --site");
     }
+    for (const auto& [option, given] :
+         {std::pair<const char*, bool>{"--title", cl.title.has_value()},
+          {"--lang", cl.lang.has_value()},
+          {"--source-url", cl.sourceUrl.has_value()}}) {
+        if (given && !cl.site) {
+            return p.Fail(std::string(option) + " goes with --site");
+        }
+    }
     return true;
 }
 
@@ -189,6 +198,37 @@ bool TakeSourceEncoding(Parser& p, const std::string& name) {
         return p.Fail(name + " " + value + ": not an encoding this system reads (iconv --list)");
     }
     p.cl().sourceEncoding = value;
+    return true;
+}
+
+// --lang: a language tag, letters, digits and "-" ("en", "pt-BR", "zh-Hant").
+bool TakeLang(Parser& p, const std::string& name) {
+    std::string value;
+    if (!p.Value(name, value)) {
+        return false;
+    }
+    const bool tag =
+        !value.empty() && value.size() <= 35 && std::all_of(value.begin(), value.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                   c == '-';
+        });
+    if (!tag) {
+        return p.Fail(name + " " + value + ": not a language tag (such as en, de or pt-BR)");
+    }
+    p.cl().lang = value;
+    return true;
+}
+
+// --source-url: a URL with {path}, {line} or both, to an http or https page.
+bool TakeSourceUrl(Parser& p, const std::string& name) {
+    std::string value;
+    if (!p.Value(name, value)) {
+        return false;
+    }
+    if (!(value.starts_with("https://") || value.starts_with("http://"))) {
+        return p.Fail(name + " " + value + ": not an http or https URL");
+    }
+    p.cl().sourceUrl = value;
     return true;
 }
 
@@ -251,6 +291,9 @@ constexpr Option kOptions[] = {
     {"--no-extended", nullptr, kPageCommands | Bit(Command::Check), TakeReading<false>},
     {"--site", nullptr, Bit(Command::Project), TakeFlag<&CommandLine::site>},
     {"--source-encoding", nullptr, Bit(Command::Project), TakeSourceEncoding},
+    {"--title", nullptr, Bit(Command::Project), TakeText<&CommandLine::title>},
+    {"--lang", nullptr, Bit(Command::Project), TakeLang},
+    {"--source-url", nullptr, Bit(Command::Project), TakeSourceUrl},
 };
 
 // The names of the commands among `commands`, as "a", "a or b", "a, b or c".
@@ -361,7 +404,8 @@ std::string CommandLine::Usage() {
     return "usage: quillmark-cli report FILE [-o PAGE] [--header-file F] [--footer-file F]\n"
            "                     [--extended | --no-extended]\n"
            "       quillmark-cli project --root DIR --output DIR [--filter vb|asp] PATH...\n"
-           "                     [--relative-links] [--site [--source-encoding NAME]]\n"
+           "                     [--relative-links] [--site [--source-encoding NAME]\n"
+           "                     [--title TEXT] [--lang TAG] [--source-url TEMPLATE]]\n"
            "                     [--header-file F] [--footer-file F]\n"
            "                     [--extended | --no-extended]\n"
            "       quillmark-cli check [--filter vb|asp] [--format text|json|sarif]\n"
@@ -425,6 +469,12 @@ const char* const kHelpOptions =
     "  --source-encoding NAME project --site: read every source that is not UTF-8,\n"
     "                         and its file name, in NAME (as iconv names it, such as\n"
     "                         GBK, CP949, CP932, WINDOWS-1252) instead of detecting it\n"
+    "  --title TEXT           project --site: the project's name, after each page's\n"
+    "                         title (\"modMoney.bas - TEXT\") and atop the index\n"
+    "  --lang TAG             project --site: the language of the pages (default en)\n"
+    "  --source-url TEMPLATE  project --site: link each procedure's source line to\n"
+    "                         TEMPLATE, {path} and {line} filled in, as in\n"
+    "                         https://example.org/repo/blob/main/{path}#L{line}\n"
     "  --header-file F        the bytes of F as the page header, instead of the Header\n"
     "                         saved in the program's header and footer dialog\n"
     "  --footer-file F        the same for the footer\n"

@@ -30,9 +30,12 @@ struct CommandLine {
     // (all when none is), less those ignored
     std::vector<std::string> select;
     std::vector<std::string> ignore;
-    // project: --site, and --source-encoding with it
+    // project: --site, and --source-encoding, --title, --lang and --source-url with it
     bool site = false;
     std::optional<std::string> sourceEncoding;
+    std::optional<std::string> title;      // --title
+    std::optional<std::string> lang;       // --lang
+    std::optional<std::string> sourceUrl;  // --source-url
     std::optional<std::string> headerFile;
     std::optional<std::string> footerFile;
     std::optional<bool> extended;  // --extended / --no-extended: the reading for this run

@@ -23,15 +23,28 @@ std::string PercentEncoded(std::string_view pageName) {
     return href;
 }
 
+// The URL as the value of an attribute: an "&" there would start a character reference
+// ("a&copy.bas" would lead to "a\xC2\xA9.bas").
+std::string AsAttribute(std::string url) {
+    for (std::size_t at = url.find('&'); at != std::string::npos; at = url.find('&', at + 5)) {
+        url.replace(at, 1, "&amp;");
+    }
+    return url;
+}
+
 }  // namespace
 
-std::string RelativeHref(std::string_view pageName) {
+std::string RelativeUrl(std::string_view pageName) {
     return PercentEncoded(pageName);
+}
+
+std::string RelativeHref(std::string_view pageName) {
+    return AsAttribute(PercentEncoded(pageName));
 }
 
 std::string AbsoluteHref(std::string_view pagePath) {
     // The separator "/" is printable ASCII and none of the encoded bytes: it stays.
-    return PercentEncoded(pagePath);
+    return AsAttribute(PercentEncoded(pagePath));
 }
 
 }  // namespace qm

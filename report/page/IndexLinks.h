@@ -9,8 +9,10 @@ namespace qm {
 // what a URL cannot hold as it stands percent-encoded (blank, double quote, "#", "%", "?",
 // every byte outside printable ASCII, and the colon and backslash that a browser would read as
 // a scheme or a separator), so the index keeps working when its folder is moved, zipped or
-// served.
+// served. As the value of an href attribute: an "&" is written "&amp;".
 std::string RelativeHref(std::string_view pageName);
+// The same URL as it is, for a script to follow.
+std::string RelativeUrl(std::string_view pageName);
 
 // The href of a page by its absolute path, encoded as RelativeHref encodes a name; the
 // separators stay. A "#", "%" or "?" in a raw path reads as a fragment, an escape or a query,

@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/base/RecordedPrompts.h"
 #include "core/fs/AtomicWrite.h"
 #include "core/fs/FileSystem.h"
 #include "core/fs/TextFile.h"
@@ -141,13 +142,6 @@ bool WriteOutput(const std::string& path, const std::string& text, const SourceF
     return WriteTextFile(path, text, prompts);
 }
 
-// Shows nothing: for a read whose messages were shown already.
-class QuietPrompts : public Prompts {
-  public:
-    void ShowMessage(const std::string&, MessageIcon) override {}
-    bool AskRetry(const std::string&) override { return false; }
-};
-
 // The checks before a run, in the order the user meets them; a trailing separator is removed
 // from each path text, in place, before its folder is looked up. The focus for the message of
 // the first check that fails, or nothing when the run may start.
@@ -179,7 +173,7 @@ std::optional<GenerateFocus> CheckInputs(const std::vector<std::string>& entries
 }
 
 // One run over checked inputs: the pages in list order, then the index.
-class ProjectRun {
+class ProjectRun : public GenerateRun {
   public:
     ProjectRun(const std::vector<std::string>& entries, const std::string& rootPath,
                const std::string& outputPath, PageSettings& settings, Prompts& prompts,
@@ -202,10 +196,10 @@ class ProjectRun {
 
     // The page and the index row of entry i. An entry that fails is told to the user and
     // skipped, and the run goes on with the next one.
-    void Document(std::size_t i, GenerateResult& result);
+    void Document(std::size_t i, GenerateResult& result) override;
 
     // Ends the index and writes it; whether it was written completely.
-    bool WriteIndex() {
+    bool Finish() override {
         index_ += "</table>";
         index_ += settings_.Footer();
         return WriteOutput(OutputFile(outputPath_, "index.htm"), index_, sources_, prompts_,
@@ -301,7 +295,7 @@ bool ProjectRun::WritePage(const std::string& entry, const File& file, const std
     if (produced->pageReleased) {
         // Written ahead to another file than its turn gives, and its text let go: built
         // again, with the messages of its read already shown.
-        QuietPrompts quiet;
+        RecordedPrompts quiet;
         return WriteOutput(pagePath, CreateFileReport(entry, file, settings_, quiet), sources_,
                            prompts_, hooks_);
     }
@@ -385,27 +379,28 @@ std::string OutputFile(const std::string& folder, const std::string& name) {
     return folder + kSep + name;
 }
 
-GenerateResult Generate(const std::vector<std::string>& entries, std::string& rootPath,
-                        std::string& outputPath, PageSettings& settings, Prompts& prompts,
-                        const GenerateHooks& hooks) {
+GenerateResult RunGenerate(const std::vector<std::string>& entries, std::string& rootPath,
+                           std::string& outputPath, Prompts& prompts, const GenerateHooks& hooks,
+                           const std::function<std::unique_ptr<GenerateRun>()>& start) {
     GenerateResult result;
     if (!StartGenerate(entries, rootPath, outputPath, prompts, hooks, result)) {
         return result;
     }
     {
-        ProjectRun run(entries, rootPath, outputPath, settings, prompts, hooks);
+        const std::unique_ptr<GenerateRun> run = start();
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (hooks.stop && hooks.stop()) {
                 result.interrupted = true;
                 break;
             }
-            run.Document(i, result);
+            run->Document(i, result);
             if (hooks.progress) {
                 hooks.progress(i + 1, entries.size());
             }
         }
+        // A stopped run writes no index: an index of part of the list would pass for the whole.
         if (!result.interrupted) {
-            result.indexWritten = run.WriteIndex();
+            result.indexWritten = run->Finish();
         }
     }
     if (hooks.busy) {
@@ -415,6 +410,15 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
         prompts.ShowMessage("Done!", MessageIcon::Information);
     }
     return result;
+}
+
+GenerateResult Generate(const std::vector<std::string>& entries, std::string& rootPath,
+                        std::string& outputPath, PageSettings& settings, Prompts& prompts,
+                        const GenerateHooks& hooks) {
+    return RunGenerate(entries, rootPath, outputPath, prompts, hooks, [&] {
+        return std::make_unique<ProjectRun>(entries, rootPath, outputPath, settings, prompts,
+                                            hooks);
+    });
 }
 
 }  // namespace qm

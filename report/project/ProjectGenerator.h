@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,25 @@ GenerateResult Generate(const std::vector<std::string>& entries, std::string& ro
 bool StartGenerate(const std::vector<std::string>& entries, std::string& rootPath,
                    std::string& outputPath, Prompts& prompts, const GenerateHooks& hooks,
                    GenerateResult& result);
+
+// One run over checked inputs, of the pages or of the site: the work on each entry in its
+// turn, and the files that follow the last entry.
+class GenerateRun {
+  public:
+    virtual ~GenerateRun() = default;
+    virtual void Document(std::size_t i, GenerateResult& result) = 0;
+    // Writes what follows the entries, the index last; whether all was written completely.
+    virtual bool Finish() = 0;
+};
+
+// The course of a run, shared by the pages and the site: the checks of StartGenerate; then the
+// run that `start` makes for the checked inputs takes each entry in list order, the stop hook
+// asked before each and the progress told after it, and, unless it was stopped, finishes; it
+// is let go (and what it built ahead for entries not reached with it) before the busy hook
+// and "Done!".
+GenerateResult RunGenerate(const std::vector<std::string>& entries, std::string& rootPath,
+                           std::string& outputPath, Prompts& prompts, const GenerateHooks& hooks,
+                           const std::function<std::unique_ptr<GenerateRun>()>& start);
 
 // The description of the entry's file-level block, from a read of its own; or, when `known`
 // comes from a read of the same file that is provably still its text, that read's (a read in the

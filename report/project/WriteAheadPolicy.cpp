@@ -3,11 +3,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <utility>
 
+#include "core/base/Ascii.h"
 #include "core/fs/FileSystem.h"
-#include "report/project/PageProducer.h"
 #include "report/project/ProjectGenerator.h"
 
 namespace qm {
@@ -58,6 +59,42 @@ std::string WriteAheadPolicy::PathFor(const std::string& fileName) const {
         return {};
     }
     return OutputFile(outputFolder_, fileName + ".htm");
+}
+
+AheadFile& AheadFile::operator=(AheadFile&& other) noexcept {
+    if (this != &other) {
+        Remove();
+        path_ = std::exchange(other.path_, {});
+    }
+    return *this;
+}
+
+bool AheadFile::Keep(const std::string& pagePath) {
+    if (path_.empty() || path_ != pagePath) {
+        return false;
+    }
+    path_.clear();
+    return true;
+}
+
+void AheadFile::Remove() noexcept {
+    // A page written ahead for an entry whose turn never came, or that its turn did not keep:
+    // the file did not exist before, so removing it leaves the folder as the run found it.
+    if (!path_.empty()) {
+        ::unlink(path_.c_str());
+        path_.clear();
+    }
+}
+
+std::string AheadNameKey(const std::string& name) {
+    std::string key = name;
+    for (char& c : key) {
+        if (static_cast<unsigned char>(c) > 127 || c == '~') {
+            return {};
+        }
+        c = ToLowerAscii(c);
+    }
+    return key;
 }
 
 }  // namespace qm

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qm {
@@ -29,5 +30,31 @@ class WriteAheadPolicy {
     std::map<std::string, int> nameCounts_;  // entries by the key of their file name
     bool allowed_ = false;
 };
+
+// A page file written ahead of its entry's turn, to a file the run created. It is removed
+// again when this goes, unless the turn kept it; moving hands it over.
+class AheadFile {
+  public:
+    AheadFile() = default;
+    explicit AheadFile(std::string path) : path_(std::move(path)) {}
+    AheadFile(AheadFile&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+    AheadFile& operator=(AheadFile&& other) noexcept;
+    AheadFile(const AheadFile&) = delete;
+    AheadFile& operator=(const AheadFile&) = delete;
+    ~AheadFile() { Remove(); }
+
+    // Whether the page went to exactly this file; it is kept then.
+    bool Keep(const std::string& pagePath);
+
+  private:
+    void Remove() noexcept;
+    std::string path_;  // empty when there is none
+};
+
+// A file name as the check for pages written ahead compares names: ASCII letters in lower
+// case, as a file system that ignores letter case sees them. A name with a byte above 127 or a
+// tilde, which such a file system might fold in ways of its own, gets the empty key, which is
+// never taken as unique.
+std::string AheadNameKey(const std::string& name);
 
 }  // namespace qm

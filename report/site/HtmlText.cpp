@@ -58,6 +58,12 @@ void AppendEscaped(std::string& out, std::string_view text) {
         for (const char c : {'&', '<', '>', '"', '\''}) {
             t[static_cast<unsigned char>(c)] = true;
         }
+        // The control characters that a page may not hold (NUL among them).
+        for (int b = 0; b < 0x20; ++b) {
+            t[static_cast<std::size_t>(b)] = b != '\t' && b != '\n' && b != '\r' && b != '\f';
+        }
+        t[0x7F] = true;
+        t[0xC2] = true;  // the first byte of the C1 controls, U+0080 to U+009F
         return t;
     }();
     std::size_t from = 0;
@@ -68,6 +74,19 @@ void AppendEscaped(std::string& out, std::string_view text) {
         }
         out.append(text, from, i - from);
         from = i + 1;
+        if (c == '\xC2') {
+            const bool control = i + 1 < text.size() &&
+                                 static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                                 static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+            if (control) {
+                out += "\xEF\xBF\xBD";  // U+FFFD
+                ++i;
+                from = i + 1;
+            } else {
+                out += c;
+            }
+            continue;
+        }
         switch (c) {
             case '&':
                 out += "&amp;";
@@ -81,8 +100,11 @@ void AppendEscaped(std::string& out, std::string_view text) {
             case '"':
                 out += "&quot;";
                 break;
-            default:
+            case '\'':
                 out += "&#39;";
+                break;
+            default:
+                out += "\xEF\xBF\xBD";  // U+FFFD
                 break;
         }
     }
@@ -266,26 +288,55 @@ void PlainTextInto(std::string& out, std::string_view html, std::size_t limit) {
     }
 }
 
+std::string_view FirstSentence(std::string_view plain) {
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        const char c = plain[i];
+        if ((c == '.' || c == '!' || c == '?') && (i + 1 == plain.size() || plain[i + 1] == ' ')) {
+            // An abbreviation or an initial ends no sentence: "e.g.", "i.e.", "J. Smith".
+            std::size_t word = i;
+            while (word > 0 && plain[word - 1] != ' ') {
+                --word;
+            }
+            const std::string_view before = plain.substr(word, i - word);
+            if (c == '.' && i + 1 < plain.size() &&
+                (before.size() == 1 || EqualsIgnoringCase(before, "e.g") ||
+                 EqualsIgnoringCase(before, "i.e") || EqualsIgnoringCase(before, "etc") ||
+                 EqualsIgnoringCase(before, "vs"))) {
+                continue;
+            }
+            return plain.substr(0, i + 1);
+        }
+        // U+3002, the ideographic full stop.
+        if (c == '\xE3' && plain.substr(i, 3) == "\xE3\x80\x82") {
+            return plain.substr(0, i + 3);
+        }
+    }
+    return plain;
+}
+
 std::string AnchorIds::Next(std::string_view name) {
     std::string id;
     id.reserve(name.size());
     for (const char c : name) {
         id += IsNameByte(c) || c == '.' ? c : '_';
     }
+    // A C1 control (of a Windows-1252 byte that has no character) may not stand in a page.
+    for (std::size_t at = id.find('\xC2'); at != std::string::npos; at = id.find('\xC2', at + 1)) {
+        if (at + 1 < id.size() && static_cast<unsigned char>(id[at + 1]) <= 0x9F) {
+            id.replace(at, 2, "_");
+        }
+    }
     if (id.empty()) {
         id = "procedure";
     }
-    std::string key = ToLowerAscii(id);
-    if (taken_.insert(key).second) {
-        return id;
+    // No id made of a name holds "-": the n-th id of a name, "NAME-n", is always free, and is
+    // found by counting, however many procedures share the name.
+    const std::size_t n = ++seen_[ToLowerAscii(id)];
+    if (n > 1) {
+        id += '-';
+        id += std::to_string(n);
     }
-    for (int n = 2;; ++n) {
-        std::string suffix(1, '-');
-        suffix += std::to_string(n);
-        if (taken_.insert(key + suffix).second) {
-            return id + suffix;
-        }
-    }
+    return id;
 }
 
 }  // namespace qm::site

@@ -3,12 +3,13 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace qm::site {
 
 // Appends the text with the five characters that HTML reads as markup written as references,
-// so a declaration or a file name shows exactly as written.
+// so a declaration or a file name shows exactly as written; a control character that a page
+// may not hold (NUL, ...) shows as U+FFFD.
 void AppendEscaped(std::string& out, std::string_view text);
 std::string Escaped(std::string_view text);
 
@@ -35,6 +36,11 @@ std::string PlainText(std::string_view html, std::size_t limit);
 // The same, in `out`, whose room is used again.
 void PlainTextInto(std::string& out, std::string_view html, std::size_t limit);
 
+// The first sentence of a plain text: up to the first ".", "!" or "?" that a blank or the
+// end follows (not that of "e.g." or of a single letter), or an ideographic full stop; the
+// whole text when it has no such end.
+std::string_view FirstSentence(std::string_view plain);
+
 // The anchors of one page. A procedure's id is its name, with any character that an id in a
 // URL would need escaped or that could clash with the page's own ids (which all hold "-")
 // made "_"; a second procedure of the same name, letter case aside as Visual Basic reads
@@ -44,7 +50,7 @@ class AnchorIds {
     std::string Next(std::string_view name);
 
   private:
-    std::unordered_set<std::string> taken_;  // in lower case
+    std::unordered_map<std::string, std::size_t> seen_;  // by the id in lower case
 };
 
 }  // namespace qm::site

@@ -42,7 +42,7 @@ code, pre, kbd { font-family: ui-monospace, "SFMono-Regular", Menlo, Consolas, "
   background: var(--panel); border-bottom: 1px solid var(--line);
 }
 .qm-home { font-weight: 600; text-decoration: none; white-space: nowrap; }
-.qm-search { flex: 1 1 12rem; max-width: 32rem; margin: 0; }
+.qm-search { flex: 1 1 17rem; max-width: 32rem; margin: 0; }
 .qm-search input {
   width: 100%; font: inherit; padding: 0.35rem 0.6rem;
   color: var(--fg); background: var(--bg);
@@ -60,6 +60,7 @@ code, pre, kbd { font-family: ui-monospace, "SFMono-Regular", Menlo, Consolas, "
 .qm-hit-name { color: var(--link); font-weight: 600; }
 .qm-hit-where { color: var(--muted); font-size: 0.875em; margin-left: 0.5em; }
 .qm-hit-text { display: block; color: var(--muted); font-size: 0.875em; }
+.qm-results mark { background: var(--mark); color: inherit; }
 .qm-note { margin: 0.4rem 0; color: var(--muted); }
 
 .qm-header, .qm-footer { max-width: 60rem; margin: 0 auto; padding: 0 1rem; }
@@ -86,8 +87,25 @@ th { background: var(--panel); }
 .qm-fields dt { font-weight: 600; }
 .qm-fields dd { margin: 0; }
 .qm-count { text-align: right; white-space: nowrap; }
+.qm-files .qm-name { white-space: nowrap; overflow-wrap: normal; }
+.qm-undescribed .qm-desc { display: none; }
+.qm-folder th { padding-top: 1rem; font-weight: 600; background: none; border-width: 0 0 1px; overflow-wrap: normal; }
+.qm-toc h3 { margin-top: 0.75rem; }
+.qm-members td { border-width: 0 0 1px; }
+.qm-members .qm-scope { width: 5.5rem; color: var(--muted); font-size: 0.875em; }
+.qm-members .qm-member { white-space: nowrap; }
+.qm-accessors { color: var(--muted); font-size: 0.875em; }
+.qm-source { margin: 0.25rem 0; color: var(--muted); font-size: 0.875em; }
 
+@media print {
+  :root { color-scheme: light; --bg: #ffffff; --fg: #000000; --muted: #444444; --line: #bbbbbb; --panel: #ffffff; --link: #000000; }
+  .qm-bar, .qm-results { display: none; }
+  .qm-proc { break-inside: avoid-page; }
+  a { text-decoration: none; }
+}
 @media (max-width: 40rem) {
+  .qm-files .qm-name, .qm-members .qm-member { white-space: normal; overflow-wrap: anywhere; }
+  .qm-members .qm-scope { width: auto; }
   .qm-fields { grid-template-columns: minmax(0, 1fr); }
   .qm-fields dd { margin-bottom: 0.5rem; }
   .qm-files thead { display: none; }
@@ -103,8 +121,9 @@ const std::string_view kScript =
     R"js(// Quillmark: the search box of every page. The search data is loaded from search.js (and the
 // parts search-1.js, ... it counts) when the box is first used, as scripts (which browsers load
 // from a folder opened from disk, where they refuse to fetch a file): one entry per file,
-// [href, link text, description, [[name, description, fragment], ...]], where a procedure
-// whose fragment is its name has none.
+// [href, path, description, [[name, description, fragment], ...]], where a procedure whose
+// fragment is its name has none. "/" finds the box, the arrows move through the hits, the
+// best first.
 (function () {
   "use strict";
   var input = document.querySelector(".qm-search input");
@@ -125,17 +144,75 @@ const std::string_view kScript =
   var entries = null;
   var state = "idle";  // then "loading", "ready" or "failed"
 
+  // What a query's words are looked for in: a procedure's name, its file's path (so that
+  // "Module Proc" and "Module.Proc" find it) and its whole description.
   function prepare(files) {
     var list = [];
+    var order = 0;
     files.forEach(function (f) {
-      list.push({ href: f[0], name: f[1], where: "", text: f[2],
-                  hay: (f[1] + " " + f[2]).toLowerCase() });
+      list.push({ href: f[0], name: f[1], where: "", text: f[2], order: order++,
+                  key: f[1].toLowerCase(), hay: (f[1] + " " + f[2]).toLowerCase() });
       f[3].forEach(function (p) {
         list.push({ href: f[0] + "#" + (p.length > 2 ? p[2] : p[0]), name: p[0],
-                    where: f[1], text: p[1], hay: (p[0] + " " + p[1]).toLowerCase() });
+                    where: f[1], text: p[1], order: order++, key: p[0].toLowerCase(),
+                    hay: (p[0] + " " + f[1] + " " + p[1]).toLowerCase() });
       });
     });
     return list;
+  }
+
+  // The rank of a hit, best first: its name is the query's last word, begins with it, holds
+  // every word with its file's path, or the words are in its description.
+  function rank(e, words) {
+    var last = words[words.length - 1];
+    var base = e.key.replace(/^.*\//, "");
+    if (e.key === last || base === last || e.key === words.join(".")) {
+      return 0;
+    }
+    if (e.key.indexOf(last) === 0 || base.indexOf(last) === 0) {
+      return 1;
+    }
+    var named = (e.key + " " + e.where.toLowerCase());
+    for (var i = 0; i < words.length; i++) {
+      if (named.indexOf(words[i]) < 0) {
+        return 3;
+      }
+    }
+    return 2;
+  }
+
+  // The text with each occurrence of a word marked.
+  function marked(className, text, words) {
+    var e = document.createElement("span");
+    e.className = className;
+    var lower = text.toLowerCase();
+    var at = 0;
+    while (at < text.length) {
+      var next = -1;
+      var size = 0;
+      words.forEach(function (w) {
+        var k = lower.indexOf(w, at);
+        if (k >= 0 && (next < 0 || k < next || (k === next && w.length > size))) {
+          next = k;
+          size = w.length;
+        }
+      });
+      if (next < 0) {
+        break;
+      }
+      e.appendChild(document.createTextNode(text.slice(at, next)));
+      var m = document.createElement("mark");
+      m.textContent = text.slice(next, next + size);
+      e.appendChild(m);
+      at = next + size;
+    }
+    e.appendChild(document.createTextNode(text.slice(at)));
+    return e;
+  }
+
+  // The start of a long description, as a hit shows it.
+  function shortened(text) {
+    return text.length > 160 ? text.slice(0, 159).replace(/\s+\S*$/, "") + "\u2026" : text;
   }
 
   function script(src, done) {
@@ -208,35 +285,37 @@ const std::string_view kScript =
       show([element("p", "qm-note", "The search needs the file search.js beside this page.")]);
       return;
     }
-    var words = query.split(/\s+/);
+    var words = query.split(/[\s.]+/).filter(function (w) { return w !== ""; });
+    if (words.length === 0) {
+      show([]);
+      return;
+    }
     var hits = [];
-    var more = 0;
     entries.forEach(function (e) {
       for (var i = 0; i < words.length; i++) {
         if (e.hay.indexOf(words[i]) < 0) {
           return;
         }
       }
-      if (hits.length < limit) {
-        hits.push(e);
-      } else {
-        more++;
-      }
+      hits.push({ e: e, rank: rank(e, words) });
     });
     if (hits.length === 0) {
       show([element("p", "qm-note", "Nothing found.")]);
       return;
     }
+    hits.sort(function (a, b) { return a.rank - b.rank || a.e.order - b.e.order; });
+    var more = Math.max(0, hits.length - limit);
     var list = document.createElement("ul");
-    hits.forEach(function (e) {
+    hits.slice(0, limit).forEach(function (h) {
+      var e = h.e;
       var a = document.createElement("a");
       a.href = e.href;
-      a.appendChild(element("span", "qm-hit-name", e.name));
+      a.appendChild(marked("qm-hit-name", e.name, words));
       if (e.where) {
         a.appendChild(element("span", "qm-hit-where", e.where));
       }
       if (e.text) {
-        a.appendChild(element("span", "qm-hit-text", e.text));
+        a.appendChild(marked("qm-hit-text", shortened(e.text), words));
       }
       var item = document.createElement("li");
       item.appendChild(a);
@@ -251,10 +330,41 @@ const std::string_view kScript =
 
   input.addEventListener("input", update);
   input.addEventListener("focus", load);
+  // The arrows move from the box through the hits and back; "/" anywhere else finds the box.
+  function hitLinks() {
+    return Array.prototype.slice.call(panel.querySelectorAll("a"));
+  }
   input.addEventListener("keydown", function (ev) {
     if (ev.key === "Escape") {
       input.value = "";
       update();
+    } else if (ev.key === "ArrowDown" && hitLinks().length > 0) {
+      ev.preventDefault();
+      hitLinks()[0].focus();
+    }
+  });
+  panel.addEventListener("keydown", function (ev) {
+    var links = hitLinks();
+    var at = links.indexOf(document.activeElement);
+    if (at < 0 || (ev.key !== "ArrowDown" && ev.key !== "ArrowUp" && ev.key !== "Escape")) {
+      return;
+    }
+    ev.preventDefault();
+    if (ev.key === "ArrowDown") {
+      links[Math.min(at + 1, links.length - 1)].focus();
+    } else if (ev.key === "ArrowUp" && at > 0) {
+      links[at - 1].focus();
+    } else {
+      input.focus();
+    }
+  });
+  document.addEventListener("keydown", function (ev) {
+    var t = ev.target;
+    var typing = t && (t.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(t.tagName));
+    if (ev.key === "/" && !typing && !ev.ctrlKey && !ev.metaKey && !ev.altKey) {
+      ev.preventDefault();
+      input.focus();
+      input.select();
     }
   });
   // Enter goes to the first hit; before the search is ready, the form takes the words to the
@@ -273,9 +383,11 @@ const std::string_view kScript =
       panel.hidden = true;
     }
   });
+  // Words brought from another page's box (Enter before its search was ready).
   var query = new URLSearchParams(window.location.search).get("q");
   if (query) {
     input.value = query;
+    input.focus();
     update();
   }
 })();

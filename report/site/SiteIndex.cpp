@@ -4,7 +4,9 @@
 #include <string_view>
 #include <utility>
 
+#include "report/site/CommentHtml.h"
 #include "report/site/HtmlText.h"
+#include "report/site/SitePage.h"
 
 namespace qm::site {
 
@@ -63,11 +65,25 @@ void AppendScriptString(std::string& out, std::string_view text) {
 SiteIndexEntry IndexEntry(const std::string& path, const std::string& description,
                           const SitePage& page) {
     SiteIndexEntry e;
-    e.row.reserve(64 + path.size() + description.size());
+    // A path without the root's "/": the folder above the rows, the name in the row.
+    std::string_view shown = path;
+    while (!shown.empty() && shown.front() == '/') {
+        shown.remove_prefix(1);
+    }
+    const std::size_t slash = shown.rfind('/');
+    if (slash != std::string_view::npos) {
+        e.folder = shown.substr(0, slash + 1);
+        shown.remove_prefix(slash + 1);
+    }
+    const std::string contained = ContainedHtml(description);
+    const std::string plain = PlainText(contained, kSentenceLimit);
+    const std::string_view sentence = FirstSentence(plain);
+    e.described = !sentence.empty();
+    e.row.reserve(64 + path.size() + sentence.size());
     e.row += "\">"sv;
-    AppendEscaped(e.row, path);
-    e.row += "</a></td><td>"sv;
-    e.row += description;
+    AppendEscaped(e.row, shown);
+    e.row += "</a></td><td class=\"qm-desc\">"sv;
+    AppendEscaped(e.row, sentence);
     e.row += "</td><td class=\"qm-count\">"sv;
     e.row += std::to_string(page.procedures);
     e.row += "</td></tr>\n"sv;
@@ -78,22 +94,42 @@ SiteIndexEntry IndexEntry(const std::string& path, const std::string& descriptio
     d += ',';
     AppendScriptString(d, path);
     d += ',';
-    AppendScriptString(d, PlainText(description, kSearchTextLimit));
+    AppendScriptString(d, PlainText(contained, kSearchTextLimit));
     d += ",["sv;
     d += page.search;
     d += "]]"sv;
     return e;
 }
 
-SiteIndex::SiteIndex(std::string header, std::string footer, std::size_t partBytes)
-    : header_(std::move(header)), footer_(std::move(footer)), partBytes_(partBytes) {}
+SiteIndex::SiteIndex(std::string header, std::string footer, std::size_t partBytes,
+                     SiteLabels labels)
+    : header_(std::move(header)),
+      footer_(std::move(footer)),
+      labels_(std::move(labels)),
+      partBytes_(partBytes) {}
 
-void SiteIndex::Add(const std::string& href, const SiteIndexEntry& entry) {
-    rows_ += "<tr><td><a href=\""sv;
-    rows_ += href;  // encoded: nothing in it needs escaping
+void SiteIndex::Add(const std::string& url, const SiteIndexEntry& entry) {
+    if (entry.folder != folder_) {
+        folder_ = entry.folder;
+        // A path breaks after a "/" only, where it is read best.
+        // The files beside the index after those of a folder come under "/".
+        const std::string_view shown = folder_.empty() ? "/"sv : std::string_view(folder_);
+        rows_ += "<tr class=\"qm-folder\"><th colspan=\"3\">"sv;
+        std::size_t from = 0;
+        for (std::size_t at = shown.find('/'); at + 1 < shown.size(); at = shown.find('/', from)) {
+            AppendEscaped(rows_, shown.substr(from, at + 1 - from));
+            rows_ += "<wbr>"sv;
+            from = at + 1;
+        }
+        AppendEscaped(rows_, shown.substr(from));
+        rows_ += "</th></tr>\n"sv;
+    }
+    described_ = described_ || entry.described;
+    rows_ += "<tr><td class=\"qm-name\"><a href=\""sv;
+    AppendEscaped(rows_, url);  // encoded: only an "&" is left to escape
     rows_ += entry.row;
     data_ += data_.empty() ? "\n["sv : ",\n["sv;
-    AppendScriptString(data_, href);
+    AppendScriptString(data_, url);
     data_ += entry.data;
 }
 
@@ -115,10 +151,13 @@ std::optional<std::pair<std::string, std::string>> SiteIndex::TakeFullPart() {
 std::string SiteIndex::Page() const {
     std::string html;
     html.reserve(rows_.size() + header_.size() + footer_.size() + 2048);
-    AppendDocumentHead(html, "File List", header_);
+    AppendDocumentHead(html, "File List", header_, labels_);
+    html += "<main>\n<h1>"sv;
+    AppendEscaped(html, labels_.title.empty() ? std::string_view("File List") : labels_.title);
+    html += described_ ? "</h1>\n<table class=\"qm-files\">"sv
+                       : "</h1>\n<table class=\"qm-files qm-undescribed\">"sv;
     html +=
-        "<main>\n<h1>File List</h1>\n"
-        "<table class=\"qm-files\"><thead><tr><th>File</th><th>Description</th>"
+        "<thead><tr><th>File</th><th class=\"qm-desc\">Description</th>"
         "<th class=\"qm-count\">Procedures</th></tr></thead><tbody>\n"sv;
     html += rows_;
     html += "</tbody></table>\n</main>\n"sv;

@@ -13,12 +13,15 @@ namespace qm::site {
 // What one file adds to the index and to the search data, made on any thread: all but the
 // href of its page, whose name is given in the file's turn.
 struct SiteIndexEntry {
-    std::string row;   // of the index's table, after the href
-    std::string data;  // of the search data, after the href
+    std::string folder;      // the folder of its path, listed above its row when it changes
+    std::string row;         // of the index's table, after the href
+    std::string data;        // of the search data, after the href
+    bool described = false;  // its row shows a description
 };
 
-// The entry of one file: its path without the root (UTF-8, escaped here), its file-level
-// description (the author's HTML, as it is), and what its page found of its procedures.
+// The entry of one file: its path without the root (UTF-8, escaped here; the row shows its
+// name under its folder), its file-level description (the author's HTML: the row shows its
+// first sentence), and what its page found of its procedures.
 SiteIndexEntry IndexEntry(const std::string& path, const std::string& description,
                           const SitePage& page);
 
@@ -29,15 +32,17 @@ SiteIndexEntry IndexEntry(const std::string& path, const std::string& descriptio
 class SiteIndex {
   public:
     // The stored Header and Footer, as stored (UTF-8); the size at which a part is full.
-    SiteIndex(std::string header, std::string footer, std::size_t partBytes = kPartBytes);
+    SiteIndex(std::string header, std::string footer, std::size_t partBytes = kPartBytes,
+              SiteLabels labels = {});
 
-    // The file whose page has the href (relative, encoded).
-    void Add(const std::string& href, const SiteIndexEntry& entry);
+    // The file whose page has the URL (relative, encoded; see RelativeUrl).
+    void Add(const std::string& url, const SiteIndexEntry& entry);
 
     // A full part of the search data, to be written now: its file name and its text; or
     // nothing.
     std::optional<std::pair<std::string, std::string>> TakeFullPart();
-    // index.htm: a complete document, the files in the order they were added.
+    // index.htm: a complete document, the files in the order they were added, a folder's name
+    // above each run of files in it; the Description column hidden when no file has one.
     std::string Page() const;
     // search.js: the rest of the search data and the number of parts before it; taken once.
     std::string TakeSearchData();
@@ -47,8 +52,11 @@ class SiteIndex {
   private:
     std::string header_;
     std::string footer_;
+    SiteLabels labels_;
     std::string rows_;
-    std::string data_;  // of the part being filled
+    std::string folder_;      // of the last row
+    bool described_ = false;  // some row shows a description
+    std::string data_;        // of the part being filled
     std::size_t partBytes_;
     int parts_ = 0;
 };

@@ -3,17 +3,33 @@
 #include <algorithm>
 #include <span>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
+#include "core/base/Ascii.h"
 #include "core/scan/FieldView.h"
+#include "core/scan/Grammar.h"
 #include "report/page/IndexLinks.h"
+#include "report/site/CommentHtml.h"
 #include "report/site/SiteAssets.h"
 #include "report/site/SiteIndex.h"
 
 namespace qm::site {
 
 using namespace std::string_view_literals;
+using namespace std::string_literals;
 
 namespace {
+
+// A comment text, contained: the author's HTML reaches no further than its field.
+void AppendComment(std::string& html, const FieldText& text,
+                   HtmlContext context = HtmlContext::kFlow) {
+    // Room used again: pages are built on several threads, each with its own.
+    thread_local std::string scratch;
+    scratch.clear();
+    text.AppendTo(scratch);
+    AppendContainedHtml(html, scratch, context);
+}
 
 // A comment text in an element of the class, when it shows anything.
 void AppendText(std::string& html, std::string_view className, const FieldText& text) {
@@ -23,7 +39,7 @@ void AppendText(std::string& html, std::string_view className, const FieldText& 
     html += "<div class=\""sv;
     html += className;
     html += "\">"sv;
-    text.AppendTo(html);
+    AppendComment(html, text);
     html += "</div>\n"sv;
 }
 
@@ -52,9 +68,9 @@ class ParameterTable {
             open_ = true;
         }
         html_ += "<tr><td><code>"sv;
-        row.name.AppendTo(html_);
+        AppendComment(html_, row.name, HtmlContext::kPhrasing);
         html_ += "</code></td><td>"sv;
-        row.description.AppendTo(html_);
+        AppendComment(html_, row.description);
         html_ += "</td></tr>\n"sv;
     }
 
@@ -83,7 +99,7 @@ class TermList {
         html_ += "<dt>"sv;
         html_ += term;
         html_ += "</dt><dd>"sv;
-        text.AppendTo(html_);
+        AppendComment(html_, text);
         html_ += "</dd>\n"sv;
     }
     void Close() {
@@ -146,6 +162,72 @@ void AppendFileSection(std::string& html, const SitePageTexts& texts, const Meth
     AppendFields(html, fields, kFileFields, fields.Text(kDescTag));
     html += "</section>\n"sv;
 }
+// The groups of a page's summary, in the order it lists them.
+enum MemberKind : int { kEvents, kProperties, kRoutines, kApi, kKinds };
+constexpr std::string_view kKindTitles[kKinds] = {"Events", "Properties", "Functions and Subs",
+                                                  "API declarations"};
+
+// What a declaration declares, and its scope and the accessor of a property, as written.
+struct MemberForm {
+    int kind = kRoutines;
+    std::string_view scope;
+    std::string_view accessor;
+};
+
+MemberForm FormOf(std::string_view declaration) {
+    const DeclarationForm form = ReadDeclaration(declaration);
+    MemberForm m;
+    for (std::size_t k = 0; k < form.count; ++k) {
+        const std::string_view w = form.words[k];
+        if (EqualsIgnoringCase(w, "Public") || EqualsIgnoringCase(w, "Private") ||
+            EqualsIgnoringCase(w, "Friend")) {
+            m.scope = w;
+        } else if (EqualsIgnoringCase(w, "Event")) {
+            m.kind = kEvents;
+        } else if (EqualsIgnoringCase(w, "Declare")) {
+            m.kind = kApi;
+        } else if (EqualsIgnoringCase(w, "Property")) {
+            m.kind = kProperties;
+        } else if (m.kind == kProperties &&
+                   (EqualsIgnoringCase(w, "Get") || EqualsIgnoringCase(w, "Let") ||
+                    EqualsIgnoringCase(w, "Set"))) {
+            m.accessor = w;
+        }
+    }
+    return m;
+}
+
+// The link of a source line: the template with {path} and {line} filled in, the path
+// percent-encoded as a URL's path is.
+std::string SourceLink(std::string_view templ, std::string_view path, long line) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encodedPath;
+    for (const char c : path) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b <= 0x20 || b >= 0x7F || c == '"' || c == '#' || c == '%' || c == '?' || c == '<' ||
+            c == '>' || c == '\\') {
+            encodedPath += '%';
+            encodedPath += kHex[b >> 4];
+            encodedPath += kHex[b & 0x0F];
+        } else {
+            encodedPath += c;
+        }
+    }
+    std::string url;
+    for (std::size_t i = 0; i < templ.size();) {
+        if (templ.substr(i, 6) == "{path}"sv) {
+            url += encodedPath;
+            i += 6;
+        } else if (templ.substr(i, 6) == "{line}"sv) {
+            url += std::to_string(line);
+            i += 6;
+        } else {
+            url += templ[i++];
+        }
+    }
+    return url;
+}
+
 }  // namespace
 
 SitePageBuilder::SitePageBuilder(const SitePageTexts& texts, const Method& fileMethod,
@@ -156,7 +238,7 @@ SitePageBuilder::SitePageBuilder(const SitePageTexts& texts, const Method& fileM
     // of the procedures goes between the two at the end.
     std::string& html = page_.html;
     html.reserve(sourceSize + texts.header.size() + texts.footer.size() + 4096);
-    AppendDocumentHead(html, texts_.fileName, texts_.header);
+    AppendDocumentHead(html, texts_.fileName, texts_.header, texts_.labels);
     html += "<main>\n"sv;
     AppendFileSection(html, texts_, fileMethod_);
     tocAt_ = html.size();
@@ -182,17 +264,25 @@ void SitePageBuilder::Procedure(std::string& declaration, TagValues& values) {
     const std::string encoded = ascii ? std::string() : RelativeHref(id);
     const std::string_view fragment = ascii ? std::string_view(id) : std::string_view(encoded);
 
-    toc_ += "<li><a href=\"#"sv;
-    toc_ += fragment;
-    toc_ += "\">"sv;
-    AppendEscaped(toc_, name);
-    toc_ += "</a></li>\n"sv;
+    const MemberForm form = FormOf(t.declaration);
+    // The description once contained: the search and the summary read it as it shows.
+    t.contained.clear();
+    AppendContainedHtml(t.contained, t.description);
+    PlainTextInto(t.plain, t.contained, kSentenceLimit);
+    Member& member = members_.emplace_back();
+    member.kind = form.kind;
+    member.scope = form.scope;
+    member.name = name;
+    member.key = ToLowerAscii(name);
+    member.accessor = form.accessor;
+    member.fragment = fragment;
+    member.sentence = FirstSentence(t.plain);
 
     std::string& search = page_.search;
     search += page_.procedures++ == 0 ? "["sv : ",["sv;
     AppendScriptString(search, name);
     search += ',';
-    PlainTextInto(t.plain, t.description, kSearchTextLimit);
+    PlainTextInto(t.plain, t.contained, kSearchTextLimit);
     AppendScriptString(search, t.plain);
     if (fragment != name) {
         search += ',';
@@ -208,28 +298,126 @@ void SitePageBuilder::Procedure(std::string& declaration, TagValues& values) {
     html += "</h2>\n<pre class=\"qm-decl\"><code>"sv;
     AppendEscaped(html, t.declaration);
     html += "</code></pre>\n"sv;
+    if (line_ > 0) {
+        html += "<p class=\"qm-source\">"sv;
+        const std::string_view shownPath = texts_.path.empty() ? texts_.fileName : texts_.path;
+        if (!texts_.labels.sourceUrl.empty()) {
+            std::string_view repoPath = shownPath;
+            while (!repoPath.empty() && repoPath.front() == '/') {
+                repoPath.remove_prefix(1);
+            }
+            html += "<a href=\""sv;
+            AppendEscaped(html, SourceLink(texts_.labels.sourceUrl, repoPath, line_));
+            html += "\">"sv;
+        }
+        html += "line "sv;
+        html += std::to_string(line_);
+        html += " of "sv;
+        AppendEscaped(html, shownPath);
+        if (!texts_.labels.sourceUrl.empty()) {
+            html += "</a>"sv;
+        }
+        html += "</p>\n"sv;
+        line_ = 0;
+    }
     AppendFields(html, fields, kProcedureFields, FieldText(t.description, FieldText::Form::kKept));
     html += "</section>\n"sv;
 }
 
+void SitePageBuilder::Found(const CommentWalker::Site& site) {
+    line_ = site.declaration.line;
+}
+
 SitePage SitePageBuilder::Finish() {
     std::string& html = page_.html;
-    if (page_.procedures > 0) {
-        toc_.insert(
-            0, "<nav class=\"qm-toc\" aria-label=\"Procedures\">\n<h2>Procedures</h2>\n<ul>\n"sv);
-        toc_ += "</ul>\n</nav>\n"sv;
-        html.insert(tocAt_, toc_);
+    if (!members_.empty()) {
+        html.insert(tocAt_, Summary());
     }
     html += "</main>\n"sv;
     AppendDocumentTail(html, texts_.footer);
     return std::move(page_);
 }
 
-void AppendDocumentHead(std::string& html, const std::string& title, const std::string& header) {
+std::string SitePageBuilder::Summary() const {
+    // The parts of one property (Get, Let, Set) are one row, where its first part stands.
+    std::unordered_map<std::string_view, std::vector<const Member*>> parts;
+    for (const Member& m : members_) {
+        if (m.kind == kProperties) {
+            parts[m.key].push_back(&m);
+        }
+    }
+    std::string toc = "<nav class=\"qm-toc\" aria-label=\"Members\">\n<h2>Members</h2>\n"s;
+    for (int kind = 0; kind < kKinds; ++kind) {
+        bool open = false;
+        for (const Member& m : members_) {
+            if (m.kind != kind) {
+                continue;
+            }
+            const std::vector<const Member*>* joined = nullptr;
+            if (kind == kProperties) {
+                joined = &parts[m.key];
+                if (joined->front() != &m) {
+                    continue;  // listed with the first part
+                }
+            }
+            if (!open) {
+                toc += "<h3>"sv;
+                toc += kKindTitles[kind];
+                toc += "</h3>\n<table class=\"qm-members\"><tbody>\n"sv;
+                open = true;
+            }
+            toc += "<tr><td class=\"qm-scope\">"sv;
+            AppendEscaped(toc, m.scope);
+            toc += "</td><td class=\"qm-member\"><a href=\"#"sv;
+            toc += m.fragment;
+            toc += "\">"sv;
+            AppendEscaped(toc, m.name);
+            toc += "</a>"sv;
+            std::string_view sentence = m.sentence;
+            if (joined != nullptr) {
+                toc += " <span class=\"qm-accessors\">"sv;
+                bool first = true;
+                for (const Member* part : *joined) {
+                    if (part->accessor.empty()) {
+                        continue;
+                    }
+                    toc += first ? ""sv : " "sv;
+                    first = false;
+                    toc += "<a href=\"#"sv;
+                    toc += part->fragment;
+                    toc += "\">"sv;
+                    AppendEscaped(toc, part->accessor);
+                    toc += "</a>"sv;
+                    if (sentence.empty()) {
+                        sentence = part->sentence;
+                    }
+                }
+                toc += "</span>"sv;
+            }
+            toc += "</td><td class=\"qm-summary\">"sv;
+            AppendEscaped(toc, sentence);
+            toc += "</td></tr>\n"sv;
+        }
+        if (open) {
+            toc += "</tbody></table>\n"sv;
+        }
+    }
+    toc += "</nav>\n"sv;
+    return toc;
+}
+
+void AppendDocumentHead(std::string& html, const std::string& title, const std::string& header,
+                        const SiteLabels& labels) {
+    html += "<!DOCTYPE html>\n<html lang=\""sv;
+    AppendEscaped(html, labels.lang);
     html +=
-        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+        "\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"sv;
     AppendEscaped(html, title);
+    if (!labels.title.empty()) {
+        html += " \xE2\x80\x94 "sv;  // an em dash
+        AppendEscaped(html, labels.title);
+    }
     html += "</title>\n<link rel=\"stylesheet\" href=\""sv;
     html += kStylesheetName;
     html += "\">\n<script src=\""sv;

@@ -11,12 +11,22 @@
 
 namespace qm::site {
 
+// What every document of a site shows of the project, in UTF-8.
+struct SiteLabels {
+    std::string title;        // the project's, after each document's own title; or empty
+    std::string lang = "en";  // the language of the documents
+    // The link to a procedure's source line: {path} (the path the index shows, without its
+    // leading "/") and {line} filled in; or empty, for none.
+    std::string sourceUrl;
+};
+
 // What a page shows beyond what the scanner reads, all in UTF-8.
 struct SitePageTexts {
     std::string fileName;  // the source's file name
     std::string path;      // the path the index shows: the entry without the root
     std::string header;    // the stored Header and Footer, as stored
     std::string footer;
+    SiteLabels labels;
 };
 
 struct SitePage {
@@ -28,8 +38,11 @@ struct SitePage {
     std::string search;
 };
 
-// The longest description, in bytes, that the search shows of a file or a procedure.
-inline constexpr std::size_t kSearchTextLimit = 120;
+// The most of a description, in bytes of plain text, that the search looks in for a file or a
+// procedure (it shows the start of it): all of nearly every description.
+inline constexpr std::size_t kSearchTextLimit = 2000;
+// The most of a description, in bytes, read for its first sentence.
+inline constexpr std::size_t kSentenceLimit = 400;
 
 // The page of one source: a complete HTML5 document in UTF-8, with the bar (the link to the
 // index and the search box), the Header, the file's own section, the list of its procedures
@@ -44,29 +57,47 @@ class SitePageBuilder : public CommentWalker::Sink {
     // `sourceSize`: the size of the source, for the room of the page.
     SitePageBuilder(const SitePageTexts& texts, const Method& fileMethod, std::size_t sourceSize);
 
+    void Found(const CommentWalker::Site& site) override;
     void Procedure(std::string& declaration, TagValues& values) override;
     SitePage Finish();
 
   private:
+    // One row of the page's summary of its members.
+    struct Member {
+        int kind;              // the group it is listed in
+        std::string scope;     // Public, Private, Friend, or empty
+        std::string name;      // as shown
+        std::string key;       // the name in lower case, which joins a property's parts
+        std::string accessor;  // Get, Let or Set of a property, or empty
+        std::string fragment;  // of its anchor
+        std::string sentence;  // the first of its description, plain
+    };
+
     // Texts of a procedure, in room used again for the next.
     struct Texts {
         std::string declaration;  // on one line
         std::string description;  // as its Method would keep it
-        std::string plain;        // the description as the search shows it
+        std::string contained;    // the description as the page shows it
+        std::string plain;        // the description as plain text
     };
+
+    // The summary of the members, by kind, each with its scope and first sentence.
+    std::string Summary() const;
 
     const SitePageTexts& texts_;
     const Method& fileMethod_;
     SitePage page_;
-    std::string toc_;  // the list of the procedures, put in at tocAt_ at the end
+    std::vector<Member> members_;  // listed at tocAt_ at the end
     std::size_t tocAt_ = 0;
+    long line_ = 0;  // of the declaration handed over next
     AnchorIds anchors_;
     Texts scratch_;
 };
 
-// The start of every document of the site: doctype, head with `title` (escaped), stylesheet
-// and script, then the bar and the Header.
-void AppendDocumentHead(std::string& html, const std::string& title, const std::string& header);
+// The start of every document of the site: doctype, head with `title` (escaped, with the
+// project's title after it), stylesheet and script, then the bar and the Header.
+void AppendDocumentHead(std::string& html, const std::string& title, const std::string& header,
+                        const SiteLabels& labels);
 // The end of every document: the Footer, and the closing tags.
 void AppendDocumentTail(std::string& html, const std::string& footer);
 

@@ -4,6 +4,7 @@
 #include <uchardet/uchardet.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -15,19 +16,6 @@
 namespace qm::site {
 
 namespace {
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // Whether the encoding is Windows-1252 or the ISO 8859-1 it extends, which detectors name for
 // Western text and which browsers read as Windows-1252 too.
@@ -73,10 +61,13 @@ std::optional<std::string> Convert(std::string_view bytes, const std::string& en
         } else if (errno == E2BIG) {
             out.resize(out.size() * 2);
         } else if (!flushing && !strict && (errno == EILSEQ || errno == EINVAL)) {
-            out.resize(used);
-            out += "\xEF\xBF\xBD";
-            used = out.size();
-            out.resize(used + inLeft * 3 + 16);
+            // In place: the room left is still there for the rest, so a text of many such
+            // bytes takes no longer than one of a few.
+            if (out.size() - used < 3) {
+                out.resize(out.size() * 2 + 3);
+            }
+            std::memcpy(out.data() + used, "\xEF\xBF\xBD", 3);
+            used += 3;
             ++in;
             --inLeft;
             if (replaced != nullptr) {
@@ -95,16 +86,57 @@ std::optional<std::string> Convert(std::string_view bytes, const std::string& en
     return out;
 }
 
+// Where the next byte beyond ASCII is, from `from`; the size when there is none.
+std::size_t NextHighByte(std::string_view bytes, std::size_t from) {
+    std::size_t i = from;
+    // Source text is mostly ASCII: eight bytes at a time.
+    while (i + 8 <= bytes.size()) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes.data() + i, sizeof w);
+        if ((w & 0x8080808080808080ull) != 0) {
+            break;
+        }
+        i += 8;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) {
+        ++i;
+    }
+    return i;
+}
+
+// What the detector is given of the bytes: the lines that hold a byte beyond ASCII, as far
+// as a bound. ASCII tells no encoding from another, and a detector reads slowly, so a large
+// file of code with a few such lines is told as quickly and as surely as a small one.
+std::string DetectionSample(std::string_view bytes) {
+    constexpr std::size_t kEnough = std::size_t(64) << 10;
+    std::string sample;
+    for (std::size_t i = NextHighByte(bytes, 0); i < bytes.size() && sample.size() < kEnough;
+         i = NextHighByte(bytes, i)) {
+        const std::size_t breakBefore = bytes.rfind('\n', i);
+        const std::size_t start = breakBefore == std::string_view::npos ? 0 : breakBefore + 1;
+        const std::size_t breakAfter = bytes.find('\n', i);
+        const std::size_t end =
+            breakAfter == std::string_view::npos ? bytes.size() : breakAfter + 1;
+        // A very long line is cut, at a line's bound of its own.
+        const std::size_t from = std::max(start, i > kEnough / 4 ? i - kEnough / 4 : 0);
+        sample.append(bytes, from, std::min(end, i + kEnough / 4) - from);
+        i = std::min(end, i + kEnough / 4);
+    }
+    if (sample.empty()) {
+        sample.assign(bytes.substr(0, kEnough));
+    }
+    return sample;
+}
+
 // What the detector names for the bytes, in the name our converter reads best, or empty.
 std::string Detect(std::string_view bytes) {
-    // A few megabytes tell an encoding as surely as a whole large file does.
-    constexpr std::size_t kEnough = std::size_t(4) << 20;
     uchardet_t ud = ::uchardet_new();
     if (ud == nullptr) {
         return {};
     }
+    const std::string sample = DetectionSample(bytes);
     std::string name;
-    if (::uchardet_handle_data(ud, bytes.data(), std::min(bytes.size(), kEnough)) == 0) {
+    if (::uchardet_handle_data(ud, sample.data(), sample.size()) == 0) {
         ::uchardet_data_end(ud);
         if (const char* found = ::uchardet_get_charset(ud)) {
             name = found;
@@ -121,6 +153,54 @@ std::string Detect(std::string_view bytes) {
         return "UHC";
     }
     return name;
+}
+
+// How a text in UTF-16 or UTF-32 is told: its encoding, and the bytes of its byte order mark.
+struct WideForm {
+    const char* encoding;
+    std::size_t mark;
+};
+
+// The form of a text in UTF-16 or UTF-32, with its byte order mark or without: text that is
+// mostly ASCII, as code is, has a NUL at the same places of nearly every unit.
+std::optional<WideForm> WideEncodingOf(std::string_view bytes) {
+    const auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+    using namespace std::string_view_literals;
+    if (starts("\xFF\xFE\0\0"sv) && bytes.size() % 4 == 0) {
+        return WideForm{"UTF-32LE", 4};
+    }
+    if (starts("\0\0\xFE\xFF"sv) && bytes.size() % 4 == 0) {
+        return WideForm{"UTF-32BE", 4};
+    }
+    if (starts("\xFF\xFE"sv) && bytes.size() % 2 == 0) {
+        return WideForm{"UTF-16LE", 2};
+    }
+    if (starts("\xFE\xFF"sv) && bytes.size() % 2 == 0) {
+        return WideForm{"UTF-16BE", 2};
+    }
+    if (bytes.size() < 4 || bytes.size() % 2 != 0) {
+        return std::nullopt;
+    }
+    const std::size_t units = std::min<std::size_t>(bytes.size(), 4096) / 4;
+    std::size_t zeros[4] = {};
+    for (std::size_t k = 0; k < units * 4; ++k) {
+        zeros[k % 4] += bytes[k] == '\0' ? 1 : 0;
+    }
+    const auto most = [&](std::size_t z) { return z * 10 >= units * 9; };
+    const auto few = [&](std::size_t z) { return z * 10 <= units; };
+    if (bytes.size() % 4 == 0 && few(zeros[0]) && zeros[2] == units && zeros[3] == units) {
+        return WideForm{"UTF-32LE", 0};
+    }
+    if (bytes.size() % 4 == 0 && few(zeros[3]) && zeros[0] == units && zeros[1] == units) {
+        return WideForm{"UTF-32BE", 0};
+    }
+    if (few(zeros[0] + zeros[2]) && most((zeros[1] + zeros[3]) / 2)) {
+        return WideForm{"UTF-16LE", 0};
+    }
+    if (few(zeros[1] + zeros[3]) && most((zeros[0] + zeros[2]) / 2)) {
+        return WideForm{"UTF-16BE", 0};
+    }
+    return std::nullopt;
 }
 
 // The bytes in `encoding` when it reads every one of them.
@@ -205,20 +285,45 @@ bool IsUtf8(std::string_view bytes) {
 }
 
 std::string Windows1252ToUtf8(std::string_view bytes) {
-    static constexpr std::uint16_t kHigh[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 2);
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out += c;
-        } else {
-            AppendUtf8(out, b < 0xA0 ? kHigh[b - 0x80] : b);
+    // The UTF-8 of each byte from 0x80 on, its length first.
+    static constexpr auto kHigh = [] {
+        constexpr std::uint16_t kC1[32] = {
+            0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+            0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+            0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+        std::array<std::array<char, 4>, 128> t{};
+        for (std::uint32_t b = 0x80; b < 0x100; ++b) {
+            const std::uint32_t cp = b < 0xA0 ? kC1[b - 0x80] : b;
+            auto& e = t[b - 0x80];
+            if (cp < 0x800) {
+                e = {2, static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F)),
+                     0};
+            } else {
+                e = {3, static_cast<char>(0xE0 | (cp >> 12)),
+                     static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                     static_cast<char>(0x80 | (cp & 0x3F))};
+            }
         }
+        return t;
+    }();
+    // Written in place, ASCII in runs: code is mostly ASCII, with a letter beyond it here and
+    // there in its comments.
+    std::string out(bytes.size() * 3, '\0');
+    char* to = out.data();
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::size_t high = NextHighByte(bytes, i);
+        std::memcpy(to, bytes.data() + i, high - i);
+        to += high - i;
+        if (high == bytes.size()) {
+            break;
+        }
+        const auto& e = kHigh[static_cast<unsigned char>(bytes[high]) - 0x80];
+        std::memcpy(to, e.data() + 1, 3);
+        to += e[0];
+        i = high + 1;
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 
@@ -233,7 +338,16 @@ DecodedText DecodeToUtf8(std::string_view bytes, const std::string& named) {
         }
         return d;
     }
-    d.encoding = Detect(bytes);
+    if (const auto wide = WideEncodingOf(bytes)) {
+        if (auto text = Convert(bytes.substr(wide->mark), wide->encoding, true)) {
+            d.encoding = wide->encoding;
+            d.text = std::move(*text);
+            return d;
+        }
+    }
+    // Text has no NUL outside UTF-16 and UTF-32: bytes with one (a database named .asp, say)
+    // are told as undecided rather than as whatever their lines beyond ASCII look like.
+    d.encoding = bytes.find('\0') == std::string_view::npos ? Detect(bytes) : std::string();
     if (auto text = ReadAll(bytes, d.encoding)) {
         d.text = std::move(*text);
         return d;
@@ -260,6 +374,18 @@ std::string DecodeName(std::string_view name, const std::string& named, const st
         return std::move(*text);
     }
     return Windows1252ToUtf8(name);
+}
+
+std::optional<std::string> DecodeWhole(std::string_view bytes, const std::string& encoding) {
+    return ReadAll(bytes, encoding);
+}
+
+bool IsWindows1252Name(const std::string& encoding) {
+    return IsWindows1252(encoding);
+}
+
+bool LooksWide(std::string_view bytes) {
+    return WideEncodingOf(bytes).has_value();
 }
 
 bool CanDecode(const std::string& encoding) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,15 +24,26 @@ struct DecodedText {
     std::size_t replaced = 0;
 };
 
-// The text of bytes that are not UTF-8 (check with IsUtf8 first: UTF-8 is taken as it is).
-// They are read in `named` when that is not empty, otherwise in the encoding the detector
-// finds in them, provided that encoding reads every byte.
+// Whether the bytes look like UTF-16 or UTF-32, with a byte order mark or without one: text
+// of mostly ASCII in those forms can be well-formed UTF-8 too, its NULs and all.
+bool LooksWide(std::string_view bytes);
+
+// The text of bytes that are not UTF-8 (check with IsUtf8 and LooksWide first: UTF-8 is taken
+// as it is). They are read in `named` when that is not empty, otherwise in UTF-16 or UTF-32
+// when they look like it and read so, otherwise in the encoding the detector finds in them,
+// provided that encoding reads every byte.
 DecodedText DecodeToUtf8(std::string_view bytes, const std::string& named);
+
+// The bytes in `encoding`, when it reads every one of them; or nothing.
+std::optional<std::string> DecodeWhole(std::string_view bytes, const std::string& encoding);
 
 // A file name or path in UTF-8. Bytes that are UTF-8 stay as they are; others are read in
 // `named` when given, else in `hint` (the encoding the file's own text was read in) when that
 // reads every byte, else in what the detector finds in the name, else as Windows-1252.
 std::string DecodeName(std::string_view name, const std::string& named, const std::string& hint);
+
+// Whether the name is Windows-1252's, or that of the ISO 8859-1 it extends.
+bool IsWindows1252Name(const std::string& encoding);
 
 // Whether the system's converter reads the named encoding.
 bool CanDecode(const std::string& encoding);

@@ -1,5 +1,6 @@
 // quillmark-cli project --site as a script runs it: what it says, what it returns, what it writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <set>
@@ -36,6 +37,45 @@ TEST(CliSite, WarnsOfAnUndecidableSourceAndStillSucceeds) {
     EXPECT_EQ(Names(tree.At("out")),
               (std::set<std::string>{"a.bas.htm", "index.htm", "odd.bas.htm", "quillmark.css",
                                      "quillmark.js", "search.js"}));
+}
+
+TEST(CliSite, TellsTheFileBesideTheIndexThatWasNotWritten) {
+    CliProcess::ConfigHome();
+    TempFolder tree;
+    tree.Write("src/a.bas", "Option Explicit\r\n'@desc Plain.\r\nPublic Sub A()\r\n");
+    fs::create_directories(tree.At("out"));
+    ASSERT_EQ(::mkfifo(tree.At("out/search.js").c_str(), 0600), 0);
+    const auto run = CliProcess::Run({"project", "--site", "--root", tree.At("src"), "--output",
+                                      tree.At("out"), tree.At("src")});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, "quillmark-cli: " + tree.At("out/search.js") +
+                           ": This is a named pipe (FIFO), not a regular file; it is not written.\n"
+                           "quillmark-cli: 1 page written, 0 failed\n");
+    EXPECT_TRUE(fs::is_regular_file(tree.At("out/index.htm")));
+}
+
+TEST(CliSite, NamesTheProjectItsLanguageAndTheSourceLines) {
+    CliProcess::ConfigHome();
+    TempFolder tree;
+    tree.Write("src/Codigo/cExport.cls",
+               "Option Explicit\r\n'@desc Exports.\r\nPublic Sub Save()\r\nEnd Sub\r\n");
+    fs::create_directories(tree.At("out"));
+    const auto run =
+        CliProcess::Run({"project", "--site", "--title", "Ledger & Co", "--lang", "pt-BR",
+                         "--source-url", "https://example.org/repo/blob/main/{path}#L{line}",
+                         "--root", tree.At("src"), "--output", tree.At("out"), tree.At("src")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string page = TempFolder::Read(tree.At("out/cExport.cls.htm"));
+    EXPECT_NE(page.find("<html lang=\"pt-BR\">"), std::string::npos);
+    EXPECT_NE(page.find("<title>cExport.cls \xe2\x80\x94 Ledger &amp; Co</title>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<p class=\"qm-source\"><a href=\"https://example.org/repo/blob/main/"
+                        "Codigo/cExport.cls#L3\">line 3 of /Codigo/cExport.cls</a></p>"),
+              std::string::npos);
+    const std::string index = TempFolder::Read(tree.At("out/index.htm"));
+    EXPECT_NE(index.find("<title>File List \xe2\x80\x94 Ledger &amp; Co</title>"),
+              std::string::npos);
+    EXPECT_NE(index.find("<h1>Ledger &amp; Co</h1>"), std::string::npos);
 }
 
 TEST(CliSite, NamedEncodingReadsWithoutAWarning) {

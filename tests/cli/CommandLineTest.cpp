@@ -236,6 +236,21 @@ const ParseCase kCases[] = {
     {"--site is project's",
      {"report", "a.bas", "--site"},
      "--site is an option of project, not of report"},
+    {"--title without --site",
+     {"project", "--root", "r", "-o", "o", "--title", "Ledger", "a"},
+     "--title goes with --site"},
+    {"--lang without --site",
+     {"project", "--root", "r", "-o", "o", "--lang", "de", "a"},
+     "--lang goes with --site"},
+    {"--source-url without --site",
+     {"project", "--root", "r", "-o", "o", "--source-url", "https://x/{path}", "a"},
+     "--source-url goes with --site"},
+    {"a language that is no tag",
+     {"project", "--site", "--root", "r", "-o", "o", "--lang", "en\"x", "a"},
+     "--lang en\"x: not a language tag (such as en, de or pt-BR)"},
+    {"a source URL that is not http",
+     {"project", "--site", "--root", "r", "-o", "o", "--source-url", "javascript:x", "a"},
+     "--source-url javascript:x: not an http or https URL"},
 };
 
 class CommandLineParse : public testing::TestWithParam<ParseCase> {};

@@ -6,7 +6,9 @@
 // no page logs an error or fails to load a file. Prints what it checked; exits 1 on a fault.
 // With --search-only, only the search is checked (a large site, whose search data comes in
 // parts).
+// Each PAGE~TEXT names a text that the page must show as written.
 // usage: node site_browser.cjs PUPPETEER_CORE_DIR [--search-only] SITE_DIR WORD=PAGE#ANCHOR...
+//        [PAGE~TEXT...]
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -14,7 +16,13 @@ const { launchChromium } = require('../support/chromium.cjs');
 
 const [driverDir, ...rest] = process.argv.slice(2);
 const searchOnly = rest[0] === '--search-only';
-const [siteDir, ...searches] = searchOnly ? rest.slice(1) : rest;
+const [siteDir, ...checks] = searchOnly ? rest.slice(1) : rest;
+// WORD=PAGE#ANCHOR is a search; PAGE~TEXT a text the page must show as written.
+const shows = checks.filter((c) => /^[^=]*~/.test(c)).map((c) => {
+    const at = c.indexOf('~');
+    return [c.slice(0, at), c.slice(at + 1)];
+});
+const searches = checks.filter((c) => !/^[^=]*~/.test(c));
 const puppeteer = require(path.join(driverDir, 'node_modules', 'puppeteer-core'));
 
 const faults = [];
@@ -76,10 +84,30 @@ async function main() {
                 fault(`${url} does not open`);
                 continue;
             }
+            // A comment's HTML stays in its field: no style or script of its own, no link
+            // that holds the page's own parts, every row of the index shown.
+            const leaks = await page.evaluate(() => [
+                ...[...document.querySelectorAll('body style, body script')].map((e) => `<${e.localName}>`),
+                ...[...document.querySelectorAll('a section, a nav, a h1, a h2, a tr, a table')]
+                    .map((e) => `<${e.localName}> in a link`)]);
+            for (const leak of leaks) {
+                fault(`${url}: ${leak}`);
+            }
+            if (url === index) {
+                const rows = await page.$$eval('.qm-files tbody tr:not(.qm-folder)', (es) =>
+                    es.filter((e) => e.offsetParent !== null).length);
+                if (rows !== pages.length - 1) {
+                    fault(`the index shows ${rows} rows for ${pages.length - 1} pages`);
+                }
+            }
             const links = await page.$$eval('a[href], link[href], script[src]', (es) =>
                 es.map((e) => ({ raw: e.getAttribute('href') || e.getAttribute('src'),
                                  url: e.href || e.src })));
             for (const link of links) {
+                // A comment's own link to the web leads out of the site, as it should.
+                if (/^(https?|mailto):/.test(link.raw)) {
+                    continue;
+                }
                 if (/^[a-z][a-z0-9+.-]*:|^\/|^\\/i.test(link.raw)) {
                     fault(`${url}: ${link.raw} is not relative`);
                 }
@@ -107,10 +135,23 @@ async function main() {
         if (!searchOnly) {
             console.log(`${pages.length} pages, ${targets.size} link targets checked`);
         }
+        for (const [name, text] of shows) {
+            await page.goto(fileUrl(Buffer.from(name)));
+            const shown = await page.evaluate(() => document.body.innerText);
+            if (!shown.includes(text)) {
+                fault(`${name} does not show "${text}"`);
+            }
+        }
+        if (shows.length > 0) {
+            console.log(`${shows.length} comment texts shown as written`);
+        }
 
         // The search, from the index and from a page, each time typed as a reader types.
+        // A search with "^" before its words wants its hit first, ranked above the others.
         for (const search of searches) {
-            const [word, expected] = search.split('=');
+            const [words, expected] = search.split('=');
+            const first = words.startsWith('^');
+            const word = first ? words.slice(1) : words;
             for (const from of searchOnly ? [index] : [index, pages.find((u) => u !== index)]) {
                 await page.goto(from);
                 await page.type('.qm-search input', word);
@@ -125,6 +166,15 @@ async function main() {
                 if (!hit) {
                     fault(`searching "${word}" from ${from} shows no hit for ${expected}`);
                     continue;
+                }
+                const shown = await page.evaluate((h) => ({
+                    first: document.querySelector('.qm-results a').getAttribute('href'),
+                    marks: [...h.querySelectorAll('mark')].map((m) => m.textContent) }), hit);
+                if (first && shown.first !== expected) {
+                    fault(`searching "${word}" from ${from} shows ${shown.first} first, not ${expected}`);
+                }
+                if (shown.marks.length === 0) {
+                    fault(`searching "${word}" from ${from} marks no word in the hit`);
                 }
                 await Promise.all([
                     page.waitForFunction((want) => location.href.endsWith(want), {}, expected),
@@ -148,6 +198,42 @@ async function main() {
         if (searchOnly) {
             return;
         }
+
+        // The keyboard: "/" finds the box, the arrows move through the hits and back, and the
+        // words brought in ?q= fill the box, focused, with its hits shown.
+        if (searches.length > 0) {
+            const word = searches[0].split('=')[0].replace(/^\^/, '');
+            await page.goto(pages.find((u) => u !== index));
+            await page.keyboard.press('/');
+            const focused = () => page.evaluate(() => {
+                const a = document.activeElement;
+                const links = [...document.querySelectorAll('.qm-results a')];
+                return a.matches('.qm-search input') ? 'box' : links.indexOf(a);
+            });
+            if (await focused() !== 'box') {
+                fault('"/" does not find the search box');
+            }
+            await page.keyboard.type('the');
+            await page.waitForSelector('.qm-results a', { timeout: 10000 }).catch(() => null);
+            const steps = [['ArrowDown', 0], ['ArrowDown', 1], ['ArrowUp', 0], ['Escape', 'box']];
+            for (const [key, want] of steps) {
+                await page.keyboard.press(key);
+                const got = await focused();
+                if (got !== want) {
+                    fault(`${key} moves the focus to ${got}, not ${want}`);
+                }
+            }
+            await page.goto(index + '?q=' + encodeURIComponent(word));
+            await page.waitForSelector('.qm-results a', { timeout: 10000 }).catch(() => null);
+            const brought = await page.evaluate(() => ({
+                value: document.querySelector('.qm-search input').value,
+                focused: document.activeElement.matches('.qm-search input'),
+                hits: document.querySelectorAll('.qm-results a').length }));
+            if (brought.value !== word || !brought.focused || brought.hits === 0) {
+                fault(`?q=${word} gives ${JSON.stringify(brought)}`);
+            }
+            console.log('the keyboard and ?q= checked');
+        }
         // A phone: 375 px wide, every page without sideways scrolling, search results shown too.
         await page.setViewport({ width: 375, height: 740, isMobile: true, hasTouch: true });
         for (const url of pages) {
@@ -163,6 +249,18 @@ async function main() {
                 view: document.documentElement.clientWidth }));
             if (wide.scroll > wide.view) {
                 fault(`${url} is ${wide.scroll} px wide at ${wide.view} px`);
+            }
+            // The search box's placeholder is read whole.
+            const room = await page.evaluate(() => {
+                const i = document.querySelector('.qm-search input');
+                const cs = getComputedStyle(i);
+                const c = document.createElement('canvas').getContext('2d');
+                c.font = cs.font;
+                return { text: c.measureText(i.placeholder).width,
+                         room: i.clientWidth - parseFloat(cs.paddingLeft) - parseFloat(cs.paddingRight) };
+            });
+            if (room.text > room.room) {
+                fault(`${url}: the placeholder takes ${room.text} px of ${room.room} px`);
             }
         }
         console.log(`${pages.length} pages checked at 375 px`);

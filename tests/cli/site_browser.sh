@@ -2,9 +2,10 @@
 # quillmark-cli project --site, opened from disk in headless Chromium (site_browser.cjs): the
 # sample project of examples/ and a few sources that real code bases have (GBK text under a
 # UTF-8 name and under a GBK one, a name with "#" and a blank, two procedures of one name, a
-# declaration too long for a phone), then the search of a project large enough for its search
-# data to come in parts. Skipped (status 77) when Chromium is not installed;
-# puppeteer-core, which drives it, comes from scripts/install-browser-driver.
+# declaration too long for a phone, comment HTML that would break its page, a name with "&"),
+# then the search of a project large enough for its search data to come in parts. Skipped
+# (status 77) when Chromium is not installed; puppeteer-core, which drives it, comes from
+# scripts/install-browser-driver.
 # usage: site_browser.sh QUILLMARK_CLI EXAMPLES_DIR
 set -euo pipefail
 cli=$1
@@ -34,6 +35,13 @@ printf '%s' "Attribute VB_Name = \"modOdd\""$'\r\n'"'@desc Odd names."$'\r\n'"Op
 "'@desc Checks the whole ledger."$'\r\n'"'@param TheFirstParameterNameThatIsMuchTooLongToFitOnThePhoneScreenAtAll x"$'\r\n'\
 "Public Function AVeryLongFunctionNameThatGoesOnAndOnWithoutAnyBreak_ForTheNarrowScreen(ByVal TheFirstParameterNameThatIsMuchTooLongToFitOnThePhoneScreenAtAll As String) As Boolean"$'\r\n'\
 "End Function"$'\r\n' > "$work/src/my odd#1.bas"
+# Comment texts of real code that broke their page and the index, under a name with "&".
+printf '%s' "Attribute VB_Name = \"modHostile\""$'\r\n'"'@desc Old code <!-- disabled"$'\r\n'\
+"'@author <STYLE>body { display: none }</STYLE>Ann"$'\r\n'"Option Explicit"$'\r\n'\
+"'@desc Returns a List<String> of names; true when a<b holds. See <https://www.gnu.org/licenses/>."$'\r\n'\
+"'@param a an <a href=\"https://example.org/\">unclosed link"$'\r\n'"Public Function Names(a) As String"$'\r\n'\
+"End Function"$'\r\n'"'@desc <script>document.body.remove()</script>Next <b>one"$'\r\n'"Public Sub Names()"$'\r\n'\
+"End Sub"$'\r\n' > "$work/src/a&copy.bas"
 printf '%s' '<p><strong>Tally</strong> sample documentation</p>' > "$work/header.htm"
 printf '%s' '<p>Made with Quillmark</p>' > "$work/footer.htm"
 
@@ -46,7 +54,13 @@ mkdir "$work/site"
 node "$here/site_browser.cjs" "$driver" "$work/site" \
   "pocket=modMoney.bas.htm#RoundCents" \
   "fax=my%20odd%231.bas.htm#Same-2" \
-  $'\xe6\x80\xbb\xe9\x87\x91\xe9\xa2\x9d'"=%B7%A2%C6%B1.asp.htm#Total"
+  $'\xe6\x80\xbb\xe9\x87\x91\xe9\xa2\x9d'"=%B7%A2%C6%B1.asp.htm#Total" \
+  "a&copy.bas.htm~Old code <!-- disabled" "a&copy.bas.htm~a List<String> of names" \
+  "a&copy.bas.htm~true when a<b holds" "a&copy.bas.htm~<https://www.gnu.org/licenses/>" \
+  "index.htm~Old code <!-- disabled" \
+  "^modMoney RoundCents=modMoney.bas.htm#RoundCents" "^modmoney.roundcents=modMoney.bas.htm#RoundCents" \
+  "^asp total=%B7%A2%C6%B1.asp.htm#Total" \
+  "my odd#1.bas.htm~Functions and Subs" $'my odd#1.bas.htm~Private\tSame\tSends the report by fax.'
 
 # A project whose search data fills more than one part: 600 modules of 80 documented
 # procedures, a word found only in the first module (in search-1.js) and one only in the last

@@ -1,5 +1,5 @@
-// The hrefs of the index, relative and absolute: each resolves, as a browser resolves it, to its
-// page.
+// The hrefs of the index, relative and absolute, as written in the attribute: each resolves, as a
+// browser resolves it, to its page.
 
 #include "report/page/IndexLinks.h"
 
@@ -12,9 +12,14 @@
 namespace qm {
 namespace {
 
-// The bytes of the local path a browser opens for the href, read in the index at `index`.
+// The bytes of the local path a browser opens for the href, read in the index at `index`: the
+// attribute's "&amp;" read as the "&" of the URL first, as the page's parser reads it.
 std::string Opened(const QUrl& index, const std::string& href) {
-    const QUrl page = index.resolved(QUrl::fromEncoded(QByteArray::fromStdString(href)));
+    std::string url = href;
+    for (auto at = url.find("&amp;"); at != std::string::npos; at = url.find("&amp;", at + 1)) {
+        url.erase(at + 1, 4);
+    }
+    const QUrl page = index.resolved(QUrl::fromEncoded(QByteArray::fromStdString(url)));
     EXPECT_TRUE(page.isLocalFile()) << href;
     return QByteArray::fromPercentEncoding(page.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
@@ -35,7 +40,8 @@ TEST(RelativeHref, ResolvesFromTheIndexToThePage) {
         {"\xc3\xa9t\xc3\xa9.frm.htm", "%C3%A9t%C3%A9.frm.htm"},
         {"tab\tand\x7f.bas.htm", "tab%09and%7F.bas.htm"},
         {"default.asp.2.htm", "default.asp.2.htm"},
-        {"it's;a=b&c+d,e@f.bas.htm", "it's;a=b&c+d,e@f.bas.htm"},
+        {"it's;a=b&c+d,e@f.bas.htm", "it's;a=b&amp;c+d,e@f.bas.htm"},
+        {"a&copy.bas.htm", "a&amp;copy.bas.htm"},
         {"c:old.bas.htm", "c%3Aold.bas.htm"},
         {"back\\slash.bas.htm", "back%5Cslash.bas.htm"},
     };
@@ -57,7 +63,9 @@ TEST(AbsoluteHref, ResolvesFromAnyIndexToThePage) {
     };
     const Case cases[] = {
         {"/home/jo/Docs/Main.bas.htm", "/home/jo/Docs/Main.bas.htm"},
-        {"/home/jo/it's;a=b&c+d,e@f/x-y_z~.bas.htm", "/home/jo/it's;a=b&c+d,e@f/x-y_z~.bas.htm"},
+        {"/home/jo/it's;a=b&c+d,e@f/x-y_z~.bas.htm",
+         "/home/jo/it's;a=b&amp;c+d,e@f/x-y_z~.bas.htm"},
+        {"/srv/a&copy.bas.htm", "/srv/a&amp;copy.bas.htm"},
         {"/home/jo/my docs/a b.bas.htm", "/home/jo/my%20docs/a%20b.bas.htm"},
         {"/srv/#1/a#1.bas.htm", "/srv/%231/a%231.bas.htm"},
         {"/srv/100%/%41%00.bas.htm", "/srv/100%25/%2541%2500.bas.htm"},

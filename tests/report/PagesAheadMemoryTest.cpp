@@ -11,14 +11,18 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "cli/CheckCommand.h"
 #include "report/page/FileReport.h"
+#include "report/project/InOrderPipeline.h"
 #include "report/project/PageProducer.h"
 #include "report/project/ProjectGenerator.h"
+#include "report/site/SiteGenerator.h"
 #include "tests/support/MemorySettings.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
@@ -271,6 +275,86 @@ TEST_P(PagesAheadMemory, EntryLargerThanTheBoundGoesAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PagesAheadMemory, testing::ValuesIn(Shapes()),
                          [](const testing::TestParamInfo<Shape>& param) {
+                             return std::string(param.param.name);
+                         });
+
+// The one pipeline that the pages, the site and check are built on, under the limits each of
+// them runs it with, at the edge of its bound: an entry starts when what is in flight and what
+// its reads take fit the bound to the byte, and the entry the caller holds counts until it
+// takes the next (a run that let it go when taken went one entry past the bound). Each entry
+// takes `reads` to start and holds `holds` once built (where both are the same, what an entry
+// counts does not hang on how far the others have come); the caller takes entry 0 and holds it
+// while the workers go as far as they may.
+struct BoundCase {
+    const char* name;
+    PipelineLimits limits;
+    std::size_t reads;
+    std::size_t holds;
+    std::size_t startedWhileTheFirstIsHeld;  // entries started, entry 0 included
+};
+
+void PrintTo(const BoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+const PipelineLimits kPages = PageProducer::Limits(4);
+const PipelineLimits kSite = site::AheadLimits(4);
+const PipelineLimits kCheck = cli::CheckCommand::Limits(1, 8);
+const std::size_t kPageBound = PageProducer::kAheadBytes;
+const std::size_t kTextBound = cli::CheckCommand::kTextAhead;
+
+const BoundCase kBoundCases[] = {
+    // Entries of a quarter of the bound each, read and then held: four fit, to the byte.
+    {"PagesFillTheBoundToTheByte", kPages, kPageBound / 4, kPageBound / 4, 4},
+    {"PagesOneByteOverTheBound", kPages, kPageBound / 4 + 1, kPageBound / 4 + 1, 3},
+    {"SiteFillsTheBoundToTheByte", kSite, kPageBound / 4, kPageBound / 4, 4},
+    {"SiteOneByteOverTheBound", kSite, kPageBound / 4 + 1, kPageBound / 4 + 1, 3},
+    // The caller holds entry 0, half the bound, while the next fills the rest to the byte.
+    {"SiteEntryTheCallerHoldsCounts", kSite, kPageBound / 2, kPageBound / 2, 2},
+    {"SiteEntryTheCallerHoldsCountsToTheByte", kSite, kPageBound / 2 + 1, kPageBound / 2 + 1, 1},
+    // check counts only its texts, made after the file starts: files begin while the texts
+    // waiting fit the bound. (On one processor, so that each begins once the one before is
+    // done.)
+    {"CheckTextsFillTheBoundToTheByte", kCheck, 0, kTextBound / 4, 5},
+    {"CheckTextsOneByteOverTheBound", kCheck, 0, kTextBound / 4 + 1, 4},
+    {"CheckTextTheWriterHoldsCounts", kCheck, 0, kTextBound + 1, 1},
+};
+
+// Builds entries that take and hold what the case says, noting how many have started.
+class BoundedPipeline : public testing::TestWithParam<BoundCase> {
+  protected:
+    struct Held : InOrderPipeline::Result {};
+
+    std::unique_ptr<InOrderPipeline::Result> Build(EntryBudget& budget) {
+        if (!budget.Start(GetParam().reads)) {
+            return nullptr;
+        }
+        ++started;
+        budget.Hold(GetParam().holds);
+        return std::make_unique<Held>();
+    }
+
+    static constexpr std::size_t kEntries = 8;
+    std::atomic<std::size_t> started{0};
+};
+
+TEST_P(BoundedPipeline, StartsWhatFitsTheBoundAndEveryEntryGoes) {
+    const BoundCase& c = GetParam();
+    InOrderPipeline pipeline(kEntries, c.limits,
+                             [this](std::size_t, EntryBudget& budget) { return Build(budget); });
+    std::unique_ptr<Held> first = pipeline.Take<Held>(0);
+    pipeline.WaitUntilSettled();
+    EXPECT_EQ(started.load(), c.startedWhileTheFirstIsHeld);
+    // However little fits, every entry goes, one at a time at the least.
+    for (std::size_t i = 1; i < kEntries; ++i) {
+        EXPECT_NE(pipeline.Take<Held>(i), nullptr) << i;
+    }
+    EXPECT_EQ(started.load(), kEntries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, BoundedPipeline, testing::ValuesIn(kBoundCases),
+                         [](const testing::TestParamInfo<BoundCase>& param) {
                              return std::string(param.param.name);
                          });
 

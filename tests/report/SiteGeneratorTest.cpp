@@ -13,6 +13,7 @@
 
 #include "report/page/FixedPageSettings.h"
 #include "report/page/IndexLinks.h"
+#include "tests/report/SiteHtmlCheck.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TreeSnapshot.h"
@@ -21,6 +22,7 @@ namespace qm::site {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_view_literals;
 using test::RecordingPrompts;
 using test::TempFolder;
 
@@ -100,8 +102,9 @@ std::string PercentDecoded(const std::string& s) {
     return out;
 }
 
-// Every href and src of every document in the folder: relative, to a file of the folder, and
-// to an element that has the fragment's id. The broken ones, as "document: link".
+// Every href and src of every document in the folder but a link to the web: relative, to a file
+// of the folder, and to an element that has the fragment's id. The broken ones, as "document:
+// link".
 std::vector<std::string> BrokenLinks(const std::string& folder) {
     std::vector<std::string> broken;
     for (const auto& e : fs::directory_iterator(folder)) {
@@ -114,7 +117,17 @@ std::vector<std::string> BrokenLinks(const std::string& folder) {
             for (auto at = html.find(attribute); at != std::string::npos;
                  at = html.find(attribute, at + 1)) {
                 const auto from = at + attribute.size();
-                const std::string link = html.substr(from, html.find('"', from) - from);
+                std::string link = html.substr(from, html.find('"', from) - from);
+                // As an attribute's value: "&amp;" is the "&" of the URL.
+                for (auto amp = link.find("&amp;"); amp != std::string::npos;
+                     amp = link.find("&amp;", amp + 1)) {
+                    link.erase(amp + 1, 4);
+                }
+                // A comment's own link to the web leads out of the site, as it should.
+                if (link.starts_with("https://") || link.starts_with("http://") ||
+                    link.starts_with("mailto:")) {
+                    continue;
+                }
                 const auto hash = link.find('#');
                 const std::string file = PercentDecoded(link.substr(0, hash));
                 const std::string target = file.empty() ? name : file;
@@ -145,7 +158,7 @@ TEST(SiteGenerator, WritesCompleteDocumentsWithTheFieldsThatHoldText) {
               (std::vector<RecordingPrompts::Shown>{{"Done!", MessageIcon::Information}}));
 
     const std::string page = TempFolder::Read(tree.At("out/modA.bas.htm"));
-    EXPECT_EQ(page.rfind("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                          "<meta name=\"viewport\" content=\"width=device-width, "
                          "initial-scale=1\">\n<title>modA.bas</title>\n"
                          "<link rel=\"stylesheet\" href=\"quillmark.css\">\n",
@@ -165,17 +178,25 @@ TEST(SiteGenerator, WritesCompleteDocumentsWithTheFieldsThatHoldText) {
     EXPECT_EQ(Between(page, "<section class=\"qm-file\"", "</section>"),
               "<section class=\"qm-file\" id=\"qm-file\">\n<h1>modA.bas</h1>\n"
               "<p class=\"qm-path\">/modA.bas</p>\n"
-              "<div class=\"qm-text\">The <b>A</b> module & friends.</div>\n"
+              "<div class=\"qm-text\">The <b>A</b> module &amp; friends.</div>\n"
               "<dl class=\"qm-fields\">\n<dt>Author</dt><dd>Ann</dd>\n</dl>\n</section>");
+    // The members by kind, each with its scope and the first sentence of its description.
     EXPECT_EQ(Between(page, "<nav", "</nav>"),
-              "<nav class=\"qm-toc\" aria-label=\"Procedures\">\n<h2>Procedures</h2>\n<ul>\n"
-              "<li><a href=\"#Add\">Add</a></li>\n<li><a href=\"#Add-2\">Add</a></li>\n"
-              "<li><a href=\"#Sort\">Sort</a></li>\n</ul>\n</nav>");
+              "<nav class=\"qm-toc\" aria-label=\"Members\">\n<h2>Members</h2>\n"
+              "<h3>Functions and Subs</h3>\n<table class=\"qm-members\"><tbody>\n"
+              "<tr><td class=\"qm-scope\">Public</td><td class=\"qm-member\"><a href=\"#Add\">Add"
+              "</a></td><td class=\"qm-summary\">Adds numbers.</td></tr>\n"
+              "<tr><td class=\"qm-scope\">Private</td><td class=\"qm-member\"><a href=\"#Add-2\">"
+              "Add</a></td><td class=\"qm-summary\"></td></tr>\n"
+              "<tr><td class=\"qm-scope\">Public</td><td class=\"qm-member\"><a href=\"#Sort\">"
+              "Sort</a></td><td class=\"qm-summary\">Sorts the lines quickly.</td></tr>\n"
+              "</tbody></table>\n</nav>");
     // The continued declaration on one line.
     EXPECT_EQ(Between(page, "<section class=\"qm-proc\" id=\"Add\">", "</section>"),
               "<section class=\"qm-proc\" id=\"Add\">\n<h2>Add</h2>\n"
               "<pre class=\"qm-decl\"><code>Public Function Add(a As Long, b As Long) As Long"
-              "</code></pre>\n<div class=\"qm-text\">Adds numbers.</div>\n"
+              "</code></pre>\n<p class=\"qm-source\">line 10 of /modA.bas</p>\n"
+              "<div class=\"qm-text\">Adds numbers.</div>\n"
               "<h3>Parameters</h3>\n<table class=\"qm-params\"><thead><tr><th>Parameter</th>"
               "<th>Description</th></tr></thead><tbody>\n"
               "<tr><td><code>a</code></td><td>First <i>number</i></td></tr>\n</tbody></table>\n"
@@ -185,11 +206,13 @@ TEST(SiteGenerator, WritesCompleteDocumentsWithTheFieldsThatHoldText) {
     EXPECT_EQ(Between(page, "<section class=\"qm-proc\" id=\"Add-2\">", "</section>"),
               "<section class=\"qm-proc\" id=\"Add-2\">\n<h2>Add</h2>\n"
               "<pre class=\"qm-decl\"><code>Private Function Add(s As String = "
-              "&quot;&lt;x&gt;&quot;) As String</code></pre>\n</section>");
+              "&quot;&lt;x&gt;&quot;) As String</code></pre>\n"
+              "<p class=\"qm-source\">line 14 of /modA.bas</p>\n</section>");
     // An example of nothing but a comment line's apostrophe shows nothing: it is left out.
     EXPECT_EQ(Between(page, "<section class=\"qm-proc\" id=\"Sort\">", "</section>"),
               "<section class=\"qm-proc\" id=\"Sort\">\n<h2>Sort</h2>\n"
               "<pre class=\"qm-decl\"><code>Public Sub Sort()</code></pre>\n"
+              "<p class=\"qm-source\">line 22 of /modA.bas</p>\n"
               "<div class=\"qm-text\">Sorts the lines quickly.</div>\n"
               "<dl class=\"qm-fields\">\n<dt>Since</dt><dd>2.1</dd>\n"
               "<dt>Usage</dt><dd>Before printing.</dd>\n</dl>\n"
@@ -217,17 +240,27 @@ TEST(SiteGenerator, IndexesTheFilesInListOrderUnderTheDefaultRunsPageNames) {
     ASSERT_TRUE(run.result.indexWritten);
 
     const std::string index = TempFolder::Read(tree.At("out/index.htm"));
+    // Each run of files of one folder under its name, each row with the first sentence of its
+    // description as plain text.
     EXPECT_EQ(Between(index, "<tbody>", "</tbody>"),
               "<tbody>\n"
-              "<tr><td><a href=\"modA.bas.htm\">/z/modA.bas</a></td><td>The <b>A</b> module & "
-              "friends.</td><td class=\"qm-count\">3</td></tr>\n"
-              "<tr><td><a href=\"R&D.bas.htm\">/R&amp;D.bas</a></td><td>Research <em>only</em>."
-              "</td><td class=\"qm-count\">0</td></tr>\n"
-              "<tr><td><a href=\"modA.bas.2.htm\">/a/modA.bas</a></td><td>The <b>A</b> module & "
-              "friends.</td><td class=\"qm-count\">3</td></tr>\n"
-              "<tr><td><a href=\"modA.bas.htm\">/z/modA.bas</a></td><td>The <b>A</b> module & "
-              "friends.</td><td class=\"qm-count\">3</td></tr>\n"
+              "<tr class=\"qm-folder\"><th colspan=\"3\">z/</th></tr>\n"
+              "<tr><td class=\"qm-name\"><a href=\"modA.bas.htm\">modA.bas</a></td>"
+              "<td class=\"qm-desc\">The A module &amp; friends.</td><td class=\"qm-count\">3</td>"
+              "</tr>\n"
+              "<tr class=\"qm-folder\"><th colspan=\"3\">/</th></tr>\n"
+              "<tr><td class=\"qm-name\"><a href=\"R&amp;D.bas.htm\">R&amp;D.bas</a></td>"
+              "<td class=\"qm-desc\">Research only.</td><td class=\"qm-count\">0</td></tr>\n"
+              "<tr class=\"qm-folder\"><th colspan=\"3\">a/</th></tr>\n"
+              "<tr><td class=\"qm-name\"><a href=\"modA.bas.2.htm\">modA.bas</a></td>"
+              "<td class=\"qm-desc\">The A module &amp; friends.</td><td class=\"qm-count\">3</td>"
+              "</tr>\n"
+              "<tr class=\"qm-folder\"><th colspan=\"3\">z/</th></tr>\n"
+              "<tr><td class=\"qm-name\"><a href=\"modA.bas.htm\">modA.bas</a></td>"
+              "<td class=\"qm-desc\">The A module &amp; friends.</td><td class=\"qm-count\">3</td>"
+              "</tr>\n"
               "</tbody>");
+    EXPECT_NE(index.find("<table class=\"qm-files\">"), std::string::npos);
     EXPECT_NE(index.find("<title>File List</title>"), std::string::npos);
     EXPECT_NE(TempFolder::Read(tree.At("out/R&D.bas.htm")).find("<title>R&amp;D.bas</title>"),
               std::string::npos);
@@ -270,6 +303,108 @@ TEST(SiteGenerator, BuildsTheSameFilesOnOneThreadAsOnMany) {
               test::TreeSnapshot(tree.At("one")).Entries());
 }
 
+// What comment texts of real code do, each of which broke its page or the index before.
+const std::string kHostileModule = std::string(
+    "Attribute VB_Name = \"modHostile\"\r\n"
+    "'@desc Old code <!-- disabled\r\n"
+    "'@author <STYLE>body { display: none }</STYLE>Ann\r\n"
+    "Option Explicit\r\n"
+    "\r\n"
+    "'@desc Returns a List<String> of names; true when a<b holds.\r\n"
+    "' See <https://www.gnu.org/licenses/>, R&D and &nosuch;.\r\n"
+    "'@param a an <a href=\"https://example.org/\">unclosed link\r\n"
+    "'@param <b>b</b> a <p>paragraph\r\n"
+    "'@return <table><td>x\r\n"
+    "Public Function Names(a, b) As String\r\n"
+    "End Function\r\n"
+    "\r\n"
+    "'@desc <script>document.body.remove()</script>Next <b>one<p>text <li>item\r\n"
+    "'@example <pre>If a < b Then<div onclick=\"x()\">\r\n"
+    "'@usage a NUL \0 here\r\n"
+    "Public Sub Names()\r\n"
+    "End Sub\r\n"sv);
+
+// Every document of the folder that is not well-formed, as "name: fault".
+std::vector<std::string> MalformedPages(const std::string& folder) {
+    std::vector<std::string> malformed;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        if (e.path().extension() == ".htm") {
+            const std::string fault = test::HtmlFault(TempFolder::Read(e.path().string()));
+            if (!fault.empty()) {
+                malformed.push_back(e.path().filename().string() + ": " + fault);
+            }
+        }
+    }
+    return malformed;
+}
+
+TEST(SiteGenerator, KeepsWhatCommentTextsHoldInsideTheirFields) {
+    TempFolder tree;
+    std::vector<std::string> entries = {tree.Write("src/a&copy.bas", kHostileModule),
+                                        tree.Write("src/modA.bas", kModule)};
+    // And the sources the fuzzer starts from, each odd in its own way.
+    for (const auto& e : fs::directory_iterator(QM_FUZZ_CORPUS)) {
+        entries.push_back(tree.Write("src/corpus/" + e.path().filename().string(),
+                                     TempFolder::Read(e.path().string())));
+    }
+    std::sort(entries.begin() + 2, entries.end());
+    for (const Reading reading : {Reading::kDefault, Reading::kExtended}) {
+        SCOPED_TRACE(reading == Reading::kDefault ? "default reading" : "extended reading");
+        const std::string out = tree.At(reading == Reading::kDefault ? "out" : "out-extended");
+        fs::create_directories(out);
+        const SiteRun run = Generate(entries, tree.At("src"), out, 2, {}, reading);
+        EXPECT_EQ(run.result.pagesWritten, static_cast<int>(entries.size()));
+        EXPECT_EQ(MalformedPages(out), std::vector<std::string>{});
+        EXPECT_EQ(BrokenLinks(out), std::vector<std::string>{});
+
+        const std::string index = TempFolder::Read(out + "/index.htm");
+        std::size_t rows = 0;
+        for (auto at = index.find("<tr><td class=\"qm-name\"><a href="); at != std::string::npos;
+             at = index.find("<tr><td class=\"qm-name\"><a href=", at + 1)) {
+            ++rows;
+        }
+        EXPECT_EQ(rows, entries.size());
+        EXPECT_NE(index.find("<a href=\"a&amp;copy.bas.htm\">"), std::string::npos);
+
+        const std::string whole = TempFolder::Read(out + "/a&copy.bas.htm");
+        const std::string page = whole.substr(whole.find("<main>"));
+        for (const std::string shown :
+             {"Old code &lt;!-- disabled", "a List&lt;String> of names", "when a&lt;b holds",
+              "See &lt;https://www.gnu.org/licenses/>, R&amp;D and &amp;nosuch;",
+              "an <a href=\"https://example.org/\">unclosed link</a></td>", "<code><b>b</b></code>",
+              "Next <b>one</b><p>text </p><ul><li>item</li></ul>", "a NUL \xef\xbf\xbd here"}) {
+            EXPECT_NE(page.find(shown), std::string::npos) << shown;
+        }
+        for (const std::string gone : {"STYLE", "display", "<script", "onclick"}) {
+            EXPECT_EQ(page.find(gone), std::string::npos) << gone;
+        }
+    }
+}
+
+TEST(SiteGenerator, ShortensAPageNameLongerThanAFileNameMayBe) {
+    TempFolder tree;
+    // 251 bytes of a name and ".bas": the page's name would be 259 bytes long.
+    const std::string longName = std::string(248, 'x') + "\xc3\xa9" + "x.bas";
+    const std::vector<std::string> entries = {tree.Write("src/" + longName, kModule),
+                                              tree.Write("src/modB.bas", kModule)};
+    fs::create_directories(tree.At("out"));
+    // On two threads: the page written ahead of its turn goes by the same name.
+    const SiteRun run = Generate(entries, tree.At("src"), tree.At("out"), 2);
+    EXPECT_EQ(run.result.pagesWritten, 2);
+    EXPECT_TRUE(run.result.indexWritten);
+    std::vector<std::string> pages;
+    for (const auto& e : fs::directory_iterator(tree.At("out"))) {
+        if (e.path().filename().string().starts_with("xxx")) {
+            pages.push_back(e.path().filename().string());
+        }
+    }
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_LE(pages[0].size(), 255u);
+    EXPECT_TRUE(pages[0].ends_with(".htm"));
+    EXPECT_EQ(BrokenLinks(tree.At("out")), std::vector<std::string>{});
+    EXPECT_EQ(MalformedPages(tree.At("out")), std::vector<std::string>{});
+}
+
 TEST(SiteGenerator, ShowsEverySourceAndNameInUtf8) {
     TempFolder tree;
     const std::vector<std::string> entries = {
@@ -279,10 +414,21 @@ TEST(SiteGenerator, ShowsEverySourceAndNameInUtf8) {
         tree.Write("src/" + kGbkName + ".asp", GbkModule()),
         // Bytes of no encoding: only the five that Windows-1252 leaves undefined.
         tree.Write("src/odd.asp", "<%\r\n'@desc x\x81\x8d\x8f\x90\x9d y\r\nOption Explicit\r\n"),
+        // UTF-16LE without a byte order mark, as some editors on Windows save it.
+        tree.Write("src/wide.bas",
+                   [] {
+                       std::string wide;
+                       for (const char c :
+                            std::string("'@desc Wide text.\r\nPublic Sub Widened()\r\n")) {
+                           wide += c;
+                           wide += '\0';
+                       }
+                       return wide;
+                   }()),
     };
     fs::create_directories(tree.At("out"));
     SiteRun run = Generate(entries, tree.At("src"), tree.At("out"), 2);
-    ASSERT_EQ(run.result.pagesWritten, 3);
+    ASSERT_EQ(run.result.pagesWritten, 4);
 
     const std::string utf8Page = TempFolder::Read(tree.At("out/" + kUtf8Name + ".asp.htm"));
     EXPECT_NE(utf8Page.find("<title>" + kUtf8Name + ".asp</title>"), std::string::npos);
@@ -295,19 +441,55 @@ TEST(SiteGenerator, ShowsEverySourceAndNameInUtf8) {
     EXPECT_NE(gbkPage.find("<title>" + kUtf8Name + ".asp</title>"), std::string::npos);
     EXPECT_NE(gbkPage.find("<div class=\"qm-text\">" + kGbkTextUtf8 + "</div>"), std::string::npos);
     const std::string index = TempFolder::Read(tree.At("out/index.htm"));
-    EXPECT_NE(index.find("<a href=\"%B7%A2%C6%B1.asp.htm\">/" + kUtf8Name + ".asp</a>"),
+    EXPECT_NE(index.find("<a href=\"%B7%A2%C6%B1.asp.htm\">" + kUtf8Name + ".asp</a>"),
               std::string::npos);
-    EXPECT_NE(index.find("<a href=\"" + RelativeHref(kUtf8Name + ".asp.htm") + "\">/" + kUtf8Name +
+    EXPECT_NE(index.find("<a href=\"" + RelativeHref(kUtf8Name + ".asp.htm") + "\">" + kUtf8Name +
                          ".asp</a>"),
               std::string::npos);
     EXPECT_EQ(BrokenLinks(tree.At("out")), std::vector<std::string>{});
 
     const std::string odd = TempFolder::Read(tree.At("out/odd.asp.htm"));
-    EXPECT_NE(odd.find("x\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d y"), std::string::npos);
+    // Read as the C1 controls they stand for in Windows-1252's neighbours, which a page may not
+    // hold: each shows as U+FFFD.
+    EXPECT_NE(odd.find("x\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd y"),
+              std::string::npos);
+    const std::string wide = TempFolder::Read(tree.At("out/wide.bas.htm"));
+    EXPECT_NE(wide.find("<div class=\"qm-text\">Wide text.</div>"), std::string::npos);
+    EXPECT_NE(wide.find("<section class=\"qm-proc\" id=\"Widened\">"), std::string::npos);
     EXPECT_EQ(run.prompts.messages,
               (std::vector<RecordingPrompts::Shown>{
                   {UndecidedEncodingMessage(tree.At("src/odd.asp")), MessageIcon::Information},
                   {"Done!", MessageIcon::Information}}));
+}
+
+TEST(SiteGenerator, ReadsAnUndecidableSourceInTheEncodingOfMostBeforeIt) {
+    TempFolder tree;
+    // EUC-KR: "송장의 총액을 계산합니다." (works out the invoice's total), twice, and bytes that
+    // tell no encoding but read in it.
+    const std::string korean =
+        "<%\r\n'@desc \xbc\xdb\xc0\xe5\xc0\xc7 \xc3\xd1\xbe\xd7\xc0\xbb \xb0\xe8\xbb\xea\xc7\xd5"
+        "\xb4\xcf\xb4\xd9.\r\nOption Explicit\r\n";
+    std::vector<std::string> entries = {
+        tree.Write("src/a.asp", korean), tree.Write("src/b.asp", korean),
+        tree.Write("src/odd.asp", "<%\r\n'@desc x\x81\x8d y\r\nOption Explicit\r\n")};
+    for (const unsigned threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
+        const std::string out = tree.At("out" + std::to_string(threads));
+        fs::create_directories(out);
+        const SiteRun run = Generate(entries, tree.At("src"), out, threads);
+        EXPECT_NE(TempFolder::Read(out + "/odd.asp.htm").find("x\xea\xb1\xa4 y"),
+                  std::string::npos);
+        EXPECT_EQ(
+            run.prompts.messages,
+            (std::vector<RecordingPrompts::Shown>{
+                {MajorityEncodingMessage(tree.At("src/odd.asp"), "UHC"), MessageIcon::Information},
+                {"Done!", MessageIcon::Information}}));
+    }
+    // First in the list, it has no sources before it: Windows-1252, as ever.
+    std::rotate(entries.begin(), entries.begin() + 2, entries.end());
+    fs::create_directories(tree.At("first"));
+    const SiteRun run = Generate(entries, tree.At("src"), tree.At("first"), 1);
+    EXPECT_EQ(run.prompts.messages.front().text, UndecidedEncodingMessage(tree.At("src/odd.asp")));
 }
 
 TEST(SiteGenerator, ReadsTheNamedEncodingInsteadOfDetectingOne) {
@@ -318,7 +500,9 @@ TEST(SiteGenerator, ReadsTheNamedEncodingInsteadOfDetectingOne) {
         "src/m.bas",
         "Option Explicit\r\n'@desc \x90\xbf\x8b\x81\x8f\x91 C:\\x\r\nOption Explicit\r\n");
     fs::create_directories(tree.At("out"));
-    SiteRun run = Generate({entry}, tree.At("src"), tree.At("out"), 1, {"CP932"});
+    SiteOptions options;
+    options.sourceEncoding = "CP932";
+    SiteRun run = Generate({entry}, tree.At("src"), tree.At("out"), 1, options);
     ASSERT_EQ(run.result.pagesWritten, 1);
     EXPECT_NE(TempFolder::Read(tree.At("out/m.bas.htm"))
                   .find("<div class=\"qm-text\">\xe8\xab\x8b\xe6\xb1\x82\xe6\x9b\xb8 C:\\x</div>"),
@@ -375,7 +559,14 @@ TEST(SiteGenerator, ReadsInTheExtendedReadingWithItsSeeAlso) {
                                          "'@see Smaller\r\n"
                                          "'@see Other\r\n"
                                          "Public Property Let Name(v As String)\r\n"
-                                         "End Property\r\n");
+                                         "End Property\r\n"
+                                         "\r\n"
+                                         "'@desc Raised when the name changes.\r\n"
+                                         "Public Event Changed(ByVal n As String)\r\n"
+                                         "\r\n"
+                                         "'@desc Milliseconds since start. As a Long.\r\n"
+                                         "Private Declare PtrSafe Function GetTickCount Lib "
+                                         "\"kernel32\" () As Long\r\n");
     fs::create_directories(tree.At("extended"));
     fs::create_directories(tree.At("default"));
     Generate({entry}, tree.At("src"), tree.At("extended"), 1, {}, Reading::kExtended);
@@ -386,6 +577,7 @@ TEST(SiteGenerator, ReadsInTheExtendedReadingWithItsSeeAlso) {
     EXPECT_EQ(Between(page, "<section class=\"qm-proc\" id=\"Larger\">", "</section>"),
               "<section class=\"qm-proc\" id=\"Larger\">\n<h2>Larger</h2>\n"
               "<pre class=\"qm-decl\"><code>Public Static Function Larger(a, b)</code></pre>\n"
+              "<p class=\"qm-source\">line 10 of /modDemo.bas</p>\n"
               "<div class=\"qm-text\">Returns the larger of two values.<br>\r\nEqual values "
               "give a.</div>\n"
               "<h3>Parameters</h3>\n<table class=\"qm-params\"><thead><tr><th>Parameter</th>"
@@ -395,10 +587,35 @@ TEST(SiteGenerator, ReadsInTheExtendedReadingWithItsSeeAlso) {
               "<dt>See Also</dt><dd>Smaller</dd>\n</dl>\n</section>");
     EXPECT_NE(page.find("<section class=\"qm-proc\" id=\"Name\">\n<h2>Name</h2>\n"
                         "<pre class=\"qm-decl\"><code>Public Property Get Name() As String"
-                        "</code></pre>\n<div class=\"qm-text\">Names the customer.</div>\n"),
+                        "</code></pre>\n<p class=\"qm-source\">line 14 of /modDemo.bas</p>\n"
+                        "<div class=\"qm-text\">Names the customer.</div>\n"),
               std::string::npos);
     EXPECT_NE(page.find("<dt>See Also</dt><dd>Smaller, Other</dd>"), std::string::npos);
-    EXPECT_NE(page.find("<li><a href=\"#Name-2\">Name</a></li>"), std::string::npos);
+    // The members by kind; the two parts of the property on one row.
+    const auto row = [](const char* scope, const std::string& member, const char* sentence) {
+        return std::string("<tr><td class=\"qm-scope\">") + scope +
+               "</td><td class=\"qm-member\">" + member + "</td><td class=\"qm-summary\">" +
+               sentence + "</td></tr>\n";
+    };
+    const std::string table = "<table class=\"qm-members\"><tbody>\n";
+    const std::string end = "</tbody></table>\n";
+    EXPECT_EQ(
+        Between(page, "<nav", "</nav>"),
+        "<nav class=\"qm-toc\" aria-label=\"Members\">\n<h2>Members</h2>\n"
+        "<h3>Events</h3>\n" +
+            table +
+            row("Public", "<a href=\"#Changed\">Changed</a>", "Raised when the name changes.") +
+            end + "<h3>Properties</h3>\n" + table +
+            row("Public",
+                "<a href=\"#Name\">Name</a> <span class=\"qm-accessors\"><a href=\"#Name\">"
+                "Get</a> <a href=\"#Name-2\">Let</a></span>",
+                "Names the customer.") +
+            end + "<h3>Functions and Subs</h3>\n" + table +
+            row("Public", "<a href=\"#Larger\">Larger</a>", "Returns the larger of two values.") +
+            end + "<h3>API declarations</h3>\n" + table +
+            row("Private", "<a href=\"#GetTickCount\">GetTickCount</a>",
+                "Milliseconds since start.") +
+            end + "</nav>");
     EXPECT_EQ(BrokenLinks(tree.At("extended")), std::vector<std::string>{});
 
     // Read by default, the same source declares nothing the pages show, and has no See Also.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "report/site/CommentHtml.h"
+
 #include <string>
 #include <vector>
 
@@ -137,6 +139,61 @@ TEST(SiteText, ShowsACommentAsPlainTextForTheSearch) {
     for (const Case& c : cases) {
         EXPECT_EQ(PlainText(c.html, c.limit), c.text) << c.name;
     }
+}
+
+TEST(SiteText, KeepsACommentsHtmlInsideItsField) {
+    struct Case {
+        const char* name;
+        std::string html;
+        std::string contained;
+    };
+    const Case cases[] = {
+        {"text tags kept", "Press <B>Add</B>, then <code>OK</code>.<br/>Done",
+         "Press <b>Add</b>, then <code>OK</code>.<br>Done"},
+        {"left open, closed at the end", "<b>bold <i>both", "<b>bold <i>both</i></b>"},
+        {"misnested, closed in order", "<b>x<i>y</b>z</i>", "<b>x<i>y</i></b>z"},
+        {"an end tag that closes nothing", "a</b></div>b", "ab"},
+        {"a comment dropped", "Old <!-- disabled --> code", "Old  code"},
+        {"a comment never closed shows", "Old code <!-- disabled", "Old code &lt;!-- disabled"},
+        {"a generic type", "Returns a List<String> of names", "Returns a List&lt;String> of names"},
+        {"a comparison", "true when a<b holds, c>d", "true when a&lt;b holds, c>d"},
+        {"a bracketed URL", "See <https://www.gnu.org/licenses/>.",
+         "See &lt;https://www.gnu.org/licenses/>."},
+        {"style and script go with their content",
+         "a<STYLE>body{color:red}</STYLE>b<script>alert(1)</script>c", "abc"},
+        {"a style never closed takes only its tag", "a<style>b", "ab"},
+        {"attributes dropped, event ones too", "<p class=\"x\" onclick=\"go()\">t</p>", "<p>t</p>"},
+        {"a safe link kept", "<a href=\"https://x.org/a?b=1&amp;c=2\" target=_blank>x</a>",
+         "<a href=\"https://x.org/a?b=1&amp;c=2\">x</a>"},
+        {"a relative and a mail link", "<a href='../a b.htm'>r</a><a href=\"mailto:a@b\">m</a>",
+         "<a href=\"../a%20b.htm\">r</a><a href=\"mailto:a@b\">m</a>"},
+        {"a script link loses its href", "<a href=\" java&#115;cript:x()\">x</a>", "<a>x</a>"},
+        {"an unclosed link ends with its field", "see <a href=\"a.htm\">here",
+         "see <a href=\"a.htm\">here</a>"},
+        {"a link in a link", "<a>1<a>2", "<a>1</a><a>2</a>"},
+        {"a block closes the text around it", "<b>x<p>y</p>", "<b>x</b><p>y</p>"},
+        {"a paragraph in a paragraph", "<p>a<p>b", "<p>a</p><p>b</p>"},
+        {"list items without their list", "<li>a<li>b", "<ul><li>a</li><li>b</li></ul>"},
+        {"text in a list goes into an item", "<ul>x</ul>", "<ul><li>x</li></ul>"},
+        {"table cells get their row", "<table><td>a<tr><td>b</table>",
+         "<table><tr><td>a</td></tr><tr><td>b</td></tr></table>"},
+        {"text in a table closes it", "<table>x", "<table></table>x"},
+        {"headings demoted", "<h1>A</h1><h3>B</h2>", "<h4>A</h4><h6>B</h6>"},
+        {"other known tags go, their text stays", "<font color=red>x</font><img src=a.png>", "x"},
+        {"references HTML knows stay", "&lt;&amp;&copy;&#233;&#xE9;",
+         "&lt;&amp;&copy;&#233;&#xE9;"},
+        {"references it does not know show", "R&D &nosuch; &#0; &#xD800; &copy",
+         "R&amp;D &amp;nosuch; &amp;#0; &amp;#xD800; &amp;copy"},
+        {"NUL and other controls", std::string("a\0b\x01\x7f\xc2\x85\tc", 9),
+         "a\xef\xbf\xbd"
+         "b\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\tc"},
+        {"text beyond ASCII kept", "caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ContainedHtml(c.html), c.contained) << c.name;
+    }
+    // A parameter's name stands in a line: blocks have no place there.
+    EXPECT_EQ(ContainedHtml("<p>s<ul><li><b>t</b></ul>", HtmlContext::kPhrasing), "s<b>t</b>");
 }
 
 TEST(SiteText, BlankTextsAreThoseThatShowNothing) {

@@ -84,12 +84,66 @@ TEST(SourceEncoding, ReadsEachEncodingAsDetected) {
     }
 }
 
+// The text (ASCII and Latin-1 letters, given in UTF-8) in UTF-16 or UTF-32 of the byte order,
+// after `mark`.
+std::string Widened(const std::string& utf8, int unit, bool bigEndian, const std::string& mark) {
+    std::string out = mark;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        auto cp = static_cast<unsigned char>(utf8[i]);
+        if (cp >= 0xC0) {
+            cp = static_cast<unsigned char>(((cp & 0x1F) << 6) |
+                                            (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+        }
+        std::string u(static_cast<std::size_t>(unit), '\0');
+        u[bigEndian ? u.size() - 1 : 0] = static_cast<char>(cp);
+        out += u;
+    }
+    return out;
+}
+
+TEST(SourceEncoding, ReadsUtf16AndUtf32WithTheirMarkOrWithout) {
+    struct Case {
+        const char* name;
+        int unit;
+        bool bigEndian;
+        std::string mark;
+        std::string encoding;
+    };
+    const Case cases[] = {
+        {"UTF-16LE without a mark", 2, false, "", "UTF-16LE"},
+        {"UTF-16BE without a mark", 2, true, "", "UTF-16BE"},
+        {"UTF-32LE without a mark", 4, false, "", "UTF-32LE"},
+        {"UTF-32BE without a mark", 4, true, "", "UTF-32BE"},
+        {"UTF-16LE with its mark", 2, false, "\xff\xfe", "UTF-16LE"},
+        {"UTF-16BE with its mark", 2, true, "\xfe\xff", "UTF-16BE"},
+        {"UTF-32LE with its mark", 4, false, std::string("\xff\xfe\0\0", 4), "UTF-32LE"},
+    };
+    const std::string text = Module("Rounds to whole cents, caf\xc3\xa9 prices too.");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = Widened(text, c.unit, c.bigEndian, c.mark);
+        EXPECT_TRUE(LooksWide(bytes));
+        const DecodedText d = DecodeToUtf8(bytes, "");
+        EXPECT_TRUE(d.decided);
+        EXPECT_EQ(d.encoding, c.encoding);
+        EXPECT_EQ(d.text, text);
+    }
+    // Text with a NUL here and there, and an odd size, is none of them.
+    EXPECT_FALSE(LooksWide(std::string("Public Sub A()\0\r\n", 17)));
+    EXPECT_FALSE(LooksWide("Le r\xe9sultat"));
+    EXPECT_FALSE(LooksWide(Widened(text, 2, false, "") + "x"));
+}
+
 TEST(SourceEncoding, UndecidableBytesAreReadAsWindows1252AndSaidSo) {
     // The five bytes that Windows-1252 leaves undefined, and nothing else that is not ASCII.
     const DecodedText d = DecodeToUtf8("'@desc x\x81\x8d\x8f\x90\x9d y\r\n", "");
     EXPECT_FALSE(d.decided);
     EXPECT_EQ(d.encoding, "WINDOWS-1252");
     EXPECT_EQ(d.text, "'@desc x\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d y\r\n");
+    // Bytes with a NUL that are no UTF-16 or UTF-32 are no text, whatever else they hold.
+    const DecodedText binary =
+        DecodeToUtf8(std::string("\0\x01\0\0Standard Jet DB caf\xe9", 24), "");
+    EXPECT_FALSE(binary.decided);
 }
 
 TEST(SourceEncoding, ANamedEncodingWinsOverTheDetectorAndMarksWhatItCannotRead) {
