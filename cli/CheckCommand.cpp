@@ -119,28 +119,6 @@ struct Checked : InOrderPipeline::Result {
     std::string piece;  // the file's text in the output
 };
 
-// The text with the rewrites of the findings made, every other byte as it was: each rewrite
-// replaces bytes of one line, which lie where the scanner's line store put them.
-std::string Fixed(const std::string& text, const LineStore& lines,
-                  const std::vector<DocCheck::Finding>& findings, long& count) {
-    std::string fixed;
-    fixed.reserve(text.size() + 64);
-    std::size_t from = 0;
-    for (const DocCheck::Finding& f : findings) {
-        if (!f.fix) {
-            continue;
-        }
-        const std::size_t lineStart = lines.StartOf(f.line) + (f.line > 1 ? 1 : 0);
-        const std::size_t at = lineStart + f.fix->start;
-        fixed.append(text, from, at - from);
-        fixed += f.fix->inserted;
-        from = at + f.fix->removed;
-        ++count;
-    }
-    fixed.append(text, from, std::string::npos);
-    return fixed;
-}
-
 bool HasFix(const DocCheck::Result& result) {
     return std::any_of(result.findings.begin(), result.findings.end(),
                        [](const DocCheck::Finding& f) { return f.fix.has_value(); });
@@ -154,7 +132,7 @@ void FixOne(const std::string& path, const std::string& text, const FileStamp& s
         BeforeFix()(path);
     }
     long count = 0;
-    std::string fixed = Fixed(text, scanner.Lines(), checked.result.findings, count);
+    std::string fixed = DocCheck::Fixed(text, checked.result.findings, count);
     const SourceRewrite::Result rewrite =
         SourceRewrite::Rewrite(path, text, stamp, fixed, [] { return StopSignals::Caught() != 0; });
     if (rewrite.outcome != SourceRewrite::Outcome::Rewritten) {

@@ -134,6 +134,9 @@ class JsonWriter : public CheckWriter {
                 j += ",\n";
                 Key(j, 5, "replacement");
                 AppendJsonString(j, f.fix->line);
+                j += ",\n";
+                Key(j, 5, "replacementBytes");
+                AppendBase64String(j, f.fix->line);
             }
             j += "\n";
             j += Indent(4);
@@ -202,6 +205,14 @@ void AppendJsonString(std::string& out, std::string_view text) {
         AppendEscaped(
             out, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), false);
     }
+    out += '"';
+}
+
+void AppendBase64String(std::string& out, std::string_view bytes) {
+    out += '"';
+    out += QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()))
+               .toBase64()
+               .toStdString();
     out += '"';
 }
 

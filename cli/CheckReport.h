@@ -112,5 +112,7 @@ class CheckWriter {
 // A text as a JSON string, quotes included, escaped as Qt's JSON writer escapes it: the bytes
 // read as UTF-8 (a byte that is none becomes U+FFFD).
 void AppendJsonString(std::string& out, std::string_view text);
+// Appends the bytes in base64 (RFC 4648, with padding), as a JSON string with its quotes.
+void AppendBase64String(std::string& out, std::string_view bytes);
 
 }  // namespace qm::cli

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -219,8 +220,21 @@ class Writer : public CheckWriter {
     struct FileText {
         std::string located;
         std::string changed;
+        std::string changedBytes;  // the same up to a region given in bytes, once needed
         std::string said;
     };
+
+    // Whether a fix is given by lines and columns, each byte one column of any kind: the line
+    // is ASCII up to the end of the bytes it replaces. Every rewrite of the check keeps the
+    // bytes it replaces that are not ASCII (it rewrites a tag, or apostrophes in a text), so
+    // those are ASCII when the bytes it inserts are.
+    static bool ByColumns(const DocCheck::Fix& fix) {
+        const auto ascii = [](std::string_view bytes) {
+            return std::all_of(bytes.begin(), bytes.end(),
+                               [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        };
+        return ascii(std::string_view(fix.line).substr(0, fix.start)) && ascii(fix.inserted);
+    }
 
     // One result, written straight as the results array holds it: at depth 4, its members
     // one level deeper, the nesting as a JSON writer indents it. The runs of text between the
@@ -232,12 +246,36 @@ class Writer : public CheckWriter {
         out += text.located;
         out += std::to_string(f.line);
         out += pieces_.afterLine;
-        if (f.fix) {
-            // The bytes the rewrite replaces lie at the start of the line, in the indentation,
-            // the apostrophe and the tag: ASCII, so each byte is one column of any kind.
+        if (f.fix && !ByColumns(*f.fix)) {
             out += pieces_.fixText;
             text.said.assign("write: ");
-            text.said.append(f.fix->line, f.fix->start);
+            text.said.append(f.fix->line,
+                             std::min(f.fix->line.find_first_not_of(" \t"), f.fix->line.size()));
+            AppendJsonString(out, text.said);
+            // The region in bytes of the file and the bytes to put there, whatever its
+            // encoding: columns would count characters of an encoding the log does not know.
+            std::string& changed = text.changedBytes;
+            if (changed.empty()) {
+                changed = text.changed.substr(0, text.changed.rfind("\"startLine\": "));
+                changed += "\"byteOffset\": ";
+            }
+            out += changed;
+            out += std::to_string(f.fix->lineOffset + f.fix->start);
+            out += ',';
+            Member(out, 12, "\"byteLength\": ");
+            out += std::to_string(f.fix->removed);
+            Member(out, 11, "},");
+            Member(out, 11, "\"insertedContent\": {");
+            Member(out, 12, "\"binary\": ");
+            AppendBase64String(out, f.fix->inserted);
+            out += pieces_.afterFix;
+        } else if (f.fix) {
+            // The bytes the rewrite replaces lie where the line is ASCII, and the bytes it
+            // inserts are UTF-8: each byte before the end is one column of any kind.
+            out += pieces_.fixText;
+            text.said.assign("write: ");
+            text.said.append(f.fix->line,
+                             std::min(f.fix->line.find_first_not_of(" \t"), f.fix->line.size()));
             AppendJsonString(out, text.said);
             out += text.changed;
             out += std::to_string(f.line);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <utility>
 
@@ -14,9 +15,11 @@
 #include "core/scan/CommentWalker.h"
 #include "core/scan/DeclarationFinder.h"
 #include "core/scan/Grammar.h"
+#include "core/scan/LeadText.h"
 #include "core/scan/LineStore.h"
 #include "core/scan/Reading.h"
 #include "core/scan/TagParser.h"
+#include "core/scan/TagVocabulary.h"
 #include "core/scan/WalkCache.h"
 
 namespace qm {
@@ -100,6 +103,44 @@ Falsity FalsityOf(std::string_view line, std::size_t pos) {
     return HeadOf(line.substr(pos)) != Head::kNone ? Falsity::None : Falsity::NoDeclaration;
 }
 
+// The bytes of a line with the rewrites of its findings made.
+std::string WithFixes(std::string_view bytes, std::span<const DocCheck::Finding> findings) {
+    std::string line;
+    std::size_t from = 0;
+    for (const DocCheck::Finding& f : findings) {
+        if (f.fix) {
+            line.append(bytes, from, f.fix->start - from);
+            line += f.fix->inserted;
+            from = f.fix->start + f.fix->removed;
+        }
+    }
+    line.append(bytes, from);
+    return line;
+}
+
+// Whether the apostrophe at `p` stands inside a text: not among the blanks and apostrophes a
+// line begins with (most are there, and are passed over with a look at them alone), nor, in
+// the default reading, in the end-of-line comment of a line of code (one that begins with a
+// letter or a digit), which no block holds.
+enum class InsideText { kYes, kLeading, kCodeLine };
+InsideText Inside(std::string_view text, std::size_t p, bool extended) {
+    std::size_t before = p;
+    while (before > 0 && (IsBlank(text[before - 1]) || text[before - 1] == '\'')) {
+        --before;
+    }
+    if (before == 0 || text[before - 1] == '\n') {
+        return InsideText::kLeading;
+    }
+    if (!extended) {
+        const std::size_t lineStart = text.rfind('\n', before - 1) + 1;  // 0 for none
+        const std::size_t first = text.find_first_not_of(" \t", lineStart);
+        if (first < p && (IsLetter(text[first]) || (text[first] >= '0' && text[first] <= '9'))) {
+            return InsideText::kCodeLine;
+        }
+    }
+    return InsideText::kYes;
+}
+
 // The checks of one file, made as the scanner's walk hands over each declaration with the
 // lines of its block.
 class FileChecker : public CommentWalker::Sink {
@@ -139,14 +180,30 @@ class FileChecker : public CommentWalker::Sink {
     void CheckParameterEntries(long from, long to, bool up,
                                const std::vector<std::string>& declared,
                                const std::string& procedure, std::vector<std::string>& seen);
-    long LeadLine(long top, long k);
-    void NoteFileBlock(long from, long to, const std::string& procedure);
+    bool HoldsComment(long from, long to, bool up) const;
+    long LeadLine(long top, long k, std::string_view name);
+    void NoteFileBlock(long from, long to, const std::string& procedure, const TagValues& values);
     void CheckFileBlock();
     void CheckLineOne();
     // Whether the parser reads the line's first entry as a tag, and that a @param one names no
     // parameter.
     bool ReadsFirstEntry(long j, bool up, bool& unnamed);
     void CheckTagLines();
+    // The apostrophes in the text of the entry that line j begins with (the comment as the
+    // walk in that direction sees it), which the page turns into line breaks.
+    void CheckApostrophes(long j, bool up);
+    void CheckFileTags(long j, bool up);
+    // Whether line j begins an entry of the parser that it reads (once mended, when a fix
+    // mends it), one it does not read, or none; or is no comment line of a block.
+    enum class EntryStart { kRead, kNotRead, kNone, kNoComment };
+    EntryStart StartsEntry(long j);
+    // Whether comment line c goes on with the text of an entry the parser reads; `known` is
+    // the line asked about before, with its answer, where the walk up may stop.
+    bool ContinuesEntry(long c, long& known, bool& knownContinues);
+    void CheckContinuations();
+    // Reports the apostrophes of line j from `from` on, quoting the line from `quoted`.
+    void ReportApostrophes(long j, std::size_t from, std::size_t quoted);
+    void GiveWholeLines();
     // A line that declares a procedure as the language writes it, with its continuation lines.
     struct Statement {
         std::string text;  // joined, without the blanks around it
@@ -173,6 +230,8 @@ class FileChecker : public CommentWalker::Sink {
     bool extended_;
     const CommentWalker walker_;  // how the extended reading's walks see each line
     Site site_;
+    bool oneLine_ = false;      // the declaration at hand is written on one line with its end
+    std::vector<long> mended_;  // the lines whose tag a fix makes read, in order
     DocCheck::Result result_;
 
     std::vector<long> cover_[2];        // gathered regions per direction, as differences
@@ -257,6 +316,9 @@ void FileChecker::Mark(long from, long to, bool up) {
 }
 
 void FileChecker::Add(Kind kind, long line, std::string message, std::optional<DocCheck::Fix> fix) {
+    if (fix) {
+        fix->lineOffset = lines_.StartOf(line) + (line > 1 ? 1 : 0);
+    }
     // A message is one line: a lone CR stays inside a source line, and the parser turns
     // apostrophes into CR LF (in a parameter name, say); each break becomes one blank.
     if (message.find_first_of("\r\n") == npos) {
@@ -304,18 +366,23 @@ void FileChecker::CheckParameterEntries(long from, long to, bool up,
             if (Contains(seen, m.name) &&
                 times(seen) >= std::max<std::ptrdiff_t>(1, times(declared))) {
                 Add(Kind::DuplicateParam, j,
-                    Cat("'@param ", m.name, " of ", procedure,
-                        " is written twice: the page lists the parameter twice"));
+                    !up && oneLine_ ? Cat("'@param ", m.name, " of ", procedure,
+                                          " is written twice: ", procedure,
+                                          " is written on one line, and its page reads the next "
+                                          "procedure's block below it as its own")
+                                    : Cat("'@param ", m.name, " of ", procedure,
+                                          " is written twice: the page lists the parameter twice"));
             }
             seen.push_back(m.name);
         }
     }
 }
 
-long FileChecker::LeadLine(long top, long k) {
+long FileChecker::LeadLine(long top, long k, std::string_view name) {
     // The comment lines above a declaration, top to bottom, up to the first that holds a
-    // marker, fall into paragraphs: a blank line, a line of decoration or a declaration ends
-    // one. The last paragraph is what a reader takes for the description. Declarations whose
+    // marker, fall into paragraphs: a blank line, a line of decoration, a heading (as the
+    // extended reading tells one, which never takes it for a description) or a declaration
+    // ends one. The last paragraph is what a reader takes for the description. Declarations whose
     // upward walks share their top share the lines above, so the search goes on from where
     // the one before stopped: every line is looked at once.
     if (top != leadTop_) {
@@ -340,8 +407,11 @@ long FileChecker::LeadLine(long top, long k) {
             break;
         }
         const std::string_view text = CommentText(cleaned);
+        const std::size_t us = name.rfind('_');
+        const LeadContext context{
+            us == npos ? std::string_view() : name.substr(0, us), name, {}, {}};
         if (isDeclaration_[static_cast<std::size_t>(j)] != 0 || !HoldsProse(text) ||
-            HeadOf(text) != Head::kNone) {
+            HeadOf(text) != Head::kNone || IsHeadingText(LeadLineText(line), context)) {
             leadInParagraph_ = false;
             continue;
         }
@@ -353,9 +423,24 @@ long FileChecker::LeadLine(long top, long k) {
     return leadStart_;
 }
 
-void FileChecker::NoteFileBlock(long from, long to, const std::string& procedure) {
+bool FileChecker::HoldsComment(long from, long to, bool up) const {
+    for (long j = from; j <= to; ++j) {
+        if (See(j, up).kind == LineKind::kComment) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void FileChecker::NoteFileBlock(long from, long to, const std::string& procedure,
+                                const TagValues& values) {
     // The first procedure whose block holds a comment line of the file's block.
     if (!fileProcedure_.empty() || fileDescription_.empty()) {
+        return;
+    }
+    // The extended reading takes the file's description from the block's first paragraph and
+    // a procedure's from its last: the file's is the procedure's only when the texts agree.
+    if (extended_ && (!values.Made() || values.MadeDescription() != fileDescription_)) {
         return;
     }
     for (long j = std::max(from, fileFrom_); j <= std::min(to, fileEnd_ - 1); ++j) {
@@ -384,12 +469,23 @@ void FileChecker::Procedure(std::string& declaration, TagValues& values) {
         ++result_.documented;
     }
     const std::string name = DocCheck::ProcedureName(declaration);
-    NoteFileBlock(upFrom, k - 1, name);
-    NoteFileBlock(downFrom, downTo, name);
+    NoteFileBlock(upFrom, k - 1, name, values);
+    NoteFileBlock(downFrom, downTo, name, values);
 
     // The extended reading takes declarations only.
     const std::string_view line = lines_.LineView(k);
     const Falsity falsity = extended_ ? Falsity::None : FalsityOf(line, site_.declaration.pos);
+    // The default reading's walk below a declaration runs on to the next code line: past a
+    // one-line procedure's end (the extended reading's rule), into the next procedure's block.
+    oneLine_ = !extended_ && falsity == Falsity::None &&
+               EndsItsBody(line.substr(site_.declaration.pos)) &&
+               HoldsComment(downFrom, downTo, false);
+    if (oneLine_) {
+        Add(Kind::OneLineProcedure, k,
+            Cat(name,
+                " is written on one line: its page reads the comment block below it, the next "
+                "procedure's, as its own; write its End on a line of its own"));
+    }
     if (falsity != Falsity::None) {
         const std::string shown(Trimmed(declaration.substr(0, declaration.find('\n'))));
         const char* what = falsity == Falsity::Comment  ? "the pages list this comment"
@@ -405,7 +501,7 @@ void FileChecker::Procedure(std::string& declaration, TagValues& values) {
     }
     // The extended reading takes the comment above as the description.
     if (!extended_ && values.Field(kDescTag).empty()) {
-        if (const long lead = LeadLine(upFrom, k); lead != 0) {
+        if (const long lead = LeadLine(upFrom, k, name); lead != 0) {
             Add(Kind::UntaggedComment, lead,
                 Cat("the comment above ", name,
                     " is not read: its page shows no description; begin it with '@desc, "
@@ -502,19 +598,208 @@ void FileChecker::CheckTagLines() {
             continue;
         }
         // What the parser reads of the line: its first entry, when the line starts with one.
+        const std::string_view line = lines_.LineView(j);
         bool unnamed = false;
         if (ReadsFirstEntry(j, up, unnamed)) {
             if (unnamed) {
                 Add(Kind::MalformedTag, j,
                     "'@param without a parameter name; write: '@param NAME DESCRIPTION");
             }
+            if ((taken & (kUp | kDown)) == 0) {
+                CheckFileTags(j, up);
+            }
+            CheckApostrophes(j, up);
             continue;
         }
-        const std::string_view line = lines_.LineView(j);
-        if (auto advice = AdviceOnTag(Cleaned(See(j, up).text, up), line)) {
+        if (auto advice = AdviceOnTag(Cleaned(See(j, up).text, up), line, extended_)) {
+            // Once mended the line is read, and its apostrophes with it.
+            const bool mended = advice->fix.has_value();
             Add(Kind::MalformedTag, j, std::move(advice->message), std::move(advice->fix));
+            if (mended) {
+                mended_.push_back(j);
+                CheckApostrophes(j, up);
+            }
         }
     }
+}
+
+void FileChecker::CheckFileTags(long j, bool up) {
+    // Only a procedure's section shows Since and Usage: in the file's block they are lost.
+    Tag tag = kOtherTag;
+    if (extended_) {
+        bool named = false;
+        tag = ExtendedFirstTag(lines_.LineView(j), named);
+    } else {
+        tag = Markers(j, up).front().tag;
+    }
+    if (tag == kSinceTag || tag == kUsageTag) {
+        const std::string_view name = NameOfTag(tag);
+        Add(Kind::TagNotShown, j,
+            Cat("'@", name,
+                " in the file's comment block is not on the page: the file's "
+                "section shows no ",
+                tag == kSinceTag ? "Since" : "Usage", ", only a procedure's does"));
+    }
+}
+
+void FileChecker::CheckApostrophes(long j, bool up) {
+    const std::string_view line = lines_.LineView(j);
+    const std::string_view bytes = Bytes(line);
+    // Most tag lines hold no apostrophe after their first at sign.
+    if (const std::size_t first = bytes.find('@');
+        first == npos || bytes.find('\'', first) == npos) {
+        return;
+    }
+    // The at sign of the comment's first tag, in the line as the source holds it.
+    const std::string_view comment = See(j, up).text;
+    const std::size_t at = comment.find('@');
+    if (at == npos) {
+        return;
+    }
+    const std::size_t tagAt =
+        static_cast<std::size_t>(comment.data() - line.data()) + at - (line.size() - bytes.size());
+    if (tagAt >= bytes.size()) {
+        return;
+    }
+    // The text begins after the tag's word (and the colon a fix takes away).
+    std::size_t from = tagAt + 1;
+    while (from < bytes.size() && IsLetter(bytes[from])) {
+        ++from;
+    }
+    // A parameter's name is told of when it names no parameter; the text is what follows it.
+    if (MeantTag(bytes.substr(tagAt + 1, from - tagAt - 1)) == kParamTag) {
+        from = bytes.find_first_not_of(" \t:", from);
+        from = from == npos ? npos : bytes.find_first_of(" \t", from);
+        if (from == npos) {
+            return;
+        }
+    }
+    ReportApostrophes(j, from, tagAt);
+}
+
+FileChecker::EntryStart FileChecker::StartsEntry(long j) {
+    const unsigned char taken = taken_[static_cast<std::size_t>(j)];
+    const bool up = (taken & kUp) != 0;
+    if (taken == 0 || See(j, up).kind != LineKind::kComment) {
+        return EntryStart::kNoComment;
+    }
+    // A line whose tag a fix makes read begins an entry once mended: its text is told now.
+    if (std::binary_search(mended_.begin(), mended_.end(), j)) {
+        return EntryStart::kRead;
+    }
+    if (!MarkerLine(j)) {
+        return EntryStart::kNone;
+    }
+    bool named = false;
+    const bool read = extended_ ? ExtendedFirstTag(lines_.LineView(j), named) != kOtherTag
+                                : Markers(j, up).back().tag != kOtherTag;
+    return read ? EntryStart::kRead : EntryStart::kNotRead;
+}
+
+bool FileChecker::ContinuesEntry(long c, long& known, bool& knownContinues) {
+    // Up from the line through the comment lines of its block, to the line that begins the
+    // entry it goes on with, or to what ends it; from the line known before on, as that one
+    // ended.
+    for (long k = c - 1; k >= 1; --k) {
+        if (k == known) {
+            return knownContinues;
+        }
+        const unsigned char taken = taken_[static_cast<std::size_t>(k)];
+        if (std::binary_search(atSigns_.begin(), atSigns_.end(), k)) {
+            const EntryStart start = StartsEntry(k);
+            if (start != EntryStart::kNone) {
+                return start == EntryStart::kRead;
+            }
+        } else if (taken == 0 || See(k, (taken & kUp) != 0).kind != LineKind::kComment) {
+            return false;
+        }
+    }
+    return false;
+}
+
+void FileChecker::CheckContinuations() {
+    // A comment line below a line whose entry the parser reads goes on with that entry's text:
+    // its own apostrophe begins a new line on the page, as the author meant, but any other one
+    // breaks the line where it stands. A line with an at sign is left to the tag lines' checks.
+    // One pass finds the lines with an apostrophe inside their text, which are few; only
+    // their blocks are looked at.
+    const std::string_view text = lines_.Stored();
+    long j = 1;
+    long known = 0;
+    bool knownContinues = false;
+    for (std::size_t p = text.find('\''); p != npos; p = text.find('\'', p + 1)) {
+        if (const InsideText inside = Inside(text, p, extended_); inside != InsideText::kYes) {
+            if (inside == InsideText::kCodeLine && (p = text.find('\n', p)) == npos) {
+                break;
+            }
+            continue;
+        }
+        while (j < n_ && lines_.BreakOf(j) < p) {
+            ++j;
+        }
+        p = std::min(lines_.BreakOf(j), text.size());  // on to the next line
+        if (std::binary_search(atSigns_.begin(), atSigns_.end(), j)) {
+            continue;
+        }
+        const unsigned char taken = taken_[static_cast<std::size_t>(j)];
+        const Seen seen = See(j, (taken & kUp) != 0);
+        if (taken == 0 || seen.kind != LineKind::kComment) {
+            continue;
+        }
+        const bool continues = ContinuesEntry(j, known, knownContinues);
+        known = j;
+        knownContinues = continues;
+        if (!continues) {
+            continue;
+        }
+        const std::string_view bytes = Bytes(lines_.LineView(j));
+        // Where the comment begins in the line's bytes (the default reading sees the whole
+        // line, with the break before it).
+        const std::ptrdiff_t from = seen.text.data() - bytes.data();
+        const std::size_t at =
+            bytes.find_first_not_of("' \t", from < 0 ? 0 : static_cast<std::size_t>(from));
+        if (at != npos) {
+            ReportApostrophes(j, at, bytes.find_first_not_of(" \t"));
+        }
+    }
+}
+
+void FileChecker::ReportApostrophes(long j, std::size_t from, std::size_t quoted) {
+    const std::string_view bytes = Bytes(lines_.LineView(j));
+    // An apostrophe before an at sign begins the next entry (the extended reading closes the
+    // blanks between them).
+    std::size_t first = npos;
+    std::size_t last = npos;
+    std::string inserted;
+    for (std::size_t i = bytes.find('\'', from); i != npos; i = bytes.find('\'', i + 1)) {
+        std::size_t next = i + 1;
+        while (extended_ && next < bytes.size() && IsBlank(bytes[next])) {
+            ++next;
+        }
+        if (next < bytes.size() && bytes[next] == '@') {
+            break;
+        }
+        if (first != npos) {
+            inserted.append(bytes, last + 1, i - last - 1);
+        } else {
+            first = i;
+        }
+        inserted += "&#39;";
+        last = i;
+    }
+    if (first == npos) {
+        return;
+    }
+    LineFix fix;
+    fix.start = first;
+    fix.removed = last + 1 - first;
+    fix.inserted = inserted;
+    fix.line = Cat(bytes.substr(0, first), inserted, bytes.substr(last + 1));
+    // The line from its tag on, or from its apostrophe.
+    std::string message =
+        Cat("an apostrophe in the text of a tag breaks the line on the page; write: ",
+            bytes[quoted] == '\'' ? "" : "'", std::string_view(fix.line).substr(quoted));
+    Add(Kind::ApostropheInText, j, std::move(message), std::move(fix));
 }
 
 std::optional<FileChecker::Statement> FileChecker::StatementAt(long j) const {
@@ -649,6 +934,29 @@ void FileChecker::CheckHiddenProcedures() {
     }
 }
 
+void FileChecker::GiveWholeLines() {
+    // A line with more than one rewrite (a tag and the apostrophes of its text): each gives
+    // the line with all of them made, the line that --fix writes.
+    std::vector<DocCheck::Finding>& f = result_.findings;
+    for (std::size_t i = 0; i < f.size();) {
+        std::size_t end = i + 1;
+        std::size_t fixes = f[i].fix ? 1 : 0;
+        for (; end < f.size() && f[end].line == f[i].line; ++end) {
+            fixes += f[end].fix ? 1 : 0;
+        }
+        if (fixes > 1) {
+            const std::string line =
+                WithFixes(Bytes(lines_.LineView(f[i].line)), std::span(f).subspan(i, end - i));
+            for (std::size_t k = i; k < end; ++k) {
+                if (f[k].fix) {
+                    f[k].fix->line = line;
+                }
+            }
+        }
+        i = end;
+    }
+}
+
 DocCheck::Result FileChecker::Run() {
     const auto size = static_cast<std::size_t>(n_ + 2);
     cover_[0].assign(size, 0);
@@ -685,6 +993,7 @@ DocCheck::Result FileChecker::Run() {
     CheckFileBlock();
     CheckLineOne();
     CheckTagLines();
+    CheckContinuations();
     CheckHiddenProcedures();
 
     std::vector<DocCheck::Finding>& f = result_.findings;
@@ -692,6 +1001,7 @@ DocCheck::Result FileChecker::Run() {
         return a.line != b.line ? a.line < b.line : a.kind < b.kind;
     });
     f.erase(std::unique(f.begin(), f.end()), f.end());
+    GiveWholeLines();
     return std::move(result_);
 }
 
@@ -703,6 +1013,25 @@ DocCheck::Result DocCheck::Run(Quillmark& scanner, const Options& options) {
 
 DocCheck::Result DocCheck::Run(Quillmark& scanner) {
     return Run(scanner, Options{});
+}
+
+std::string DocCheck::Fixed(std::string_view text, const std::vector<Finding>& findings,
+                            long& count) {
+    std::string fixed;
+    fixed.reserve(text.size() + 64);
+    std::size_t from = 0;
+    for (const Finding& f : findings) {
+        if (!f.fix) {
+            continue;
+        }
+        const std::size_t at = f.fix->lineOffset + f.fix->start;
+        fixed.append(text, from, at - from);
+        fixed += f.fix->inserted;
+        from = at + f.fix->removed;
+        ++count;
+    }
+    fixed.append(text, from, std::string_view::npos);
+    return fixed;
 }
 
 std::string DocCheck::ProcedureName(std::string_view declaration) {

@@ -52,6 +52,12 @@ class DocCheck {
     static Result Run(Quillmark& scanner, const Options& options);
     static Result Run(Quillmark& scanner);
 
+    // The text of the file that was checked with the rewrites of the findings made, every
+    // other byte as it was: each rewrite replaces bytes of one line, where the line store put
+    // them (LineFix::lineOffset). `count` grows by the rewrites made.
+    static std::string Fixed(std::string_view text, const std::vector<Finding>& findings,
+                             long& count);
+
     // The procedure name of a declaration text; the first line of the text when the keyword is
     // followed by no name.
     static std::string ProcedureName(std::string_view declaration);

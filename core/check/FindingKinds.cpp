@@ -24,6 +24,12 @@ const char* FindingKindName(FindingKind kind) {
             return "duplicate-param";
         case FindingKind::UntaggedComment:
             return "untagged-comment";
+        case FindingKind::TagNotShown:
+            return "tag-not-shown";
+        case FindingKind::OneLineProcedure:
+            return "one-line-procedure";
+        case FindingKind::ApostropheInText:
+            return "apostrophe-in-text";
     }
     return "";
 }
@@ -32,7 +38,8 @@ const char* FindingKindHelp(FindingKind kind) {
     switch (kind) {
         case FindingKind::UndocumentedProcedure:
             return "A procedure on the page without a description, a parameter, a return "
-                   "value or any other tag. Write comment lines such as '@desc What it does. "
+                   "value or any other tag that its section shows ('@author and '@version are "
+                   "the file's). Write comment lines such as '@desc What it does. "
                    "directly above or below its declaration.";
         case FindingKind::ParameterMismatch:
             return "A parameter of the declaration without a '@param NAME entry, or a "
@@ -68,11 +75,26 @@ const char* FindingKindHelp(FindingKind kind) {
                    "line of code, such as Option Explicit.";
         case FindingKind::DuplicateParam:
             return "The same parameter has two '@param entries, and the page lists it twice. "
-                   "Keep one.";
+                   "Keep one; or, when the procedure is written on one line, write its End on "
+                   "a line of its own, as its page reads the next procedure's block too.";
         case FindingKind::UntaggedComment:
             return "A comment directly above a procedure that is not read: without '@desc the "
                    "page shows no description. Begin it with '@desc, or use --extended, "
                    "which reads such a comment as the description.";
+        case FindingKind::TagNotShown:
+            return "A tag in the file's comment block that the file's section of the page does "
+                   "not show: it shows Author and Version but neither Since nor Usage, which "
+                   "only a procedure's section shows. Move the line to a procedure's block, or "
+                   "drop it.";
+        case FindingKind::OneLineProcedure:
+            return "A procedure written on one line, such as Public Sub Clear(): End Sub. The "
+                   "page reads the comment block below its declaration as its own, and that "
+                   "is the next procedure's block. Write End Sub or End Function on a line of "
+                   "its own.";
+        case FindingKind::ApostropheInText:
+            return "An apostrophe in the text of a tag: the page breaks the line there. Write "
+                   "&#39; instead, which the page shows as an apostrophe in any encoding; the "
+                   "fix does so.";
     }
     return "";
 }

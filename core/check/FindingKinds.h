@@ -17,13 +17,18 @@ enum class FindingKind {
     FileDescriptionFromProcedure,
     DuplicateParam,
     UntaggedComment,
+    TagNotShown,
+    OneLineProcedure,
+    ApostropheInText,
 };
-inline constexpr std::array<FindingKind, 10> kFindingKinds = {
+inline constexpr std::array<FindingKind, 13> kFindingKinds = {
     FindingKind::UndocumentedProcedure, FindingKind::ParameterMismatch,
     FindingKind::MalformedTag,          FindingKind::MissingFileDescription,
     FindingKind::HiddenProcedure,       FindingKind::FalseDeclaration,
     FindingKind::TagOnLineOne,          FindingKind::FileDescriptionFromProcedure,
-    FindingKind::DuplicateParam,        FindingKind::UntaggedComment};
+    FindingKind::DuplicateParam,        FindingKind::UntaggedComment,
+    FindingKind::TagNotShown,           FindingKind::OneLineProcedure,
+    FindingKind::ApostropheInText};
 
 // "undocumented-procedure", "parameter-mismatch", ... as in kFindingKinds.
 const char* FindingKindName(FindingKind kind);

@@ -142,9 +142,81 @@ std::optional<TagAdvice> AnnotationAdvice(std::string_view text, const TagShape&
     return TagAdvice{Cat(said, "; write: ", line), std::nullopt};
 }
 
+// The annotations that add-ins of the editor write in comments, in any ASCII case: they are
+// meant for those add-ins, not for the pages, and are no mistaken tag.
+bool IsAnnotation(const TagShape& shape) {
+    static constexpr std::string_view kAnnotations[] = {
+        "folder",          "predeclaredid",     "testmethod",
+        "testmodule",      "moduleinitialize",  "modulecleanup",
+        "testinitialize",  "testcleanup",       "ignoremodule",
+        "ignore",          "ignoretest",        "exposed",
+        "interface",       "moduledescription", "variabledescription",
+        "entrypoint",      "obsolete",          "defaultmember",
+        "enumerator",      "excelhotkey",       "memberattribute",
+        "moduleattribute", "noindent",          "description"};
+    // An annotation's word ends the token, or its arguments follow.
+    const std::string_view after = shape.rest;
+    if (!after.empty() && !IsBlank(after.front()) && after.front() != '(' && after.front() != '"') {
+        return false;
+    }
+    for (const std::string_view name : kAnnotations) {
+        if (EqualsIgnoringCase(shape.word, name)) {
+            // '@Description without its parentheses is a longer spelling of '@desc.
+            return name != "description" || (!after.empty() && after.front() == '(');
+        }
+    }
+    return false;
+}
+
+// The extended reading reads its own names in any case, after blanks too: a colon after one
+// is all that keeps it from being read. The fix, for a line as written, starts at `indent`.
+std::optional<TagAdvice> ExtendedColonAdvice(const TagShape& shape, const TagShape& source,
+                                             const std::string& token, std::string_view bytes,
+                                             std::size_t indent) {
+    if (ExtendedTagNamed(Cat("@", shape.word)) == kOtherTag) {
+        return std::nullopt;
+    }
+    const std::string_view after = source.rest.substr(1);
+    const Tag named = MeantTag(shape.word);
+    std::string inserted = Cat("'@", named != kOtherTag ? NameOfTag(named) : source.word);
+    if (!after.empty() && !IsBlank(after.front())) {
+        inserted += ' ';
+    }
+    TagAdvice advice{
+        Cat(token, " is not read as a tag (a colon after the tag); write: ", inserted, after),
+        std::nullopt};
+    if (indent != npos) {
+        advice.fix = MakeFix(bytes, indent, source.at + 2 + source.word.size(), inserted);
+    }
+    return advice;
+}
+
+// Why the parser does not read the tag of `shape`, which means `tag`: as the message says it.
+std::string_view WhyNotRead(const TagShape& shape, Tag tag, bool colon, bool extended) {
+    const std::string_view meant = NameOfTag(tag);
+    if (extended) {
+        // Blanks and case are read: the word itself is what the reading does not know.
+        const bool plural = shape.word.size() > 1 &&
+                            (shape.word.back() == 's' || shape.word.back() == 'S') &&
+                            MeantTag(shape.word.substr(0, shape.word.size() - 1)) == tag;
+        return plural ? " is not a tag (a plural)" : " is not a tag";
+    }
+    if (shape.blanks) {
+        return " is not read as a tag (blank after the apostrophe)";
+    }
+    if (EqualsIgnoringCase(shape.word, meant) && shape.word != meant) {
+        return " is not read as a tag (tags are lower case)";
+    }
+    if (shape.word == meant && colon) {
+        return " is not read as a tag (a colon after the tag)";
+    }
+    return " is not a tag";
+}
+
 }  // namespace
 
-std::optional<TagAdvice> AdviceOnTag(std::string_view cleaned, std::string_view raw) {
+std::optional<TagAdvice> AdviceOnTag(std::string_view cleaned, std::string_view raw,
+                                     bool extended) {
     const TagShape shape = ShapeOf(cleaned);
     if (!shape.found) {
         return std::nullopt;
@@ -163,6 +235,16 @@ std::optional<TagAdvice> AdviceOnTag(std::string_view cleaned, std::string_view 
     if (std::optional<TagAdvice> annotation = AnnotationAdvice(text, source)) {
         return annotation;
     }
+    if (IsAnnotation(shape)) {
+        return std::nullopt;
+    }
+    const bool colon = !source.rest.empty() && source.rest.front() == ':';
+    if (extended && colon) {
+        if (std::optional<TagAdvice> advice =
+                ExtendedColonAdvice(shape, source, token, bytes, asWritten ? indent : npos)) {
+            return advice;
+        }
+    }
 
     const Tag tag = MeantTag(shape.word);
     if (tag == kOtherTag) {
@@ -173,23 +255,13 @@ std::optional<TagAdvice> AdviceOnTag(std::string_view cleaned, std::string_view 
                          std::nullopt};
     }
     const std::string_view meant = NameOfTag(tag);
-    const bool colon = !source.rest.empty() && source.rest.front() == ':';
     std::string_view after = source.rest.substr(colon ? 1 : 0);
     std::string inserted = Cat("'@", meant);
     if (!after.empty() && !IsBlank(after.front())) {
         inserted += ' ';
     }
     const std::string line = Cat(inserted, after);
-    std::string why;
-    if (shape.blanks) {
-        why = " is not read as a tag (blank after the apostrophe)";
-    } else if (EqualsIgnoringCase(shape.word, meant) && shape.word != meant) {
-        why = " is not read as a tag (tags are lower case)";
-    } else if (shape.word == meant && colon) {
-        why = " is not read as a tag (a colon after the tag)";
-    } else {
-        why = " is not a tag";
-    }
+    const std::string_view why = WhyNotRead(shape, tag, colon, extended);
     if (!FillsTag(line, tag)) {
         // '@Parameters on a line of its own, over a list of the parameters: no single line
         // to write reads as the list did.

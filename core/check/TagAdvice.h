@@ -20,6 +20,7 @@ struct LineFix {
     std::size_t start = 0;
     std::size_t removed = 0;
     std::string inserted;
+    std::size_t lineOffset = 0;  // where the line starts in the file, set by the check
     bool operator==(const LineFix&) const = default;
 };
 
@@ -59,7 +60,8 @@ struct TagAdvice {
     std::optional<LineFix> fix;
 };
 // The advice for a comment line that looks like a tag and is not read as one, or nothing.
-// `cleaned` is the line as the parser gets it, `raw` the stored line.
-std::optional<TagAdvice> AdviceOnTag(std::string_view cleaned, std::string_view raw);
+// `cleaned` is the line as the parser gets it, `raw` the stored line; `extended` tells the
+// reading, whose parser reads blanks after the apostrophe, any case and longer names.
+std::optional<TagAdvice> AdviceOnTag(std::string_view cleaned, std::string_view raw, bool extended);
 
 }  // namespace qm::check

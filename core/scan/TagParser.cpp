@@ -126,8 +126,9 @@ bool TagValues::Documents() const {
     if (!params_.empty() || (made_ && (!description_.empty() || !seeAlso_.empty()))) {
         return true;
     }
-    for (const std::string_view field : fields_) {
-        if (!field.empty()) {
+    // What a procedure's section shows: Author and Version are fields of the file's only.
+    for (const qm::Field& field : kProcedureFields) {
+        if (field.tag != kParamTag && field.tag < kSingleTags && !fields_[field.tag].empty()) {
             return true;
         }
     }

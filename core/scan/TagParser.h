@@ -49,9 +49,10 @@ class TagValues {
     // Ready for the next Method.
     void Clear();
 
-    // Whether the page of the procedure shows anything of these values: the text of a
-    // single-valued tag, a parameter, or a description or See Also the extended reading made.
-    // What "documented" means wherever a procedure is counted or told undocumented.
+    // Whether the page of the procedure shows anything of these values: the text of a field
+    // of its section (Author and Version are the file's only), a parameter, or a description or See
+    // Also the extended reading made. What "documented" means wherever a procedure is counted or
+    // told undocumented.
     bool Documents() const;
 
     // The extended reading makes the description and the See Also text from more than one

@@ -369,11 +369,12 @@ TEST_F(CliCheck, SarifNamesTheFilesBelowTheFirstPathAndValidates) {
         rules.push_back(S(rule.toObject()["id"]));
         EXPECT_FALSE(S(rule.toObject()["help"].toObject()["text"]).empty());
     }
-    EXPECT_EQ(rules, (std::vector<std::string>{"undocumented-procedure", "parameter-mismatch",
-                                               "malformed-tag", "missing-file-description",
-                                               "hidden-procedure", "false-declaration",
-                                               "tag-on-line-one", "file-description-from-procedure",
-                                               "duplicate-param", "untagged-comment"}));
+    EXPECT_EQ(rules, (std::vector<std::string>{
+                         "undocumented-procedure", "parameter-mismatch", "malformed-tag",
+                         "missing-file-description", "hidden-procedure", "false-declaration",
+                         "tag-on-line-one", "file-description-from-procedure", "duplicate-param",
+                         "untagged-comment", "tag-not-shown", "one-line-procedure",
+                         "apostrophe-in-text"}));
     EXPECT_EQ(S(run["originalUriBaseIds"].toObject()["SRCROOT"].toObject()["uri"]),
               "file://" + tree.At("src") + "/");
     std::vector<std::string> located;
@@ -732,6 +733,31 @@ TEST(CliCheckFix, LeavesAFileThatChangedSinceItWasRead) {
 
 // The procedures check counts are the page's, by name, in both readings: for the sample
 // project, the fuzzer's corpus and a generated tree.
+// A procedure is documented exactly when its section of the page shows the text of a tag:
+// '@author and '@version are fields of the file's section only, and document nothing.
+TEST(CliCheckPages, DocumentedIsWhatThePageSectionShows) {
+    TempFolder tree;
+    for (const char* tag :
+         {"desc", "param a", "return", "example", "since", "usage", "author", "version"}) {
+        const std::string path =
+            tree.Write(std::string("m_") + (tag[0] == 'p' ? "param" : tag) + ".bas",
+                       "Attribute VB_Name = \"m\"\r\n'@desc File.\r\nOption Explicit\r\n\r\n'@" +
+                           std::string(tag) + " Zq9\r\nPublic Sub S(a)\r\nEnd Sub\r\n");
+        for (const Reading reading : {Reading::kDefault, Reading::kExtended}) {
+            SCOPED_TRACE(std::string(tag) + (reading == Reading::kExtended ? ", extended" : ""));
+            RecordingPrompts prompts;
+            FixedPageSettings settings("", "", reading);
+            const std::string page = CreateFileReport(path, settings, prompts);
+            const std::size_t section = page.find("<h3>Method: ");
+            ASSERT_NE(section, std::string::npos);
+            Quillmark scanner(prompts, reading);
+            scanner.ReadFileIntoCollection(path);
+            const DocCheck::Result r = DocCheck::Run(scanner);
+            EXPECT_EQ(r.documented == 1, page.find("Zq9", section) != std::string::npos);
+        }
+    }
+}
+
 TEST(CliCheckPages, TheProceduresAreThePagesHeadings) {
     namespace fs = std::filesystem;
     TempFolder generated;
@@ -856,4 +882,109 @@ TEST(CliCheckSelect, ReportsAndFixesOnlyTheKindsChosen) {
 }
 
 }  // namespace
+}  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+// The source with one line (counted from 1, CR LF breaks) put in place of its own.
+std::string WithLine(const std::string& source, int number, const std::string& line) {
+    std::size_t start = 0;
+    for (int i = 1; i < number; ++i) {
+        start = source.find("\r\n", start) + 2;
+    }
+    const std::size_t end = source.find("\r\n", start);
+    return source.substr(0, start) + line + source.substr(end);
+}
+
+std::string FromBase64(const QJsonValue& v) {
+    return QByteArray::fromBase64(v.toString().toLatin1()).toStdString();
+}
+
+}  // namespace
+
+// A script that writes back JSON's replacementBytes, or applies SARIF's fixes, gets the very
+// bytes --fix writes, in any encoding: the text forms would put U+FFFD in a Windows-1252 or a
+// GBK line.
+TEST(CliCheckFix, JsonAndSarifReplacementsAreTheBytesFixWrites) {
+    CliProcess::ConfigHome();
+    const std::vector<std::pair<std::string, std::string>> sources = {
+        {"Windows-1252",
+         "Attribute VB_Name = \"m\"\r\n'@desc Caf\xe9.\r\nOption Explicit\r\n\r\n"
+         "'@desc Le caf\xe9's prix.\r\n'@Return Caf\xe9 x\r\nPublic Function P()\r\n"
+         "End Function\r\n"},
+        {"GBK",
+         "Attribute VB_Name = \"m\"\r\n'@desc \xc4\xe3\xba\xc3.\r\nOption Explicit\r\n\r\n"
+         "  ' @desc \xc4\xe3's \xba\xc3.\r\n'@param a \xc4\xe3 it's\r\nPublic Sub S(a)\r\n"},
+        {"UTF-8",
+         "Attribute VB_Name = \"m\"\r\n'@desc Caf\xc3\xa9.\r\nOption Explicit\r\n\r\n"
+         "'@desc Caf\xc3\xa9's 'x'.\r\n'@Desc: Caf\xc3\xa9\r\nPublic Sub S()\r\n"},
+    };
+    for (const auto& [name, source] : sources) {
+        SCOPED_TRACE(name);
+        TempFolder tree;
+        const std::string path = tree.Write("m.bas", source);
+        const auto json = CliProcess::Run({"check", "--format", "json", path});
+        const auto sarif = CliProcess::Run({"check", "--format", "sarif", path});
+        ASSERT_EQ(CliProcess::Run({"check", "--fix", path}).status, 0);
+        const std::string fixed = TempFolder::Read(path);
+        ASSERT_NE(fixed, source);
+
+        std::string byJson = source;
+        for (const QJsonValue& f :
+             ParseJson(json.out).object()["files"].toArray()[0].toObject()["findings"].toArray()) {
+            if (f.toObject().contains("replacementBytes")) {
+                byJson = WithLine(byJson, f.toObject()["line"].toInt(),
+                                  FromBase64(f.toObject()["replacementBytes"]));
+            }
+        }
+        EXPECT_EQ(byJson, fixed);
+
+        // SARIF's replacements, applied from the last to the first so that the offsets hold.
+        struct Change {
+            std::size_t at;
+            std::size_t removed;
+            std::string inserted;
+        };
+        std::vector<Change> changes;
+        const QJsonObject run = ParseJson(sarif.out).object()["runs"].toArray()[0].toObject();
+        for (const QJsonValue& result : run["results"].toArray()) {
+            for (const QJsonValue& fix : result.toObject()["fixes"].toArray()) {
+                const QJsonObject r = fix.toObject()["artifactChanges"]
+                                          .toArray()[0]
+                                          .toObject()["replacements"]
+                                          .toArray()[0]
+                                          .toObject();
+                const QJsonObject region = r["deletedRegion"].toObject();
+                const QJsonObject content = r["insertedContent"].toObject();
+                Change c;
+                if (region.contains("byteOffset")) {
+                    c.at = static_cast<std::size_t>(region["byteOffset"].toInt());
+                    c.removed = static_cast<std::size_t>(region["byteLength"].toInt());
+                } else {
+                    // By columns only where the line is ASCII up to the region's end.
+                    std::size_t start = 0;
+                    for (int i = 1; i < region["startLine"].toInt(); ++i) {
+                        start = source.find("\r\n", start) + 2;
+                    }
+                    c.at = start + static_cast<std::size_t>(region["startColumn"].toInt() - 1);
+                    c.removed = static_cast<std::size_t>(region["endColumn"].toInt() -
+                                                         region["startColumn"].toInt());
+                    for (std::size_t b = start; b < c.at + c.removed; ++b) {
+                        EXPECT_LT(static_cast<unsigned char>(source[b]), 0x80);
+                    }
+                }
+                c.inserted = content.contains("binary") ? FromBase64(content["binary"])
+                                                        : content["text"].toString().toStdString();
+                changes.push_back(c);
+            }
+        }
+        std::string bySarif = source;
+        for (auto c = changes.rbegin(); c != changes.rend(); ++c) {
+            bySarif.replace(c->at, c->removed, c->inserted);
+        }
+        EXPECT_EQ(bySarif, fixed);
+    }
+}
+
 }  // namespace qm::test

@@ -85,6 +85,14 @@ TEST_P(DocCheckCases, EveryLineToWriteIsReadAsItSays) {
         }
         SCOPED_TRACE(f.message);
         const std::string line = f.message.substr(at + 9);
+        if (f.kind == DocCheck::Kind::ApostropheInText) {
+            // The rewrite is in the text: the line told from its tag or its apostrophe on,
+            // with no apostrophe left after that.
+            ASSERT_TRUE(f.fix);
+            EXPECT_TRUE(f.fix->line.ends_with(line.substr(1))) << f.fix->line;
+            EXPECT_EQ(line.find('\'', 1), std::string::npos);
+            continue;
+        }
         const std::size_t blank = line.find(' ');
         const std::string tag = line.substr(0, blank);
         const std::string text = blank == std::string::npos ? "" : line.substr(blank + 1);
@@ -101,6 +109,7 @@ TEST_P(DocCheckCases, EveryLineToWriteIsReadAsItSays) {
             const std::string got = tag == "'@desc"      ? m.Description()
                                     : tag == "'@return"  ? m.ReturnValue()
                                     : tag == "'@version" ? m.Version()
+                                    : tag == "'@example" ? m.Example()
                                                          : "(" + tag + " not in this test)";
             EXPECT_EQ(got, text);
         }
