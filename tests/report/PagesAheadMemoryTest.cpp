@@ -297,7 +297,6 @@ void PrintTo(const BoundCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-constexpr std::size_t kMiB = std::size_t{1} << 20;
 const PipelineLimits kPages = PageProducer::Limits(4);
 const PipelineLimits kSite = site::AheadLimits(4);
 const PipelineLimits kCheck = cli::CheckCommand::Limits(1, 8);
