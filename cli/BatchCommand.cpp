@@ -248,6 +248,7 @@ int RunProject(const CommandLine& cl, Console& console) {
         options.labels.title = cl.title.value_or("");
         options.labels.lang = cl.lang.value_or("en");
         options.labels.sourceUrl = cl.sourceUrl.value_or("");
+        options.crossReferences = !cl.noCrossReferences;
         result = cl.site
                      ? site::GenerateSite(entries, root, output, *settings, prompts, hooks, options)
                      : Generate(entries, root, output, *settings, prompts, hooks);

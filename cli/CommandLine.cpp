@@ -278,6 +278,8 @@ constexpr Option kOptions[] = {
     {"--title", nullptr, Bit(Command::Project), TakeText<&CommandLine::title>},
     {"--lang", nullptr, Bit(Command::Project), TakeLang},
     {"--source-url", nullptr, Bit(Command::Project), TakeSourceUrl},
+    {"--no-cross-references", nullptr, Bit(Command::Project),
+     TakeFlag<&CommandLine::noCrossReferences>},
     {"--clean", nullptr, Bit(Command::Project), TakeFlag<&CommandLine::clean>},
     {"-q", "--quiet", kRunCommands | Bit(Command::Init), TakeFlag<&CommandLine::quiet>},
     {"--config", nullptr, kRunCommands, TakeFileName<&CommandLine::config>},
@@ -430,7 +432,8 @@ void CommandLine::Require() {
         for (const auto& [option, given] :
              {std::pair<const char*, bool>{"--title goes with --site", title.has_value()},
               {"--lang goes with --site", lang.has_value()},
-              {"--source-url goes with --site", sourceUrl.has_value()}}) {
+              {"--source-url goes with --site", sourceUrl.has_value()},
+              {"--no-cross-references goes with --site", noCrossReferences}}) {
             if (given && !site) {
                 fail(option);
             }
@@ -476,7 +479,8 @@ std::string CommandLine::Usage() {
            "                     [--extended | --no-extended]\n"
            "       quillmark-cli project --root DIR --output DIR [--filter vb|asp] PATH...\n"
            "                     [--relative-links] [--site [--source-encoding NAME]\n"
-           "                     [--title TEXT] [--lang TAG] [--source-url TEMPLATE]]\n"
+           "                     [--title TEXT] [--lang TAG] [--source-url TEMPLATE]\n"
+           "                     [--no-cross-references]]\n"
            "                     [--force] [--clean]\n"
            "                     [--header-file F] [--footer-file F]\n"
            "                     [--extended | --no-extended]\n"
@@ -556,6 +560,14 @@ const char* const kHelpOptions =
     "  --source-url TEMPLATE  project --site: link each procedure's source line to\n"
     "                         TEMPLATE, {path} and {line} filled in, as in\n"
     "                         https://example.org/repo/blob/main/{path}#L{line}\n"
+    "  --no-cross-references  project --site: leave out the cross-references, which\n"
+    "                         otherwise come from a first read of every source's\n"
+    "                         names: See Also entries, declared types and links to\n"
+    "                         pages of the old Name.html kind made links; each\n"
+    "                         procedure's calls and callers; each file's Uses and\n"
+    "                         Used by with a picture of its neighbours; the Types,\n"
+    "                         Enums and Consts in the member list and the search;\n"
+    "                         and modules.htm, the modules that the most others use\n"
     "  --header-file F        the bytes of F as the page header, instead of the Header\n"
     "                         saved in the program's header and footer dialog\n"
     "  --footer-file F        the same for the footer\n"

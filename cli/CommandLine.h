@@ -30,12 +30,14 @@ struct CommandLine {
     // (all when none is), less those ignored
     std::vector<std::string> select;
     std::vector<std::string> ignore;
-    // project: --site, and --source-encoding, --title, --lang and --source-url with it
+    // project: --site, and --source-encoding, --title, --lang, --source-url and
+    // --no-cross-references with it
     bool site = false;
     std::optional<std::string> sourceEncoding;
     std::optional<std::string> title;      // --title
     std::optional<std::string> lang;       // --lang
     std::optional<std::string> sourceUrl;  // --source-url
+    bool noCrossReferences = false;        // --no-cross-references
     std::optional<std::string> headerFile;
     std::optional<std::string> footerFile;
     std::optional<bool> extended;  // --extended / --no-extended: the reading for this run

@@ -20,6 +20,8 @@
 #include "report/project/PageNamer.h"
 #include "report/project/PageProducer.h"
 #include "report/project/WriteAheadPolicy.h"
+#include "report/site/CrossLinks.h"
+#include "report/site/ProjectNames.h"
 #include "report/site/SiteAssets.h"
 #include "report/site/SiteIndex.h"
 #include "report/site/SitePage.h"
@@ -47,13 +49,14 @@ class EntryBuilder {
   public:
     EntryBuilder(const std::vector<std::string>& entries, const WriteAheadPolicy& policy,
                  std::string linkRoot, PageSettings::Frame frame, Reading reading,
-                 const SiteOptions& options)
+                 const SiteOptions& options, CrossReferences* xref)
         : entries_(entries),
           policy_(policy),
           linkRoot_(std::move(linkRoot)),
           frame_(std::move(frame)),
           reading_(reading),
-          options_(options) {}
+          options_(options),
+          xref_(xref) {}
 
     // The entry's source is read from `source` when that is open. With a budget, the entry is
     // built ahead of its turn, and its page may be written ahead. A source whose encoding
@@ -76,6 +79,7 @@ class EntryBuilder {
     const PageSettings::Frame frame_;
     const Reading reading_;  // of every source of the run
     const SiteOptions& options_;
+    CrossReferences* const xref_;  // or none
 };
 
 SourceText EntryBuilder::Read(const std::string& entry, OpenedFile& opened, Prompts& prompts,
@@ -145,6 +149,11 @@ std::unique_ptr<Built> EntryBuilder::Build(std::size_t i, OpenedFile& source, En
         texts.header = frame_.header;
         texts.footer = frame_.footer;
         texts.labels = options_.labels;
+        std::optional<PageLinks> links;
+        if (xref_ != nullptr && xref_->table.FileOfEntry(i) != NameTable::kNone) {
+            links.emplace(xref_->table, xref_->table.FileOfEntry(i), xref_->counts);
+            texts.links = &*links;
+        }
         SitePageBuilder builder(texts, fileMethod, sourceSize);
         scanner.GetFunctions(builder);
         SitePage page = builder.Finish();
@@ -252,6 +261,14 @@ std::string FittingPageName(std::string name) {
     return name + tail;
 }
 
+}  // namespace
+
+std::string NextPagePath(PageNamer& namer, const File& file) {
+    return FittingPageName(namer.Next(file));
+}
+
+namespace {
+
 // What the entry's turn does with what was built: its messages, its page, its row.
 // Names are given out in turn, so an entry that vanished takes none, as in the default run.
 void TakeTurn(const std::string& entry, const std::string& output, PageNamer& namer, Built& b,
@@ -267,7 +284,7 @@ void TakeTurn(const std::string& entry, const std::string& output, PageNamer& na
         }
         return;
     }
-    const std::string pageName = FittingPageName(namer.Next(*b.file));
+    const std::string pageName = NextPagePath(namer, *b.file);
     const std::string pagePath = OutputFile(output, pageName);
     // A page written ahead went to the only name its file can have, and is kept.
     const bool ahead = !b.written.empty();
@@ -291,14 +308,14 @@ void WriteFullPart(const std::string& output, SiteIndex& index, Prompts& prompts
 // written; whether the index was written completely. A file beside it that was not is told
 // by its own message, under its own name.
 bool WriteSiteFiles(const std::string& output, SiteIndex& index, Prompts& prompts,
-                    const GenerateHooks& hooks) {
+                    const GenerateHooks& hooks, std::string_view afterList = {}) {
     for (const auto& [name, text] :
          {std::pair<std::string_view, std::string>{kStylesheetName, std::string(kStylesheet)},
           {kScriptName, std::string(kScript)},
           {kSearchDataName, index.TakeSearchData()}}) {
         WriteFile(OutputFile(output, std::string(name)), text, prompts, hooks);
     }
-    return WriteFile(OutputFile(output, "index.htm"), index.Page(), prompts, hooks);
+    return WriteFile(OutputFile(output, "index.htm"), index.Page(afterList), prompts, hooks);
 }
 
 // One site run over checked inputs: the pages in list order, each with its row and search
@@ -317,9 +334,11 @@ class SiteRun : public GenerateRun {
           // run reads them when it builds pages ahead.
           frame_(settings.HeaderAndFooter()),
           // A root kept as "/" leaves each path whole, as in the default index.
+          xref_(ReadNames(entries, settings.ReadingMode(), options, hooks)),
           builder_(entries, policy_, rootPath == "/" ? "" : rootPath, frame_,
-                   settings.ReadingMode(), options),
-          index_(frame_.header, frame_.footer, options.searchPartBytes, options.labels) {
+                   settings.ReadingMode(), options, xref_.get()),
+          index_(frame_.header, frame_.footer, options.searchPartBytes, options.labels),
+          labels_(options.labels) {
         const unsigned threads = entries.size() > 1 ? std::max(1u, hooks.threads) : 1u;
         if (threads > 1) {
             pipeline_.emplace(
@@ -355,18 +374,45 @@ class SiteRun : public GenerateRun {
 
     bool Finish() override {
         pipeline_.reset();
+        if (xref_) {
+            WriteFile(OutputFile(outputPath_, kModulesPageName),
+                      ModulesPage(xref_->table, frame_.header, frame_.footer, labels_), prompts_,
+                      hooks_);
+            if (const std::string message = OldLinksMessage(xref_->counts); !message.empty()) {
+                prompts_.ShowMessage(message, MessageIcon::Information);
+            }
+            return WriteSiteFiles(outputPath_, index_, prompts_, hooks_, ModulesLink());
+        }
         return WriteSiteFiles(outputPath_, index_, prompts_, hooks_);
     }
 
   private:
+    // The names of every entry, before the first page, when the run makes cross-references.
+    static std::unique_ptr<CrossReferences> ReadNames(const std::vector<std::string>& entries,
+                                                      Reading reading, const SiteOptions& options,
+                                                      const GenerateHooks& hooks) {
+        if (!options.crossReferences) {
+            return nullptr;
+        }
+        auto xref = std::make_unique<CrossReferences>();
+        PageNamer namer;
+        ReadProjectNames(
+            entries, reading, options.sourceEncoding,
+            [&namer](const File& file) { return NextPagePath(namer, file); },
+            std::max(1u, hooks.threads), *xref);
+        return xref;
+    }
+
     const std::vector<std::string>& entries_;
     const std::string& outputPath_;
     Prompts& prompts_;
     const GenerateHooks& hooks_;
     const WriteAheadPolicy policy_;
     const PageSettings::Frame frame_;
+    const std::unique_ptr<CrossReferences> xref_;
     const EntryBuilder builder_;
     SiteIndex index_;
+    const SiteLabels labels_;
     PageNamer namer_;
     std::map<std::string, std::size_t> tally_;  // the encodings told so far, but UTF-8
     std::optional<InOrderPipeline> pipeline_;   // last: its workers use the members above

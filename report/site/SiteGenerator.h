@@ -7,6 +7,7 @@
 #include "core/base/Prompts.h"
 #include "report/page/PageSettings.h"
 #include "report/project/InOrderPipeline.h"
+#include "report/project/PageNamer.h"
 #include "report/project/ProjectGenerator.h"
 #include "report/site/SiteIndex.h"
 
@@ -20,6 +21,10 @@ struct SiteOptions {
     std::size_t searchPartBytes = SiteIndex::kPartBytes;
     // The project's title, the documents' language and the link to a source line.
     SiteLabels labels;
+    // Cross-references: the names of the project read first, then linked on every page
+    // (See Also, the types of declarations, the authors' links to old pages), each
+    // procedure's calls and callers, each file's neighbours, and the page of modules.
+    bool crossReferences = true;
 };
 
 // Generate's other output: the same entries, page names, checks and messages, written as a
@@ -31,6 +36,10 @@ struct SiteOptions {
 GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string& rootPath,
                             std::string& outputPath, PageSettings& settings, Prompts& prompts,
                             const GenerateHooks& hooks = {}, const SiteOptions& options = {});
+
+// The path in the output folder of the page of the next file, in list order: every link to a
+// page is made from it.
+std::string NextPagePath(PageNamer& namer, const File& file);
 
 // How far a site run on `threads` workers builds its entries ahead: as far as the pages' run,
 // with an entry's reads, and its page, row and search data once built, counted in the bound.

@@ -148,7 +148,7 @@ std::optional<std::pair<std::string, std::string>> SiteIndex::TakeFullPart() {
     return std::make_pair("search-" + number + ".js", std::move(text));
 }
 
-std::string SiteIndex::Page() const {
+std::string SiteIndex::Page(std::string_view after) const {
     std::string html;
     html.reserve(rows_.size() + header_.size() + footer_.size() + 2048);
     AppendDocumentHead(html, "File List", header_, labels_);
@@ -160,7 +160,9 @@ std::string SiteIndex::Page() const {
         "<thead><tr><th>File</th><th class=\"qm-desc\">Description</th>"
         "<th class=\"qm-count\">Procedures</th></tr></thead><tbody>\n"sv;
     html += rows_;
-    html += "</tbody></table>\n</main>\n"sv;
+    html += "</tbody></table>\n"sv;
+    html += after;
+    html += "</main>\n"sv;
     AppendDocumentTail(html, footer_);
     return html;
 }

@@ -43,7 +43,8 @@ class SiteIndex {
     std::optional<std::pair<std::string, std::string>> TakeFullPart();
     // index.htm: a complete document, the files in the order they were added, a folder's name
     // above each run of files in it; the Description column hidden when no file has one.
-    std::string Page() const;
+    // `after`, HTML, follows the list.
+    std::string Page(std::string_view after = {}) const;
     // search.js: the rest of the search data and the number of parts before it; taken once.
     std::string TakeSearchData();
 

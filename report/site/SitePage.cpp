@@ -11,6 +11,7 @@
 #include "core/scan/Grammar.h"
 #include "report/page/IndexLinks.h"
 #include "report/site/CommentHtml.h"
+#include "report/site/CrossLinks.h"
 #include "report/site/SiteAssets.h"
 #include "report/site/SiteIndex.h"
 
@@ -102,6 +103,18 @@ class TermList {
         AppendComment(html_, text);
         html_ += "</dd>\n"sv;
     }
+    // A term whose text is made already.
+    void AddMade(std::string_view term, std::string_view made) {
+        if (!open_) {
+            html_ += "<dl class=\"qm-fields\">\n"sv;
+            open_ = true;
+        }
+        html_ += "<dt>"sv;
+        html_ += term;
+        html_ += "</dt><dd>"sv;
+        html_ += made;
+        html_ += "</dd>\n"sv;
+    }
     void Close() {
         if (open_) {
             html_ += "</dl>\n"sv;
@@ -117,7 +130,7 @@ class TermList {
 // A section's fields that show anything: the description (given, as the search also takes
 // it), the parameter table, the short fields as one list, and the example.
 void AppendFields(std::string& html, const FieldView& texts, std::span<const Field> fields,
-                  const FieldText& description) {
+                  const FieldText& description, const PageLinks* links = nullptr) {
     TermList terms(html);
     for (const Field& field : fields) {
         switch (field.tag) {
@@ -142,6 +155,17 @@ void AppendFields(std::string& html, const FieldView& texts, std::span<const Fie
                 }
                 break;
             }
+            case kSeeTag:
+                if (links != nullptr && !texts.Text(field.tag).ShowsNothing()) {
+                    std::string see;
+                    texts.Text(field.tag).AppendTo(see);
+                    std::string made;
+                    links->AppendSeeAlso(made, see, ContainedHtml(see));
+                    terms.AddMade(field.caption, made);
+                    break;
+                }
+                terms.Add(field.caption, texts.Text(field.tag));
+                break;
             default:
                 terms.Add(field.caption, texts.Text(field.tag));
                 break;
@@ -159,7 +183,7 @@ void AppendFileSection(std::string& html, const SitePageTexts& texts, const Meth
         html += "</p>\n"sv;
     }
     const FieldView fields(m);
-    AppendFields(html, fields, kFileFields, fields.Text(kDescTag));
+    AppendFields(html, fields, kFileFields, fields.Text(kDescTag), texts.links);
     html += "</section>\n"sv;
 }
 // The groups of a page's summary, in the order it lists them.
@@ -240,7 +264,12 @@ SitePageBuilder::SitePageBuilder(const SitePageTexts& texts, const Method& fileM
     html.reserve(sourceSize + texts.header.size() + texts.footer.size() + 4096);
     AppendDocumentHead(html, texts_.fileName, texts_.header, texts_.labels);
     html += "<main>\n"sv;
+    const std::size_t fileAt = html.size();
     AppendFileSection(html, texts_, fileMethod_);
+    if (texts_.links != nullptr) {
+        texts_.links->MapOldLinks(html, fileAt);
+        texts_.links->AppendNeighbours(html);
+    }
     tocAt_ = html.size();
 }
 
@@ -291,12 +320,17 @@ void SitePageBuilder::Procedure(std::string& declaration, TagValues& values) {
     search += ']';
 
     std::string& html = page_.html;
+    const std::size_t sectionAt = html.size();
     html += "<section class=\"qm-proc\" id=\""sv;
     html += id;  // made of name bytes, "_", "." and "-" only
     html += "\">\n<h2>"sv;
     AppendEscaped(html, name);
     html += "</h2>\n<pre class=\"qm-decl\"><code>"sv;
-    AppendEscaped(html, t.declaration);
+    if (texts_.links != nullptr) {
+        texts_.links->AppendDeclaration(html, t.declaration);
+    } else {
+        AppendEscaped(html, t.declaration);
+    }
     html += "</code></pre>\n"sv;
     if (line_ > 0) {
         html += "<p class=\"qm-source\">"sv;
@@ -320,7 +354,12 @@ void SitePageBuilder::Procedure(std::string& declaration, TagValues& values) {
         html += "</p>\n"sv;
         line_ = 0;
     }
-    AppendFields(html, fields, kProcedureFields, FieldText(t.description, FieldText::Form::kKept));
+    AppendFields(html, fields, kProcedureFields, FieldText(t.description, FieldText::Form::kKept),
+                 texts_.links);
+    if (texts_.links != nullptr) {
+        texts_.links->AppendCalls(html, fragment);
+        texts_.links->MapOldLinks(html, sectionAt);
+    }
     html += "</section>\n"sv;
 }
 
@@ -330,8 +369,11 @@ void SitePageBuilder::Found(const CommentWalker::Site& site) {
 
 SitePage SitePageBuilder::Finish() {
     std::string& html = page_.html;
-    if (!members_.empty()) {
+    if (!members_.empty() || (texts_.links != nullptr && texts_.links->HasDeclarations())) {
         html.insert(tocAt_, Summary());
+    }
+    if (texts_.links != nullptr) {
+        texts_.links->AppendSearch(page_.search);
     }
     html += "</main>\n"sv;
     AppendDocumentTail(html, texts_.footer);
@@ -401,6 +443,9 @@ std::string SitePageBuilder::Summary() const {
         if (open) {
             toc += "</tbody></table>\n"sv;
         }
+    }
+    if (texts_.links != nullptr) {
+        texts_.links->AppendDeclarationRows(toc);
     }
     toc += "</nav>\n"sv;
     return toc;

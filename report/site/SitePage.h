@@ -11,6 +11,8 @@
 
 namespace qm::site {
 
+class PageLinks;
+
 // What every document of a site shows of the project, in UTF-8.
 struct SiteLabels {
     std::string title;        // the project's, after each document's own title; or empty
@@ -27,6 +29,8 @@ struct SitePageTexts {
     std::string header;    // the stored Header and Footer, as stored
     std::string footer;
     SiteLabels labels;
+    // The cross-references of the page, or none.
+    const PageLinks* links = nullptr;
 };
 
 struct SitePage {

@@ -35,8 +35,8 @@ TEST(CliSite, WarnsOfAnUndecidableSourceAndStillSucceeds) {
                            ": the encoding of this file could not be told; it is shown as "
                            "Windows-1252 (--source-encoding names the right one)\n");
     EXPECT_EQ(Names(tree.At("out")),
-              (std::set<std::string>{"a.bas.htm", "index.htm", "odd.bas.htm", "quillmark.css",
-                                     "quillmark.js", "search.js"}));
+              (std::set<std::string>{"a.bas.htm", "index.htm", "modules.htm", "odd.bas.htm",
+                                     "quillmark.css", "quillmark.js", "search.js"}));
 }
 
 TEST(CliSite, TellsTheFileBesideTheIndexThatWasNotWritten) {

@@ -8,7 +8,7 @@
 // parts).
 // Each PAGE~TEXT names a text that the page must show as written.
 // usage: node site_browser.cjs PUPPETEER_CORE_DIR [--search-only] SITE_DIR WORD=PAGE#ANCHOR...
-//        [PAGE~TEXT...]
+//        [PAGE~TEXT...] [--cross-links=N]
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -16,7 +16,10 @@ const { launchChromium } = require('../support/chromium.cjs');
 
 const [driverDir, ...rest] = process.argv.slice(2);
 const searchOnly = rest[0] === '--search-only';
-const [siteDir, ...checks] = searchOnly ? rest.slice(1) : rest;
+const [siteDir, ...given] = searchOnly ? rest.slice(1) : rest;
+// --cross-links=N: the site's pages hold at least N cross-references (class qm-ref).
+const minCrossLinks = Number((given.find((c) => c.startsWith('--cross-links=')) || '=0').split('=')[1]);
+const checks = given.filter((c) => !c.startsWith('--cross-links='));
 // WORD=PAGE#ANCHOR is a search; PAGE~TEXT a text the page must show as written.
 const shows = checks.filter((c) => /^[^=]*~/.test(c)).map((c) => {
     const at = c.indexOf('~');
@@ -78,6 +81,7 @@ async function main() {
 
         // Every link of every page, relative, to a file of the site.
         const targets = new Set();
+        let crossLinks = 0;  // of the cross-references: to a name's page or anchor
         for (const url of searchOnly ? [] : pages) {
             const response = await page.goto(url);
             if (!response || !response.ok()) {
@@ -96,13 +100,16 @@ async function main() {
             if (url === index) {
                 const rows = await page.$$eval('.qm-files tbody tr:not(.qm-folder)', (es) =>
                     es.filter((e) => e.offsetParent !== null).length);
-                if (rows !== pages.length - 1) {
-                    fault(`the index shows ${rows} rows for ${pages.length - 1} pages`);
+                // The page of the modules that the most others use is no file's.
+                const files = pages.filter((u) => u !== index && !u.endsWith('/modules.htm'));
+                if (rows !== files.length) {
+                    fault(`the index shows ${rows} rows for ${files.length} pages`);
                 }
             }
             const links = await page.$$eval('a[href], link[href], script[src]', (es) =>
                 es.map((e) => ({ raw: e.getAttribute('href') || e.getAttribute('src'),
-                                 url: e.href || e.src })));
+                                 url: e.href || e.src, cross: e.classList.contains('qm-ref') })));
+            crossLinks += links.filter((l) => l.cross).length;
             for (const link of links) {
                 // A comment's own link to the web leads out of the site, as it should.
                 if (/^(https?|mailto):/.test(link.raw)) {
@@ -134,6 +141,10 @@ async function main() {
         }
         if (!searchOnly) {
             console.log(`${pages.length} pages, ${targets.size} link targets checked`);
+            console.log(`${crossLinks} cross-references followed`);
+            if (minCrossLinks > crossLinks) {
+                fault(`only ${crossLinks} cross-references, not ${minCrossLinks} or more`);
+            }
         }
         for (const [name, text] of shows) {
             await page.goto(fileUrl(Buffer.from(name)));

@@ -1,0 +1,751 @@
+#include "report/site/NameScan.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "core/base/Ascii.h"
+#include "core/fs/SourceText.h"
+#include "core/scan/CommentWalker.h"
+#include "core/scan/DeclarationFinder.h"
+#include "core/scan/Grammar.h"
+#include "core/scan/LineStore.h"
+#include "report/page/IndexLinks.h"
+#include "report/site/HtmlText.h"
+
+namespace qm::site {
+
+using namespace std::string_view_literals;
+
+namespace {
+
+constexpr bool IsBlankByte(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && IsBlankByte(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && IsBlankByte(s.back())) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+// The first word of a text and the rest after it, its blanks skipped.
+std::string_view TakeWord(std::string_view& s) {
+    s = Trimmed(s);
+    const std::string_view word = NameAt(s);
+    s.remove_prefix(word.size());
+    s = Trimmed(s);
+    return word;
+}
+
+bool IsWord(std::string_view word, std::string_view keyword) {
+    return EqualsIgnoringCase(word, keyword);
+}
+
+// The parts of a list split at its commas, none inside a string or parentheses.
+std::vector<std::string_view> SplitList(std::string_view list) {
+    std::vector<std::string_view> parts;
+    int depth = 0;
+    bool quoted = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const char c = list[i];
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (quoted) {
+            continue;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            depth = std::max(0, depth - 1);
+        } else if (c == ',' && depth == 0) {
+            parts.push_back(Trimmed(list.substr(start, i - start)));
+            start = i + 1;
+        }
+    }
+    parts.push_back(Trimmed(list.substr(start)));
+    return parts;
+}
+
+// A name of the code, as a word of a statement.
+struct Token {
+    std::string_view name;  // without brackets
+    std::size_t end = 0;    // where it ends in the statement, its type character included
+    bool member = false;    // after "." or "!": a member of something before it
+    bool named = false;     // a named argument, before ":="
+};
+
+// The names of a statement outside its strings, in order; numbers, dates and operators left
+// out.
+std::vector<Token> TokensOf(std::string_view s) {
+    std::vector<Token> tokens;
+    char before = ' ';  // the last byte that is no blank, before the name
+    for (std::size_t i = 0; i < s.size();) {
+        const char c = s[i];
+        if (c == '"') {
+            const std::size_t close = s.find('"', i + 1);
+            i = close == std::string_view::npos ? s.size() : close + 1;
+            before = '"';
+        } else if (c == '&' && i + 1 < s.size() &&
+                   (s[i + 1] == 'H' || s[i + 1] == 'h' || s[i + 1] == 'O' || s[i + 1] == 'o')) {
+            i += 2;
+            while (i < s.size() && IsNameByte(s[i])) {
+                ++i;
+            }
+            before = '0';
+        } else if (c >= '0' && c <= '9') {
+            while (i < s.size() && (IsNameByte(s[i]) || s[i] == '.')) {
+                ++i;
+            }
+            before = '0';
+        } else if (c == '#' && i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '9') {
+            const std::size_t close = s.find('#', i + 1);
+            i = close == std::string_view::npos ? s.size() : close + 1;
+            before = '0';
+        } else if (BeginsName(c)) {
+            const std::string_view word = NameAt(s.substr(i));
+            Token t;
+            t.name = BareName(word);
+            t.member = before == '.' || before == '!';
+            i += word.size();
+            if (i < s.size() && std::string_view("$%&!#@").find(s[i]) != std::string_view::npos &&
+                !(i + 1 < s.size() && BeginsName(s[i + 1]))) {
+                ++i;
+            }
+            t.end = i;
+            std::size_t j = i;
+            while (j < s.size() && IsBlankByte(s[j])) {
+                ++j;
+            }
+            t.named = s.substr(j, 2) == ":="sv;
+            tokens.push_back(t);
+            before = 'a';
+        } else {
+            if (!IsBlankByte(c)) {
+                before = c;
+            }
+            ++i;
+        }
+    }
+    return tokens;
+}
+
+// A type named after As or New: its name, and its qualifier when it is written "Q.Name".
+std::pair<std::string, std::string> TypeNamed(std::string_view s) {
+    const std::string_view first = NameAt(s);
+    if (first.empty()) {
+        return {};
+    }
+    s.remove_prefix(first.size());
+    if (!s.empty() && s.front() == '.') {
+        const std::string_view second = NameAt(s.substr(1));
+        if (!second.empty()) {
+            return {ToLowerAscii(BareName(first)), ToLowerAscii(BareName(second))};
+        }
+    }
+    return {std::string(), ToLowerAscii(BareName(first))};
+}
+
+// The name and the type of one item of a declaration list ("a() As Long", "ByVal b As T = 1",
+// "C As New D"); the type empty when none is named.
+struct Declared {
+    std::string_view name;
+    std::pair<std::string, std::string> type;
+};
+
+Declared ReadDeclared(std::string_view item) {
+    Declared d;
+    for (;;) {
+        std::string_view rest = item;
+        const std::string_view word = TakeWord(rest);
+        if (IsWord(word, "Optional") || IsWord(word, "ByVal") || IsWord(word, "ByRef") ||
+            IsWord(word, "ParamArray") || IsWord(word, "WithEvents")) {
+            item = rest;
+            continue;
+        }
+        break;
+    }
+    item = Trimmed(item);
+    d.name = BareName(NameAt(item));
+    for (std::size_t at = 0; at + 4 <= item.size(); ++at) {
+        if (IsBlankByte(item[at]) && StartsWithIgnoringCase(item.substr(at + 1), "As") &&
+            at + 3 < item.size() && IsBlankByte(item[at + 3])) {
+            std::string_view rest = item.substr(at + 4);
+            rest = Trimmed(rest);
+            if (StartsWithIgnoringCase(rest, "New") && rest.size() > 3 && IsBlankByte(rest[3])) {
+                rest = Trimmed(rest.substr(3));
+            }
+            d.type = TypeNamed(rest);
+            break;
+        }
+    }
+    return d;
+}
+
+// The words no procedure may be named, which a body holds most: left out of the calls.
+bool IsKeyword(std::string_view lower) {
+    static const std::unordered_set<std::string_view> kKeywords = {
+        "if",        "then",    "else",    "elseif",   "end",      "dim",      "as",
+        "set",       "call",    "for",     "to",       "next",     "each",     "in",
+        "do",        "loop",    "while",   "wend",     "until",    "with",     "select",
+        "case",      "exit",    "sub",     "function", "property", "not",      "and",
+        "or",        "xor",     "mod",     "is",       "nothing",  "true",     "false",
+        "new",       "let",     "get",     "byval",    "byref",    "optional", "on",
+        "error",     "resume",  "goto",    "me",       "redim",    "preserve", "static",
+        "const",     "empty",   "null",    "step",     "string",   "long",     "integer",
+        "boolean",   "double",  "variant", "object",   "byte",     "single",   "currency",
+        "date",      "private", "public",  "friend",   "return",   "typeof",   "raiseevent",
+        "addressof", "like",    "eqv",     "imp",      "gosub",    "option",   "explicit"};
+    return kKeywords.count(lower) != 0;
+}
+
+// A procedure being read: what shadows names in it, and what it uses.
+struct OpenProcedure {
+    std::size_t symbol = 0;
+    std::unordered_map<std::string, std::string> locals;  // lower-case name: type, or empty
+    std::vector<std::string> used;                        // lower case, in order, repeated
+    std::vector<std::pair<std::string, std::string>> qualified;
+};
+
+// Reads the statements of a source one by one.
+class NameReader {
+  public:
+    NameReader(FileScan& scan, std::string_view fileName) : scan_(scan) {
+        std::string_view base = fileName;
+        const std::size_t dot = base.rfind('.');
+        if (dot != std::string_view::npos && dot > 0) {
+            base = base.substr(0, dot);
+        }
+        scan_.module = base;
+        scan_.kind = ModuleKindOf(fileName);
+        page_ = scan_.kind == ModuleKind::kPage;
+    }
+
+    void Read(const LineStore& lines);
+    // The names the module's own variables give: they shadow those of other modules.
+    void Finish();
+
+  private:
+    void Logical(std::string_view code, long line);
+    void Statement(std::string_view s, long line);
+    void InProcedure(std::string_view s);
+    void Outside(std::string_view s, long line);
+    bool Declarations(std::string_view s, long line);
+    void StartProcedure(std::string_view s, long line, Head head);
+    void EndProcedure();
+    void AddSymbol(SymbolKind kind, bool isPublic, std::string_view name, long line);
+    void AddTypeRef(std::pair<std::string, std::string> type);
+    void ReadLocals(std::string_view list);
+    void Use(std::string_view s);
+    // The code parts of a line of an ASP source, added to `code`, as far as they go.
+    void AspCode(std::string_view line, std::string& code);
+
+    FileScan& scan_;
+    bool page_ = false;
+    bool inCode_ = false;    // ASP: inside "<%" or a server script
+    bool inScript_ = false;  // ASP: inside a server script block
+    enum class Block : unsigned char { kNone, kType, kEnum } block_ = Block::kNone;
+    bool inProcedure_ = false;
+    OpenProcedure open_;
+    std::vector<OpenProcedure> procedures_;  // read, their names still to be filtered
+    std::unordered_map<std::string, std::string> moduleVariables_;  // lower case: type
+    std::unordered_set<std::string> typeRefSeen_;
+};
+
+void NameReader::AspCode(std::string_view line, std::string& code) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (!inCode_) {
+            const std::size_t open = line.find("<%", i);
+            std::size_t script = std::string_view::npos;
+            for (std::size_t s = line.find('<', i); s != std::string_view::npos && s < open;
+                 s = line.find('<', s + 1)) {
+                const std::string_view rest = line.substr(s);
+                if (StartsWithIgnoringCase(rest, "<script")) {
+                    const std::size_t close = rest.find('>');
+                    const std::string_view tag = rest.substr(0, close);
+                    if (ToLowerAscii(tag).find("runat") != std::string::npos &&
+                        ToLowerAscii(tag).find("javascript") == std::string::npos &&
+                        ToLowerAscii(tag).find("jscript") == std::string::npos) {
+                        script = s + (close == std::string_view::npos ? rest.size() : close + 1);
+                        break;
+                    }
+                }
+            }
+            if (script != std::string_view::npos) {
+                inCode_ = inScript_ = true;
+                i = script;
+            } else if (open != std::string_view::npos) {
+                inCode_ = true;
+                i = open + 2;
+                if (i < line.size() && (line[i] == '=' || line[i] == '@')) {
+                    ++i;
+                }
+            } else {
+                return;
+            }
+            code += ':';
+            continue;
+        }
+        const std::size_t close =
+            inScript_ ? ToLowerAscii(line).find("</script", i) : line.find("%>", i);
+        if (close == std::string_view::npos) {
+            code.append(line.substr(i));
+            return;
+        }
+        code.append(line.substr(i, close - i));
+        code += ':';
+        inCode_ = inScript_ = false;
+        i = close + 2;
+    }
+}
+
+// The code of a line without its comment: from an apostrophe outside strings on.
+std::string_view WithoutComment(std::string_view code) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        if (code[i] == '"') {
+            quoted = !quoted;
+        } else if (code[i] == '\'' && !quoted) {
+            return code.substr(0, i);
+        }
+    }
+    return code;
+}
+
+void NameReader::Read(const LineStore& lines) {
+    std::string logical;
+    std::string code;
+    long start = 0;
+    for (long i = 1, count = lines.Count(); i <= count; ++i) {
+        std::string_view line = lines.LineView(i);
+        if (!line.empty() && line.front() == '\n') {
+            line.remove_prefix(1);
+        }
+        code.clear();
+        if (page_) {
+            AspCode(line, code);
+        } else {
+            code.assign(line);
+        }
+        const std::string_view part = Trimmed(WithoutComment(code));
+        if (logical.empty()) {
+            start = i;
+        }
+        if (part == "_"sv ||
+            (part.size() >= 2 && part.back() == '_' && IsBlankByte(part[part.size() - 2]))) {
+            logical.append(part.substr(0, part.size() - 1));
+            logical += ' ';
+            continue;
+        }
+        logical.append(part);
+        Logical(logical, start);
+        logical.clear();
+    }
+    if (!logical.empty()) {
+        Logical(logical, start);
+    }
+    if (inProcedure_) {
+        EndProcedure();
+    }
+}
+
+void NameReader::Logical(std::string_view code, long line) {
+    bool quoted = false;
+    std::size_t start = 0;
+    bool first = true;
+    for (std::size_t i = 0; i <= code.size(); ++i) {
+        const bool end = i == code.size();
+        if (!end && code[i] == '"') {
+            quoted = !quoted;
+        }
+        if (!end && (quoted || code[i] != ':' || (i + 1 < code.size() && code[i + 1] == '='))) {
+            continue;
+        }
+        const std::string_view s = Trimmed(code.substr(start, i - start));
+        start = i + 1;
+        // A label at the start of a line ("Done:") is no statement.
+        const bool label = first && !end && !s.empty() && NameAt(s).size() == s.size();
+        first = false;
+        if (StartsWithIgnoringCase(s, "Rem") && (s.size() == 3 || IsBlankByte(s[3]))) {
+            return;
+        }
+        if (!s.empty() && !label) {
+            Statement(s, line);
+        }
+    }
+}
+
+void NameReader::Statement(std::string_view s, long line) {
+    if (s.front() == '#') {
+        return;  // conditional compilation: both branches are read
+    }
+    if (inProcedure_) {
+        InProcedure(s);
+    } else {
+        Outside(s, line);
+    }
+}
+
+bool IsEndOf(std::string_view s, std::initializer_list<std::string_view> kinds) {
+    std::string_view rest = s;
+    if (!IsWord(TakeWord(rest), "End")) {
+        return false;
+    }
+    const std::string_view kind = TakeWord(rest);
+    return std::any_of(kinds.begin(), kinds.end(),
+                       [&](std::string_view k) { return IsWord(kind, k); });
+}
+
+void NameReader::InProcedure(std::string_view s) {
+    if (IsEndOf(s, {"Sub", "Function", "Property"})) {
+        EndProcedure();
+        return;
+    }
+    std::string_view rest = s;
+    const std::string_view word = TakeWord(rest);
+    if (IsWord(word, "Dim") || IsWord(word, "Static") || IsWord(word, "Const")) {
+        if (IsWord(word, "Static") && HeadOf(rest) != Head::kNone) {
+            return;
+        }
+        ReadLocals(rest);
+    }
+    Use(s);
+}
+
+void NameReader::ReadLocals(std::string_view list) {
+    for (const std::string_view item : SplitList(list)) {
+        const std::string_view head = item.substr(0, item.find('='));
+        Declared d = ReadDeclared(head);
+        if (d.name.empty()) {
+            continue;
+        }
+        AddTypeRef(d.type);
+        open_.locals[ToLowerAscii(d.name)] = d.type.second;
+    }
+}
+
+void NameReader::Use(std::string_view s) {
+    const std::vector<Token> tokens = TokensOf(s);
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        const Token& t = tokens[k];
+        if (t.member || t.named || t.name.empty()) {
+            continue;
+        }
+        std::string lower = ToLowerAscii(t.name);
+        if (lower == "as" || lower == "new" || lower == "typeof") {
+            if (k + 1 < tokens.size() && EqualsIgnoringCase(tokens[k + 1].name, "New")) {
+                ++k;
+            }
+            if (k + 1 < tokens.size()) {
+                const std::size_t from = tokens[k + 1].end - tokens[k + 1].name.size();
+                AddTypeRef(TypeNamed(s.substr(from > 0 && s[from - 1] == '[' ? from - 1 : from)));
+                ++k;
+            }
+            continue;
+        }
+        const bool qualifies =
+            k + 1 < tokens.size() && tokens[k + 1].member && t.end < s.size() && s[t.end] == '.';
+        if (qualifies) {
+            std::string qualifier = lower;
+            if (lower == "me") {
+                qualifier = ToLowerAscii(scan_.module);
+            } else if (const auto local = open_.locals.find(lower); local != open_.locals.end()) {
+                qualifier = local->second;
+            } else if (const auto var = moduleVariables_.find(lower);
+                       var != moduleVariables_.end()) {
+                qualifier = var->second;
+            }
+            if (!qualifier.empty()) {
+                open_.qualified.emplace_back(std::move(qualifier),
+                                             ToLowerAscii(tokens[k + 1].name));
+            }
+            ++k;
+            continue;
+        }
+        if (!IsKeyword(lower)) {
+            open_.used.push_back(std::move(lower));
+        }
+    }
+}
+
+void NameReader::Outside(std::string_view s, long line) {
+    if (block_ != Block::kNone) {
+        if (IsEndOf(s, {"Type", "Enum"})) {
+            block_ = Block::kNone;
+        } else if (block_ == Block::kEnum) {
+            const std::string_view name = BareName(NameAt(s));
+            if (!name.empty()) {
+                const bool isPublic = scan_.symbols.back().isPublic;
+                AddSymbol(SymbolKind::kEnumMember, isPublic, name, line);
+            }
+        } else {
+            AddTypeRef(ReadDeclared(s).type);
+        }
+        return;
+    }
+    const Head head = HeadOf(s);
+    if (head != Head::kNone) {
+        StartProcedure(s, line, head);
+        return;
+    }
+    // The code of an ASP page outside its procedures calls nothing that is listed.
+    Declarations(s, line);
+}
+
+// Reads the declarations of the code outside procedures; whether the statement was one.
+bool NameReader::Declarations(std::string_view s, long line) {
+    std::string_view rest = s;
+    std::string_view word = TakeWord(rest);
+    if (IsWord(word, "Attribute")) {
+        std::string_view value = rest;
+        if (IsWord(TakeWord(value), "VB_Name") && !value.empty() && value.front() == '=') {
+            value = Trimmed(value.substr(1));
+            if (value.size() >= 2 && value.front() == '"') {
+                const std::size_t close = value.find('"', 1);
+                if (close != std::string_view::npos && close > 1) {
+                    scan_.module = value.substr(1, close - 1);
+                }
+            }
+        }
+        return true;
+    }
+    if (IsWord(word, "Implements")) {
+        AddTypeRef(TypeNamed(rest));
+        return true;
+    }
+    bool scoped = false;
+    bool isPublic = !(scan_.kind == ModuleKind::kClass || scan_.kind == ModuleKind::kForm ||
+                      scan_.kind == ModuleKind::kControl);
+    if (IsWord(word, "Public") || IsWord(word, "Global") || IsWord(word, "Private") ||
+        IsWord(word, "Friend")) {
+        scoped = true;
+        isPublic = !IsWord(word, "Private");
+        word = TakeWord(rest);
+    }
+    if (IsWord(word, "Type") || IsWord(word, "Enum")) {
+        const bool type = IsWord(word, "Type");
+        block_ = type ? Block::kType : Block::kEnum;
+        AddSymbol(type ? SymbolKind::kType : SymbolKind::kEnum, !scoped || isPublic,
+                  BareName(NameAt(rest)), line);
+        return true;
+    }
+    if (IsWord(word, "Const")) {
+        for (const std::string_view item : SplitList(rest)) {
+            const Declared d = ReadDeclared(item.substr(0, item.find('=')));
+            if (!d.name.empty()) {
+                AddSymbol(SymbolKind::kConst, scoped && isPublic, d.name, line);
+            }
+        }
+        return true;
+    }
+    if (!scoped && !IsWord(word, "Dim") && !IsWord(word, "Static")) {
+        return false;
+    }
+    if (scoped && !(IsWord(word, "Dim") || IsWord(word, "Static") || IsWord(word, "WithEvents"))) {
+        rest = s;
+        TakeWord(rest);  // the scope: the rest is the list
+    } else if (IsWord(word, "WithEvents")) {
+        rest = std::string_view(word.data(), rest.data() + rest.size() - word.data());
+    }
+    for (const std::string_view item : SplitList(rest)) {
+        const Declared d = ReadDeclared(item);
+        if (!d.name.empty()) {
+            AddTypeRef(d.type);
+            moduleVariables_[ToLowerAscii(d.name)] = d.type.second;
+        }
+    }
+    return true;
+}
+
+void NameReader::StartProcedure(std::string_view s, long line, Head head) {
+    const DeclarationForm form = ReadDeclaration(s);
+    SymbolKind kind = SymbolKind::kSub;
+    bool isPublic = true;
+    for (std::size_t k = 0; k < form.count; ++k) {
+        const std::string_view w = form.words[k];
+        if (IsWord(w, "Private")) {
+            isPublic = false;
+        } else if (IsWord(w, "Function")) {
+            kind = SymbolKind::kFunction;
+        } else if (IsWord(w, "Event")) {
+            kind = SymbolKind::kEvent;
+        } else if (IsWord(w, "Declare")) {
+            kind = SymbolKind::kDeclare;
+        } else if (IsWord(w, "Get")) {
+            kind = SymbolKind::kPropertyGet;
+        } else if (IsWord(w, "Let")) {
+            kind = SymbolKind::kPropertyLet;
+        } else if (IsWord(w, "Set")) {
+            kind = SymbolKind::kPropertySet;
+        }
+    }
+    const std::string_view name = BareName(form.name);
+    AddSymbol(kind, isPublic, name, line);
+    // The parameters and the type of the result.
+    std::string_view rest = s.substr(std::min(s.size(), form.nameAt + form.name.size()));
+    const std::size_t open = rest.find('(');
+    std::size_t close = std::string_view::npos;
+    if (open != std::string_view::npos) {
+        int depth = 0;
+        for (std::size_t i = open; i < rest.size(); ++i) {
+            depth += rest[i] == '(' ? 1 : rest[i] == ')' ? -1 : 0;
+            if (depth == 0) {
+                close = i;
+                break;
+            }
+        }
+    }
+    if (head == Head::kProcedure) {
+        inProcedure_ = true;
+        open_ = OpenProcedure();
+        open_.symbol = scan_.symbols.size() - 1;
+    }
+    if (open != std::string_view::npos) {
+        const std::string_view inside = rest.substr(
+            open + 1, (close == std::string_view::npos ? rest.size() : close) - open - 1);
+        for (const std::string_view item : SplitList(inside)) {
+            const Declared d = ReadDeclared(item.substr(0, item.find('=')));
+            AddTypeRef(d.type);
+            if (!d.name.empty() && head == Head::kProcedure) {
+                open_.locals[ToLowerAscii(d.name)] = d.type.second;
+            }
+        }
+    }
+    if (close != std::string_view::npos) {
+        AddTypeRef(ReadDeclared("x " + std::string(rest.substr(close + 1))).type);
+    }
+}
+
+void NameReader::EndProcedure() {
+    inProcedure_ = false;
+    procedures_.push_back(std::move(open_));
+    open_ = OpenProcedure();
+}
+
+void NameReader::Finish() {
+    for (OpenProcedure& p : procedures_) {
+        ScannedSymbol& symbol = scan_.symbols[p.symbol];
+        const std::string self = ToLowerAscii(symbol.name);
+        std::unordered_set<std::string_view> seen;
+        for (const std::string& name : p.used) {
+            if (name == self || p.locals.count(name) != 0 || moduleVariables_.count(name) != 0 ||
+                !seen.insert(name).second) {
+                continue;
+            }
+            symbol.calls.push_back(name);
+        }
+        std::sort(p.qualified.begin(), p.qualified.end());
+        p.qualified.erase(std::unique(p.qualified.begin(), p.qualified.end()), p.qualified.end());
+        symbol.qualified = std::move(p.qualified);
+    }
+    procedures_.clear();
+}
+
+void NameReader::AddSymbol(SymbolKind kind, bool isPublic, std::string_view name, long line) {
+    if (name.empty()) {
+        return;
+    }
+    ScannedSymbol& symbol = scan_.symbols.emplace_back();
+    symbol.kind = kind;
+    symbol.isPublic = isPublic || page_;
+    symbol.name = name;
+    symbol.line = line;
+}
+
+void NameReader::AddTypeRef(std::pair<std::string, std::string> type) {
+    if (type.second.empty()) {
+        return;
+    }
+    const std::string key = type.first + '.' + type.second;
+    if (typeRefSeen_.insert(key).second) {
+        scan_.typeRefs.push_back(std::move(type));
+    }
+}
+
+// The fragment of an id as a link writes it: only bytes beyond ASCII need encoding.
+std::string FragmentOf(const std::string& id) {
+    const bool ascii = std::all_of(id.begin(), id.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? id : RelativeHref(id);
+}
+
+// Gives each procedure the page lists the fragment of its anchor, as the page makes them.
+void GiveFragments(const LineStore& lines, Reading reading, FileScan& scan) {
+    const std::vector<Declaration> listed = reading == Reading::kExtended
+                                                ? CommentWalker(lines, reading).ListedDeclarations()
+                                                : FindDeclarations(lines);
+    std::unordered_map<long, std::string> byLine;
+    AnchorIds anchors;
+    std::string text;
+    for (const Declaration& d : listed) {
+        DeclarationText(lines, d, text);
+        const std::string joined = JoinedDeclaration(text);
+        byLine.emplace(d.line, FragmentOf(anchors.Next(ProcedureName(joined))));
+    }
+    // The anchors of Types, Enums and Consts are ASCII: a name beyond it is given its number
+    // (no name begins with a digit).
+    AnchorIds declarations;
+    std::size_t number = 0;
+    for (ScannedSymbol& symbol : scan.symbols) {
+        if (IsProcedureKind(symbol.kind)) {
+            if (const auto at = byLine.find(symbol.line); at != byLine.end()) {
+                symbol.fragment = at->second;
+            }
+        } else if (symbol.kind != SymbolKind::kEnumMember) {
+            ++number;
+            const std::string id = declarations.Next(symbol.name);
+            symbol.fragment = "qm-decl-" + (FragmentOf(id) == id ? id : std::to_string(number));
+        }
+    }
+    // An Enum's member is found on its Enum's row.
+    std::string_view enumFragment;
+    for (ScannedSymbol& symbol : scan.symbols) {
+        if (symbol.kind == SymbolKind::kEnum) {
+            enumFragment = symbol.fragment;
+        } else if (symbol.kind == SymbolKind::kEnumMember) {
+            symbol.fragment = enumFragment;
+        }
+    }
+}
+
+}  // namespace
+
+ModuleKind ModuleKindOf(std::string_view fileName) {
+    const std::size_t dot = fileName.rfind('.');
+    const std::string ext =
+        dot == std::string_view::npos ? std::string() : ToLowerAscii(fileName.substr(dot + 1));
+    if (ext == "cls") {
+        return ModuleKind::kClass;
+    }
+    if (ext == "frm") {
+        return ModuleKind::kForm;
+    }
+    if (ext == "ctl") {
+        return ModuleKind::kControl;
+    }
+    if (ext == "asp" || ext == "inc" || ext == "asa") {
+        return ModuleKind::kPage;
+    }
+    return ModuleKind::kStandard;
+}
+
+FileScan ScanNames(SourceText text, std::string_view fileName, Reading reading) {
+    FileScan scan;
+    LineStore lines;
+    lines.Fill(std::move(text));
+    NameReader reader(scan, fileName);
+    reader.Read(lines);
+    reader.Finish();
+    GiveFragments(lines, reading, scan);
+    return scan;
+}
+
+}  // namespace qm::site

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/fs/SourceText.h"
+#include "core/scan/Reading.h"
+
+namespace qm::site {
+
+// What a name of a source declares.
+enum class SymbolKind : unsigned char {
+    kSub,
+    kFunction,
+    kPropertyGet,
+    kPropertyLet,
+    kPropertySet,
+    kEvent,
+    kDeclare,
+    kType,
+    kEnum,
+    kEnumMember,
+    kConst,
+};
+
+// Whether the kind is a procedure: something the code calls.
+constexpr bool IsProcedureKind(SymbolKind kind) {
+    return kind <= SymbolKind::kDeclare;
+}
+
+// What a source is, as its file name tells: a standard module, whose Public procedures every
+// module may call by their names alone; a class, form or user control, whose members are
+// reached through the module's name or an object; an ASP page or include, whose procedures are
+// shared by every page that includes it.
+enum class ModuleKind : unsigned char { kStandard, kClass, kForm, kControl, kPage };
+
+// A name of the source: a procedure, or a Type, Enum (and each of its members) or Const of
+// the code outside the procedures.
+struct ScannedSymbol {
+    SymbolKind kind = SymbolKind::kSub;
+    bool isPublic = true;
+    std::string name;      // as written, without the brackets of a bracketed name
+    std::string fragment;  // of its anchor on the file's page, encoded; empty for none
+    long line = 0;         // of its declaration
+    // A procedure's calls, read from its body: the names it uses outside strings and
+    // comments that nothing of its own (a parameter, a local, a variable of the module)
+    // shadows, in lower case, each once; and the names it reaches through a module, a
+    // variable of a known type or Me, as (qualifier, name), in lower case.
+    std::vector<std::string> calls;
+    std::vector<std::pair<std::string, std::string>> qualified;
+};
+
+// The names of one source, read without the comment scan.
+struct FileScan {
+    std::string module;  // Attribute VB_Name, else the file's base name
+    ModuleKind kind = ModuleKind::kStandard;
+    std::vector<ScannedSymbol> symbols;  // in line order, a member after its Enum
+    // The types the source names (As, New, Implements), in lower case, each once: a name, or
+    // (qualifier, name) for a qualified one (the qualifier empty otherwise).
+    std::vector<std::pair<std::string, std::string>> typeRefs;
+};
+
+// The kind of module a file name tells.
+ModuleKind ModuleKindOf(std::string_view fileName);
+
+// Reads the names of one source in UTF-8, `fileName` its file name. The procedures the page
+// lists in `reading` get the fragments of the page's anchors; Types, Enums and Consts get
+// fragments of their own ("qm-decl-" and the name).
+FileScan ScanNames(SourceText text, std::string_view fileName, Reading reading);
+
+}  // namespace qm::site
