@@ -152,7 +152,7 @@ void PageLinks::AppendSeeAlso(std::string& html, std::string_view text,
         html += contained;
         return;
     }
-    bool first = true;
+    char separator = 0;  // of the entry before, written before the next
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] != ',' && text[i] != ';') {
@@ -162,16 +162,15 @@ void PageLinks::AppendSeeAlso(std::string& html, std::string_view text,
         const std::size_t lead = entry.find_first_not_of(" \t\r\n");
         entry = lead == std::string_view::npos ? std::string_view() : entry.substr(lead);
         entry = entry.substr(0, entry.find_last_not_of(" \t\r\n") + 1);
-        const char separator = i < text.size() ? text[i] : ',';
         start = i + 1;
         if (entry.empty()) {
             continue;
         }
-        if (!first) {
+        if (separator != 0) {
             html += separator;
             html += ' ';
         }
-        first = false;
+        separator = i < text.size() ? text[i] : ',';
         const std::string name = NameOfEntry(entry);
         const NameTable::Target to =
             name.empty() ? NameTable::Target{} : table_.Find(file_, name, NameTable::Want::kAny);
@@ -350,6 +349,30 @@ bool PageLinks::HasDeclarations() const {
     return false;
 }
 
+void PageLinks::AppendDeclarationRow(std::string& toc, std::uint32_t s) const {
+    const NameTable::File& f = table_.FileAt(file_);
+    const NameTable::Symbol& symbol = table_.SymbolAt(s);
+    toc += "<tr id=\""sv;
+    toc += symbol.fragment;  // ASCII, made of name bytes, "_", "." and "-"
+    toc += "\"><td class=\"qm-scope\">"sv;
+    toc += symbol.isPublic ? "Public"sv : "Private"sv;
+    toc += "</td><td class=\"qm-member\"><code>"sv;
+    AppendEscaped(toc, symbol.name);
+    toc += "</code></td><td class=\"qm-summary\">"sv;
+    // An Enum's row names its members.
+    std::size_t members = 0;
+    for (std::uint32_t m = s + 1; m < f.end && table_.SymbolAt(m).kind == SymbolKind::kEnumMember;
+         ++m) {
+        if (members == kMembersShown) {
+            toc += ", \xE2\x80\xA6"sv;  // an ellipsis
+            break;
+        }
+        toc += members++ == 0 ? ""sv : ", "sv;
+        AppendEscaped(toc, table_.SymbolAt(m).name);
+    }
+    toc += "</td></tr>\n"sv;
+}
+
 void PageLinks::AppendDeclarationRows(std::string& toc) const {
     const NameTable::File& f = table_.FileAt(file_);
     static constexpr std::pair<SymbolKind, std::string_view> kGroups[] = {
@@ -359,8 +382,7 @@ void PageLinks::AppendDeclarationRows(std::string& toc) const {
     for (const auto& [kind, title] : kGroups) {
         bool open = false;
         for (std::uint32_t s = f.first; s < f.end; ++s) {
-            const NameTable::Symbol& symbol = table_.SymbolAt(s);
-            if (symbol.kind != kind) {
+            if (table_.SymbolAt(s).kind != kind) {
                 continue;
             }
             if (!open) {
@@ -369,24 +391,7 @@ void PageLinks::AppendDeclarationRows(std::string& toc) const {
                 toc += "</h3>\n<table class=\"qm-members\"><tbody>\n"sv;
                 open = true;
             }
-            toc += "<tr id=\""sv;
-            toc += symbol.fragment;  // ASCII, made of name bytes, "_", "." and "-"
-            toc += "\"><td class=\"qm-scope\">"sv;
-            toc += symbol.isPublic ? "Public"sv : "Private"sv;
-            toc += "</td><td class=\"qm-member\"><code>"sv;
-            AppendEscaped(toc, symbol.name);
-            toc += "</code></td><td class=\"qm-summary\">"sv;
-            std::size_t members = 0;
-            for (std::uint32_t m = s + 1;
-                 m < f.end && table_.SymbolAt(m).kind == SymbolKind::kEnumMember; ++m) {
-                if (members == kMembersShown) {
-                    toc += ", \xE2\x80\xA6"sv;  // an ellipsis
-                    break;
-                }
-                toc += members++ == 0 ? ""sv : ", "sv;
-                AppendEscaped(toc, table_.SymbolAt(m).name);
-            }
-            toc += "</td></tr>\n"sv;
+            AppendDeclarationRow(toc, s);
         }
         if (open) {
             toc += "</tbody></table>\n"sv;

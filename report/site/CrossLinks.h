@@ -55,6 +55,7 @@ class PageLinks {
     // The symbol of the file with the anchor, or kNone.
     std::uint32_t SymbolOf(std::string_view fragment) const;
     void AppendLink(std::string& html, NameTable::Target to, std::string_view text) const;
+    void AppendDeclarationRow(std::string& toc, std::uint32_t symbol) const;
     void AppendSymbolList(std::string& html, std::string_view title,
                           const std::vector<std::uint32_t>& symbols) const;
     void AppendFileList(std::string& html, std::string_view title,

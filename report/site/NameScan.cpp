@@ -82,54 +82,68 @@ struct Token {
     bool named = false;     // a named argument, before ":="
 };
 
+// Where the literal or number at i ends, or i itself when none begins there: a string, a
+// hexadecimal or octal number, a number, a date.
+std::size_t SkipLiteral(std::string_view s, std::size_t i) {
+    const char c = s[i];
+    const auto past = [&](char close) {
+        const std::size_t at = s.find(close, i + 1);
+        return at == std::string_view::npos ? s.size() : at + 1;
+    };
+    if (c == '"') {
+        return past('"');
+    }
+    if (c == '#' && i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '9') {
+        return past('#');
+    }
+    std::size_t j = i;
+    if (c == '&' && i + 1 < s.size() &&
+        std::string_view("HhOo").find(s[i + 1]) != std::string_view::npos) {
+        j += 2;
+    } else if (!(c >= '0' && c <= '9')) {
+        return i;
+    }
+    while (j < s.size() && (IsNameByte(s[j]) || s[j] == '.')) {
+        ++j;
+    }
+    return j;
+}
+
+// The name that begins at i, with what follows it.
+Token NameToken(std::string_view s, std::size_t i, char before) {
+    const std::string_view word = NameAt(s.substr(i));
+    Token t;
+    t.name = BareName(word);
+    t.member = before == '.' || before == '!';
+    i += word.size();
+    if (i < s.size() && std::string_view("$%&!#@").find(s[i]) != std::string_view::npos &&
+        !(i + 1 < s.size() && BeginsName(s[i + 1]))) {
+        ++i;  // a type character
+    }
+    t.end = i;
+    while (i < s.size() && IsBlankByte(s[i])) {
+        ++i;
+    }
+    t.named = s.substr(i, 2) == ":="sv;
+    return t;
+}
+
 // The names of a statement outside its strings, in order; numbers, dates and operators left
 // out.
 std::vector<Token> TokensOf(std::string_view s) {
     std::vector<Token> tokens;
     char before = ' ';  // the last byte that is no blank, before the name
     for (std::size_t i = 0; i < s.size();) {
-        const char c = s[i];
-        if (c == '"') {
-            const std::size_t close = s.find('"', i + 1);
-            i = close == std::string_view::npos ? s.size() : close + 1;
-            before = '"';
-        } else if (c == '&' && i + 1 < s.size() &&
-                   (s[i + 1] == 'H' || s[i + 1] == 'h' || s[i + 1] == 'O' || s[i + 1] == 'o')) {
-            i += 2;
-            while (i < s.size() && IsNameByte(s[i])) {
-                ++i;
-            }
+        if (const std::size_t past = SkipLiteral(s, i); past != i) {
+            i = past;
             before = '0';
-        } else if (c >= '0' && c <= '9') {
-            while (i < s.size() && (IsNameByte(s[i]) || s[i] == '.')) {
-                ++i;
-            }
-            before = '0';
-        } else if (c == '#' && i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '9') {
-            const std::size_t close = s.find('#', i + 1);
-            i = close == std::string_view::npos ? s.size() : close + 1;
-            before = '0';
-        } else if (BeginsName(c)) {
-            const std::string_view word = NameAt(s.substr(i));
-            Token t;
-            t.name = BareName(word);
-            t.member = before == '.' || before == '!';
-            i += word.size();
-            if (i < s.size() && std::string_view("$%&!#@").find(s[i]) != std::string_view::npos &&
-                !(i + 1 < s.size() && BeginsName(s[i + 1]))) {
-                ++i;
-            }
-            t.end = i;
-            std::size_t j = i;
-            while (j < s.size() && IsBlankByte(s[j])) {
-                ++j;
-            }
-            t.named = s.substr(j, 2) == ":="sv;
-            tokens.push_back(t);
+        } else if (BeginsName(s[i])) {
+            tokens.push_back(NameToken(s, i, before));
+            i = tokens.back().end;
             before = 'a';
         } else {
-            if (!IsBlankByte(c)) {
-                before = c;
+            if (!IsBlankByte(s[i])) {
+                before = s[i];
             }
             ++i;
         }
@@ -237,7 +251,16 @@ class NameReader {
     void Statement(std::string_view s, long line);
     void InProcedure(std::string_view s);
     void Outside(std::string_view s, long line);
-    bool Declarations(std::string_view s, long line);
+    struct Scope {
+        bool scoped = false;  // Public, Global, Private or Friend written
+        bool isPublic = true;
+    };
+    void Declarations(std::string_view s, long line);
+    // A declaration of the code outside procedures: `word` Type, Enum, Const, Dim or Static,
+    // `rest` what follows it.
+    void Declare(std::string_view word, std::string_view rest, Scope scope, long line);
+    // What a qualifier stands for: the module of Me, the type of a variable, or itself.
+    std::string QualifierOf(const std::string& lower) const;
     void StartProcedure(std::string_view s, long line, Head head);
     void EndProcedure();
     void AddSymbol(SymbolKind kind, bool isPublic, std::string_view name, long line);
@@ -259,38 +282,53 @@ class NameReader {
     std::unordered_set<std::string> typeRefSeen_;
 };
 
+// Where the code of a server script block that a tag at the front of `rest` opens begins,
+// or npos when the tag opens none (a script in JavaScript is no code of the pages).
+std::size_t ServerScriptAt(std::string_view rest) {
+    if (!StartsWithIgnoringCase(rest, "<script")) {
+        return std::string_view::npos;
+    }
+    const std::size_t close = rest.find('>');
+    const std::string tag = ToLowerAscii(rest.substr(0, close));
+    if (tag.find("runat") == std::string::npos || tag.find("javascript") != std::string::npos ||
+        tag.find("jscript") != std::string::npos) {
+        return std::string_view::npos;
+    }
+    return close == std::string_view::npos ? rest.size() : close + 1;
+}
+
+// Where the code after the HTML from i on begins (inside "<%", "<%=" or a server script),
+// and whether in a script; npos when none begins in the line.
+std::pair<std::size_t, bool> CodeStart(std::string_view line, std::size_t i) {
+    const std::size_t open = line.find("<%", i);
+    for (std::size_t s = line.find('<', i); s != std::string_view::npos && s < open;
+         s = line.find('<', s + 1)) {
+        if (const std::size_t script = ServerScriptAt(line.substr(s));
+            script != std::string_view::npos) {
+            return {s + script, true};
+        }
+    }
+    if (open == std::string_view::npos) {
+        return {std::string_view::npos, false};
+    }
+    std::size_t at = open + 2;
+    if (at < line.size() && (line[at] == '=' || line[at] == '@')) {
+        ++at;
+    }
+    return {at, false};
+}
+
 void NameReader::AspCode(std::string_view line, std::string& code) {
     std::size_t i = 0;
     while (i < line.size()) {
         if (!inCode_) {
-            const std::size_t open = line.find("<%", i);
-            std::size_t script = std::string_view::npos;
-            for (std::size_t s = line.find('<', i); s != std::string_view::npos && s < open;
-                 s = line.find('<', s + 1)) {
-                const std::string_view rest = line.substr(s);
-                if (StartsWithIgnoringCase(rest, "<script")) {
-                    const std::size_t close = rest.find('>');
-                    const std::string_view tag = rest.substr(0, close);
-                    if (ToLowerAscii(tag).find("runat") != std::string::npos &&
-                        ToLowerAscii(tag).find("javascript") == std::string::npos &&
-                        ToLowerAscii(tag).find("jscript") == std::string::npos) {
-                        script = s + (close == std::string_view::npos ? rest.size() : close + 1);
-                        break;
-                    }
-                }
-            }
-            if (script != std::string_view::npos) {
-                inCode_ = inScript_ = true;
-                i = script;
-            } else if (open != std::string_view::npos) {
-                inCode_ = true;
-                i = open + 2;
-                if (i < line.size() && (line[i] == '=' || line[i] == '@')) {
-                    ++i;
-                }
-            } else {
+            const auto [at, script] = CodeStart(line, i);
+            if (at == std::string_view::npos) {
                 return;
             }
+            inCode_ = true;
+            inScript_ = script;
+            i = at;
             code += ':';
             continue;
         }
@@ -432,6 +470,19 @@ void NameReader::ReadLocals(std::string_view list) {
     }
 }
 
+std::string NameReader::QualifierOf(const std::string& lower) const {
+    if (lower == "me") {
+        return ToLowerAscii(scan_.module);
+    }
+    if (const auto local = open_.locals.find(lower); local != open_.locals.end()) {
+        return local->second;
+    }
+    if (const auto var = moduleVariables_.find(lower); var != moduleVariables_.end()) {
+        return var->second;
+    }
+    return lower;
+}
+
 void NameReader::Use(std::string_view s) {
     const std::vector<Token> tokens = TokensOf(s);
     for (std::size_t k = 0; k < tokens.size(); ++k) {
@@ -440,37 +491,26 @@ void NameReader::Use(std::string_view s) {
             continue;
         }
         std::string lower = ToLowerAscii(t.name);
+        const bool hasNext = k + 1 < tokens.size();
         if (lower == "as" || lower == "new" || lower == "typeof") {
-            if (k + 1 < tokens.size() && EqualsIgnoringCase(tokens[k + 1].name, "New")) {
+            if (hasNext && EqualsIgnoringCase(tokens[k + 1].name, "New")) {
                 ++k;
             }
             if (k + 1 < tokens.size()) {
-                const std::size_t from = tokens[k + 1].end - tokens[k + 1].name.size();
-                AddTypeRef(TypeNamed(s.substr(from > 0 && s[from - 1] == '[' ? from - 1 : from)));
+                const Token& type = tokens[k + 1];
+                std::size_t from = type.end - type.name.size();
+                from -= from > 0 && s[from - 1] == '[' ? 1 : 0;
+                AddTypeRef(TypeNamed(s.substr(from)));
                 ++k;
             }
-            continue;
-        }
-        const bool qualifies =
-            k + 1 < tokens.size() && tokens[k + 1].member && t.end < s.size() && s[t.end] == '.';
-        if (qualifies) {
-            std::string qualifier = lower;
-            if (lower == "me") {
-                qualifier = ToLowerAscii(scan_.module);
-            } else if (const auto local = open_.locals.find(lower); local != open_.locals.end()) {
-                qualifier = local->second;
-            } else if (const auto var = moduleVariables_.find(lower);
-                       var != moduleVariables_.end()) {
-                qualifier = var->second;
-            }
+        } else if (hasNext && tokens[k + 1].member && t.end < s.size() && s[t.end] == '.') {
+            std::string qualifier = QualifierOf(lower);
             if (!qualifier.empty()) {
                 open_.qualified.emplace_back(std::move(qualifier),
                                              ToLowerAscii(tokens[k + 1].name));
             }
             ++k;
-            continue;
-        }
-        if (!IsKeyword(lower)) {
+        } else if (!IsKeyword(lower)) {
             open_.used.push_back(std::move(lower));
         }
     }
@@ -500,127 +540,135 @@ void NameReader::Outside(std::string_view s, long line) {
     Declarations(s, line);
 }
 
-// Reads the declarations of the code outside procedures; whether the statement was one.
-bool NameReader::Declarations(std::string_view s, long line) {
+// The module's name an Attribute VB_Name statement gives (after "Attribute"), or nothing.
+std::string_view VbName(std::string_view rest) {
+    if (!IsWord(TakeWord(rest), "VB_Name") || rest.empty() || rest.front() != '=') {
+        return {};
+    }
+    rest = Trimmed(rest.substr(1));
+    if (rest.size() < 2 || rest.front() != '"') {
+        return {};
+    }
+    const std::size_t close = rest.find('"', 1);
+    return close == std::string_view::npos ? std::string_view() : rest.substr(1, close - 1);
+}
+
+// Reads the declarations of the code outside procedures.
+void NameReader::Declarations(std::string_view s, long line) {
     std::string_view rest = s;
     std::string_view word = TakeWord(rest);
     if (IsWord(word, "Attribute")) {
-        std::string_view value = rest;
-        if (IsWord(TakeWord(value), "VB_Name") && !value.empty() && value.front() == '=') {
-            value = Trimmed(value.substr(1));
-            if (value.size() >= 2 && value.front() == '"') {
-                const std::size_t close = value.find('"', 1);
-                if (close != std::string_view::npos && close > 1) {
-                    scan_.module = value.substr(1, close - 1);
-                }
-            }
+        if (const std::string_view name = VbName(rest); !name.empty()) {
+            scan_.module = name;
         }
-        return true;
+        return;
     }
     if (IsWord(word, "Implements")) {
         AddTypeRef(TypeNamed(rest));
-        return true;
+        return;
     }
-    bool scoped = false;
-    bool isPublic = !(scan_.kind == ModuleKind::kClass || scan_.kind == ModuleKind::kForm ||
-                      scan_.kind == ModuleKind::kControl);
+    Scope scope;
+    scope.isPublic = !(scan_.kind == ModuleKind::kClass || scan_.kind == ModuleKind::kForm ||
+                       scan_.kind == ModuleKind::kControl);
     if (IsWord(word, "Public") || IsWord(word, "Global") || IsWord(word, "Private") ||
         IsWord(word, "Friend")) {
-        scoped = true;
-        isPublic = !IsWord(word, "Private");
+        scope.scoped = true;
+        scope.isPublic = !IsWord(word, "Private");
+        const std::string_view list = rest;
         word = TakeWord(rest);
+        if (!(IsWord(word, "Dim") || IsWord(word, "Static") || IsWord(word, "Type") ||
+              IsWord(word, "Enum") || IsWord(word, "Const"))) {
+            rest = list;  // "Public WithEvents x As T", "Private x As Long"
+            word = "Dim";
+        }
     }
+    Declare(word, rest, scope, line);
+}
+
+void NameReader::Declare(std::string_view word, std::string_view rest, Scope scope, long line) {
     if (IsWord(word, "Type") || IsWord(word, "Enum")) {
         const bool type = IsWord(word, "Type");
         block_ = type ? Block::kType : Block::kEnum;
-        AddSymbol(type ? SymbolKind::kType : SymbolKind::kEnum, !scoped || isPublic,
+        AddSymbol(type ? SymbolKind::kType : SymbolKind::kEnum, !scope.scoped || scope.isPublic,
                   BareName(NameAt(rest)), line);
-        return true;
-    }
-    if (IsWord(word, "Const")) {
+    } else if (IsWord(word, "Const")) {
         for (const std::string_view item : SplitList(rest)) {
             const Declared d = ReadDeclared(item.substr(0, item.find('=')));
             if (!d.name.empty()) {
-                AddSymbol(SymbolKind::kConst, scoped && isPublic, d.name, line);
+                AddSymbol(SymbolKind::kConst, scope.scoped && scope.isPublic, d.name, line);
             }
         }
-        return true;
-    }
-    if (!scoped && !IsWord(word, "Dim") && !IsWord(word, "Static")) {
-        return false;
-    }
-    if (scoped && !(IsWord(word, "Dim") || IsWord(word, "Static") || IsWord(word, "WithEvents"))) {
-        rest = s;
-        TakeWord(rest);  // the scope: the rest is the list
-    } else if (IsWord(word, "WithEvents")) {
-        rest = std::string_view(word.data(), rest.data() + rest.size() - word.data());
-    }
-    for (const std::string_view item : SplitList(rest)) {
-        const Declared d = ReadDeclared(item);
-        if (!d.name.empty()) {
-            AddTypeRef(d.type);
-            moduleVariables_[ToLowerAscii(d.name)] = d.type.second;
+    } else if (IsWord(word, "Dim") || IsWord(word, "Static")) {
+        for (const std::string_view item : SplitList(rest)) {
+            const Declared d = ReadDeclared(item);
+            if (!d.name.empty()) {
+                AddTypeRef(d.type);
+                moduleVariables_[ToLowerAscii(d.name)] = d.type.second;
+            }
         }
     }
-    return true;
+}
+
+// The kind and scope a declaration's head words give.
+std::pair<SymbolKind, bool> KindOf(const DeclarationForm& form) {
+    SymbolKind kind = SymbolKind::kSub;
+    bool isPublic = true;
+    static constexpr std::pair<std::string_view, SymbolKind> kKinds[] = {
+        {"Function", SymbolKind::kFunction}, {"Event", SymbolKind::kEvent},
+        {"Declare", SymbolKind::kDeclare},   {"Get", SymbolKind::kPropertyGet},
+        {"Let", SymbolKind::kPropertyLet},   {"Set", SymbolKind::kPropertySet}};
+    for (std::size_t k = 0; k < form.count; ++k) {
+        const std::string_view w = form.words[k];
+        isPublic = isPublic && !IsWord(w, "Private");
+        for (const auto& [word, k2] : kKinds) {
+            // A Declare or an Event stays one: a Declare Function is no Function of the code.
+            if (IsWord(w, word) && kind != SymbolKind::kDeclare && kind != SymbolKind::kEvent) {
+                kind = k2;
+            }
+        }
+    }
+    return {kind, isPublic};
+}
+
+// The parameter list of a declaration after its name, without its parentheses, and the
+// rest after it; the list is empty when there is none.
+std::pair<std::string_view, std::string_view> ParameterList(std::string_view rest) {
+    const std::size_t open = rest.find('(');
+    if (open == std::string_view::npos) {
+        return {};
+    }
+    int depth = 0;
+    for (std::size_t i = open; i < rest.size(); ++i) {
+        depth += rest[i] == '(' ? 1 : rest[i] == ')' ? -1 : 0;
+        if (depth == 0) {
+            return {rest.substr(open + 1, i - open - 1), rest.substr(i + 1)};
+        }
+    }
+    return {rest.substr(open + 1), {}};
 }
 
 void NameReader::StartProcedure(std::string_view s, long line, Head head) {
     const DeclarationForm form = ReadDeclaration(s);
-    SymbolKind kind = SymbolKind::kSub;
-    bool isPublic = true;
-    for (std::size_t k = 0; k < form.count; ++k) {
-        const std::string_view w = form.words[k];
-        if (IsWord(w, "Private")) {
-            isPublic = false;
-        } else if (IsWord(w, "Function")) {
-            kind = SymbolKind::kFunction;
-        } else if (IsWord(w, "Event")) {
-            kind = SymbolKind::kEvent;
-        } else if (IsWord(w, "Declare")) {
-            kind = SymbolKind::kDeclare;
-        } else if (IsWord(w, "Get")) {
-            kind = SymbolKind::kPropertyGet;
-        } else if (IsWord(w, "Let")) {
-            kind = SymbolKind::kPropertyLet;
-        } else if (IsWord(w, "Set")) {
-            kind = SymbolKind::kPropertySet;
-        }
-    }
-    const std::string_view name = BareName(form.name);
-    AddSymbol(kind, isPublic, name, line);
-    // The parameters and the type of the result.
-    std::string_view rest = s.substr(std::min(s.size(), form.nameAt + form.name.size()));
-    const std::size_t open = rest.find('(');
-    std::size_t close = std::string_view::npos;
-    if (open != std::string_view::npos) {
-        int depth = 0;
-        for (std::size_t i = open; i < rest.size(); ++i) {
-            depth += rest[i] == '(' ? 1 : rest[i] == ')' ? -1 : 0;
-            if (depth == 0) {
-                close = i;
-                break;
-            }
-        }
-    }
+    const auto [kind, isPublic] = KindOf(form);
+    AddSymbol(kind, isPublic, BareName(form.name), line);
     if (head == Head::kProcedure) {
         inProcedure_ = true;
         open_ = OpenProcedure();
         open_.symbol = scan_.symbols.size() - 1;
     }
-    if (open != std::string_view::npos) {
-        const std::string_view inside = rest.substr(
-            open + 1, (close == std::string_view::npos ? rest.size() : close) - open - 1);
-        for (const std::string_view item : SplitList(inside)) {
-            const Declared d = ReadDeclared(item.substr(0, item.find('=')));
-            AddTypeRef(d.type);
-            if (!d.name.empty() && head == Head::kProcedure) {
-                open_.locals[ToLowerAscii(d.name)] = d.type.second;
-            }
+    // The parameters, which shadow names in the body, and the type of the result.
+    const auto [list, after] =
+        ParameterList(s.substr(std::min(s.size(), form.nameAt + form.name.size())));
+    for (const std::string_view item :
+         list.empty() ? std::vector<std::string_view>() : SplitList(list)) {
+        const Declared d = ReadDeclared(item.substr(0, item.find('=')));
+        AddTypeRef(d.type);
+        if (!d.name.empty() && head == Head::kProcedure) {
+            open_.locals[ToLowerAscii(d.name)] = d.type.second;
         }
     }
-    if (close != std::string_view::npos) {
-        AddTypeRef(ReadDeclared("x " + std::string(rest.substr(close + 1))).type);
+    if (!after.empty()) {
+        AddTypeRef(ReadDeclared("x " + std::string(after)).type);
     }
 }
 

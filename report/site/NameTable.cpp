@@ -103,29 +103,7 @@ void NameTable::Resolve() {
     });
     std::vector<std::pair<std::uint32_t, std::uint32_t>> uses;
     for (std::uint32_t f = 0; f < files_.size(); ++f) {
-        const Pending& pending = pending_[f];
-        for (const auto& [caller, names] : pending.calls) {
-            for (const std::string& name : names) {
-                if (const Target t = Lookup(f, name, Want::kProcedure); t && t.symbol != caller) {
-                    calls_.emplace_back(caller, t.symbol);
-                }
-            }
-        }
-        for (const auto& [caller, names] : pending.qualified) {
-            for (const auto& [module, name] : names) {
-                if (const Target t = FindIn(f, module, name, Want::kProcedure);
-                    t && t.symbol != caller) {
-                    calls_.emplace_back(caller, t.symbol);
-                }
-            }
-        }
-        for (const auto& [module, name] : pending.typeRefs) {
-            const Target t = module.empty() ? Lookup(f, name, Want::kType)
-                                            : FindIn(f, module, name, Want::kType);
-            if (t && t.file != f) {
-                uses.emplace_back(f, t.file);
-            }
-        }
+        ResolveFile(f, uses);
     }
     pending_.clear();
     pending_.shrink_to_fit();
@@ -149,6 +127,33 @@ void NameTable::Resolve() {
     }
     for (File& file : files_) {
         std::sort(file.usedBy.begin(), file.usedBy.end());
+    }
+}
+
+void NameTable::ResolveFile(std::uint32_t f,
+                            std::vector<std::pair<std::uint32_t, std::uint32_t>>& uses) {
+    const Pending& pending = pending_[f];
+    const auto call = [&](std::uint32_t caller, Target t) {
+        if (t && t.symbol != caller) {
+            calls_.emplace_back(caller, t.symbol);
+        }
+    };
+    for (const auto& [caller, names] : pending.calls) {
+        for (const std::string& name : names) {
+            call(caller, Lookup(f, name, Want::kProcedure));
+        }
+    }
+    for (const auto& [caller, names] : pending.qualified) {
+        for (const auto& [module, name] : names) {
+            call(caller, FindIn(f, module, name, Want::kProcedure));
+        }
+    }
+    for (const auto& [module, name] : pending.typeRefs) {
+        const Target t =
+            module.empty() ? Lookup(f, name, Want::kType) : FindIn(f, module, name, Want::kType);
+        if (t && t.file != f) {
+            uses.emplace_back(f, t.file);
+        }
     }
 }
 

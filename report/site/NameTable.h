@@ -98,6 +98,8 @@ class NameTable {
     // Of several candidates, the one of the file nearest `from`; kNone when that is not one.
     std::uint32_t Nearest(std::uint32_t from, const std::vector<std::uint32_t>& files) const;
     Target Lookup(std::uint32_t from, std::string_view name, Want want) const;
+    // The calls of the file's procedures and the files it uses by the types it names.
+    void ResolveFile(std::uint32_t f, std::vector<std::pair<std::uint32_t, std::uint32_t>>& uses);
 
     std::vector<File> files_;
     std::vector<Symbol> symbols_;

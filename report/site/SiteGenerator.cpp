@@ -67,6 +67,15 @@ class EntryBuilder {
     std::unique_ptr<InOrderPipeline::Result> Ahead(std::size_t i, EntryBudget& budget) const;
 
   private:
+    // The cross-references of entry i's page, when the run makes them and the entry was read.
+    std::optional<PageLinks> LinksOf(std::size_t i) const {
+        const std::uint32_t file =
+            xref_ != nullptr ? xref_->table.FileOfEntry(i) : NameTable::kNone;
+        if (file == NameTable::kNone) {
+            return std::nullopt;
+        }
+        return std::optional<PageLinks>(std::in_place, xref_->table, file, xref_->counts);
+    }
     // The bytes of the entry's source, read as a page reads them, and its file.
     static SourceText Read(const std::string& entry, OpenedFile& opened, Prompts& prompts,
                            std::optional<File>& file);
@@ -149,11 +158,8 @@ std::unique_ptr<Built> EntryBuilder::Build(std::size_t i, OpenedFile& source, En
         texts.header = frame_.header;
         texts.footer = frame_.footer;
         texts.labels = options_.labels;
-        std::optional<PageLinks> links;
-        if (xref_ != nullptr && xref_->table.FileOfEntry(i) != NameTable::kNone) {
-            links.emplace(xref_->table, xref_->table.FileOfEntry(i), xref_->counts);
-            texts.links = &*links;
-        }
+        const std::optional<PageLinks> links = LinksOf(i);
+        texts.links = links ? &*links : nullptr;
         SitePageBuilder builder(texts, fileMethod, sourceSize);
         scanner.GetFunctions(builder);
         SitePage page = builder.Finish();

@@ -252,6 +252,26 @@ std::string SourceLink(std::string_view templ, std::string_view path, long line)
     return url;
 }
 
+// A declaration, escaped, its types linked when the page has cross-references.
+void AppendDeclarationCode(std::string& html, std::string_view declaration,
+                           const PageLinks* links) {
+    if (links != nullptr) {
+        links->AppendDeclaration(html, declaration);
+    } else {
+        AppendEscaped(html, declaration);
+    }
+}
+
+// The end of a procedure's section: its calls and callers and the authors' old links mapped,
+// when the page has cross-references.
+void EndProcedureSection(std::string& html, std::string_view fragment, const PageLinks* links) {
+    if (links != nullptr) {
+        links->AppendCalls(html, fragment);
+        links->MapOldLinks(html, html.rfind("<section class=\"qm-proc\""sv));
+    }
+    html += "</section>\n"sv;
+}
+
 }  // namespace
 
 SitePageBuilder::SitePageBuilder(const SitePageTexts& texts, const Method& fileMethod,
@@ -320,17 +340,12 @@ void SitePageBuilder::Procedure(std::string& declaration, TagValues& values) {
     search += ']';
 
     std::string& html = page_.html;
-    const std::size_t sectionAt = html.size();
     html += "<section class=\"qm-proc\" id=\""sv;
     html += id;  // made of name bytes, "_", "." and "-" only
     html += "\">\n<h2>"sv;
     AppendEscaped(html, name);
     html += "</h2>\n<pre class=\"qm-decl\"><code>"sv;
-    if (texts_.links != nullptr) {
-        texts_.links->AppendDeclaration(html, t.declaration);
-    } else {
-        AppendEscaped(html, t.declaration);
-    }
+    AppendDeclarationCode(html, t.declaration, texts_.links);
     html += "</code></pre>\n"sv;
     if (line_ > 0) {
         html += "<p class=\"qm-source\">"sv;
@@ -356,11 +371,7 @@ void SitePageBuilder::Procedure(std::string& declaration, TagValues& values) {
     }
     AppendFields(html, fields, kProcedureFields, FieldText(t.description, FieldText::Form::kKept),
                  texts_.links);
-    if (texts_.links != nullptr) {
-        texts_.links->AppendCalls(html, fragment);
-        texts_.links->MapOldLinks(html, sectionAt);
-    }
-    html += "</section>\n"sv;
+    EndProcedureSection(html, fragment, texts_.links);
 }
 
 void SitePageBuilder::Found(const CommentWalker::Site& site) {
@@ -369,8 +380,15 @@ void SitePageBuilder::Found(const CommentWalker::Site& site) {
 
 SitePage SitePageBuilder::Finish() {
     std::string& html = page_.html;
-    if (!members_.empty() || (texts_.links != nullptr && texts_.links->HasDeclarations())) {
-        html.insert(tocAt_, Summary());
+    const PageLinks* links = texts_.links;
+    if (!members_.empty() || (links != nullptr && links->HasDeclarations())) {
+        std::string toc = Summary();
+        if (links != nullptr) {
+            std::string rows;
+            links->AppendDeclarationRows(rows);
+            toc.insert(toc.size() - "</nav>\n"sv.size(), rows);
+        }
+        html.insert(tocAt_, toc);
     }
     if (texts_.links != nullptr) {
         texts_.links->AppendSearch(page_.search);
@@ -443,9 +461,6 @@ std::string SitePageBuilder::Summary() const {
         if (open) {
             toc += "</tbody></table>\n"sv;
         }
-    }
-    if (texts_.links != nullptr) {
-        texts_.links->AppendDeclarationRows(toc);
     }
     toc += "</nav>\n"sv;
     return toc;
