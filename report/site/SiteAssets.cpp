@@ -96,6 +96,15 @@ th { background: var(--panel); }
 .qm-members .qm-member { white-space: nowrap; }
 .qm-accessors { color: var(--muted); font-size: 0.875em; }
 .qm-source { margin: 0.25rem 0; color: var(--muted); font-size: 0.875em; }
+.qm-graph { margin: 0.5rem 0 1rem; overflow-x: auto; }
+.qm-graph svg { max-width: 100%; height: auto; }
+.qm-graph .node path, .qm-graph .node polygon { fill: var(--panel); stroke: var(--line); }
+.qm-graph .qm-self path, .qm-graph .qm-self polygon { stroke: var(--fg); stroke-width: 1.5; }
+.qm-graph text { fill: var(--fg); }
+.qm-graph a text { fill: var(--link); }
+.qm-graph .qm-more text { fill: var(--muted); }
+.qm-graph .edge path { stroke: var(--muted); }
+.qm-graph .edge polygon { fill: var(--muted); stroke: var(--muted); }
 
 @media print {
   :root { color-scheme: light; --bg: #ffffff; --fg: #000000; --muted: #444444; --line: #bbbbbb; --panel: #ffffff; --link: #000000; }

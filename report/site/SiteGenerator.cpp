@@ -21,6 +21,7 @@
 #include "report/project/PageProducer.h"
 #include "report/project/WriteAheadPolicy.h"
 #include "report/site/CrossLinks.h"
+#include "report/site/NeighbourPicture.h"
 #include "report/site/ProjectNames.h"
 #include "report/site/SiteAssets.h"
 #include "report/site/SiteIndex.h"
@@ -43,6 +44,12 @@ struct Built : InOrderPipeline::Result {
     std::string encoding;      // its source was read in, as told (or "UTF-8")
     bool undecided = false;    // its source's encoding could not be told
 };
+
+// What an optional holds, or none.
+template <typename T>
+const T* PointerTo(const std::optional<T>& value) {
+    return value ? &*value : nullptr;
+}
 
 // The fixed inputs of one run and the building of one entry, on any thread.
 class EntryBuilder {
@@ -74,7 +81,8 @@ class EntryBuilder {
         if (file == NameTable::kNone) {
             return std::nullopt;
         }
-        return std::optional<PageLinks>(std::in_place, xref_->table, file, xref_->counts);
+        return std::optional<PageLinks>(std::in_place, xref_->table, file, xref_->counts,
+                                        NeighbourPicture(xref_->table, file));
     }
     // The bytes of the entry's source, read as a page reads them, and its file.
     static SourceText Read(const std::string& entry, OpenedFile& opened, Prompts& prompts,
@@ -159,7 +167,7 @@ std::unique_ptr<Built> EntryBuilder::Build(std::size_t i, OpenedFile& source, En
         texts.footer = frame_.footer;
         texts.labels = options_.labels;
         const std::optional<PageLinks> links = LinksOf(i);
-        texts.links = links ? &*links : nullptr;
+        texts.links = PointerTo(links);
         SitePageBuilder builder(texts, fileMethod, sourceSize);
         scanner.GetFunctions(builder);
         SitePage page = builder.Finish();

@@ -81,6 +81,7 @@ async function main() {
 
         // Every link of every page, relative, to a file of the site.
         const targets = new Set();
+        const pictured = [];  // the pages with a picture of their neighbours
         let crossLinks = 0;  // of the cross-references: to a name's page or anchor
         for (const url of searchOnly ? [] : pages) {
             const response = await page.goto(url);
@@ -107,9 +108,17 @@ async function main() {
                 }
             }
             const links = await page.$$eval('a[href], link[href], script[src]', (es) =>
-                es.map((e) => ({ raw: e.getAttribute('href') || e.getAttribute('src'),
-                                 url: e.href || e.src, cross: e.classList.contains('qm-ref') })));
+                es.map((e) => {
+                    const raw = e.getAttribute('href') || e.getAttribute('src');
+                    // A link of an inline SVG (a picture's box) has no URL of its own to read.
+                    const url = typeof e.href === 'string' ? e.href
+                        : e.src || new URL(raw, document.baseURI).href;
+                    return { raw, url, cross: e.classList.contains('qm-ref') || !!e.closest('svg') };
+                }));
             crossLinks += links.filter((l) => l.cross).length;
+            if (await page.$('.qm-graph svg')) {
+                pictured.push(url);
+            }
             for (const link of links) {
                 // A comment's own link to the web leads out of the site, as it should.
                 if (/^(https?|mailto):/.test(link.raw)) {
@@ -285,8 +294,26 @@ async function main() {
             if ((r + g + b < 384) !== dark) {
                 fault(`the ${scheme} scheme shows a background of ${rgb}`);
             }
+            // A picture of a file's neighbours reads in both: its names and lines stand out
+            // from the page.
+            for (const url of pictured) {
+                await page.goto(url);
+                const seen = await page.evaluate(() => {
+                    const sum = (c) => c.match(/\d+/g).slice(0, 3).map(Number).reduce((a, b) => a + b);
+                    const bg = sum(getComputedStyle(document.body).backgroundColor);
+                    return [...document.querySelectorAll('.qm-graph text, .qm-graph .edge path')]
+                        .map((e) => {
+                            const cs = getComputedStyle(e);
+                            const ink = e.localName === 'text' ? cs.fill : cs.stroke;
+                            return { ink, contrast: Math.abs(sum(ink) - bg) };
+                        });
+                });
+                for (const s of seen.filter((s) => s.contrast < 200)) {
+                    fault(`${url}: the picture shows ${s.ink} on the ${scheme} page`);
+                }
+            }
         }
-        console.log('light and dark schemes checked');
+        console.log(`light and dark schemes checked, ${pictured.length} pictures with them`);
     } finally {
         await close();
     }

@@ -3,7 +3,9 @@
 # sample project of examples/ and a few sources that real code bases have (GBK text under a
 # UTF-8 name and under a GBK one, a name with "#" and a blank, two procedures of one name, a
 # declaration too long for a phone, comment HTML that would break its page, a name with "&"),
-# then the search of a project large enough for its search data to come in parts. Skipped
+# then the search of a project large enough for its search data to come in parts. Every
+# cross-reference (See Also, declared types, calls and callers, the neighbours and their
+# pictures) is a link that is followed. Skipped
 # (status 77) when Chromium is not installed; puppeteer-core, which drives it, comes from
 # scripts/install-browser-driver.
 # usage: site_browser.sh QUILLMARK_CLI EXAMPLES_DIR
@@ -60,7 +62,8 @@ node "$here/site_browser.cjs" "$driver" "$work/site" \
   "index.htm~Old code <!-- disabled" \
   "^modMoney RoundCents=modMoney.bas.htm#RoundCents" "^modmoney.roundcents=modMoney.bas.htm#RoundCents" \
   "^asp total=%B7%A2%C6%B1.asp.htm#Total" \
-  "my odd#1.bas.htm~Functions and Subs" $'my odd#1.bas.htm~Private\tSame\tSends the report by fax.'
+  "my odd#1.bas.htm~Functions and Subs" $'my odd#1.bas.htm~Private\tSame\tSends the report by fax.' \
+  --cross-links=30
 
 # A project whose search data fills more than one part: 600 modules of 80 documented
 # procedures, a word found only in the first module (in search-1.js) and one only in the last

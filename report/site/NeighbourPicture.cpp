@@ -1,0 +1,134 @@
+#include "report/site/NeighbourPicture.h"
+
+#include <graphviz/gvc.h>
+
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+namespace qm::site {
+
+using namespace std::string_view_literals;
+
+namespace {
+
+// A text as a quoted string of the dot language.
+void AppendQuoted(std::string& dot, std::string_view text) {
+    dot += '"';
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            dot += '\\';
+        }
+        if (c == '\n' || c == '\r') {
+            dot += ' ';
+            continue;
+        }
+        dot += c;
+    }
+    dot += '"';
+}
+
+// One side of the picture: its files as nodes, each with an edge to or from the file. A node
+// is named by its file's page, which no other file has and which its tooltip shows.
+void AppendSide(std::string& dot, const NameTable& table, std::uint32_t file,
+                const std::vector<std::uint32_t>& files, bool uses) {
+    const std::string& self = table.FileAt(file).page;
+    std::size_t shown = 0;
+    for (const std::uint32_t f : files) {
+        std::string id;
+        AppendQuoted(id, table.FileAt(f).page);
+        if (shown == kPictureNeighbours) {
+            id.clear();
+            AppendQuoted(id, std::to_string(files.size() - shown) + " more");
+            dot += id + " [class=\"qm-more\"];\n";
+        } else {
+            dot += id;
+            dot += " [label=";
+            AppendQuoted(dot, table.FileAt(f).module);
+            dot += ", URL=";
+            AppendQuoted(dot, table.Href(file, {f}));
+            dot += "];\n";
+        }
+        std::string center;
+        AppendQuoted(center, self);
+        dot += uses ? center + " -> " + id + ";\n" : id + " -> " + center + ";\n";
+        if (shown++ == kPictureNeighbours) {
+            break;
+        }
+    }
+}
+
+std::string DotOf(const NameTable& table, std::uint32_t file) {
+    const NameTable::File& f = table.FileAt(file);
+    std::string dot = "digraph ";
+    AppendQuoted(dot, f.module);
+    dot +=
+        " {\n"
+        "graph [rankdir=LR, bgcolor=transparent, nodesep=0.15, ranksep=0.5];\n"
+        "node [shape=box, style=rounded, fontname=\"sans-serif\", fontsize=11, height=0.3];\n"
+        "edge [arrowsize=0.6];\n";
+    AppendQuoted(dot, f.page);
+    dot += " [label=";
+    AppendQuoted(dot, f.module);
+    dot += ", class=\"qm-self\"];\n";
+    AppendSide(dot, table, file, f.usedBy, false);
+    AppendSide(dot, table, file, f.uses, true);
+    dot += "}\n";
+    return dot;
+}
+
+struct GraphDeleter {
+    void operator()(Agraph_t* g) const { agclose(g); }
+};
+
+// The SVG that Graphviz writes, from its <svg> element on: the XML declaration, the doctype and
+// the comments before it have no place inside a page.
+std::string InlineSvg(std::string_view svg) {
+    const std::size_t at = svg.find("<svg");
+    if (at == std::string_view::npos) {
+        return {};
+    }
+    std::string inline_(svg.substr(at));
+    // A link of an SVG in HTML reads href as a link of the page does.
+    for (std::size_t p = inline_.find("xlink:href="); p != std::string::npos;
+         p = inline_.find("xlink:href=", p)) {
+        inline_.erase(p, 6);
+    }
+    while (!inline_.empty() && (inline_.back() == '\n' || inline_.back() == '\r')) {
+        inline_.pop_back();
+    }
+    return inline_;
+}
+
+}  // namespace
+
+std::string NeighbourPicture(const NameTable& table, std::uint32_t file) {
+    const NameTable::File& f = table.FileAt(file);
+    if (f.uses.empty() && f.usedBy.empty()) {
+        return {};
+    }
+    const std::string dot = DotOf(table, file);
+    static std::mutex drawing;
+    const std::lock_guard<std::mutex> lock(drawing);
+    static GVC_t* const context = gvContext();
+    if (context == nullptr) {
+        return {};
+    }
+    const std::unique_ptr<Agraph_t, GraphDeleter> graph(agmemread(dot.c_str()));
+    if (!graph || gvLayout(context, graph.get(), "dot") != 0) {
+        return {};
+    }
+    char* data = nullptr;
+    unsigned int length = 0;
+    std::string svg;
+    if (gvRenderData(context, graph.get(), "svg", &data, &length) == 0 && data != nullptr) {
+        svg = InlineSvg(std::string_view(data, length));
+    }
+    if (data != nullptr) {
+        gvFreeRenderData(data);
+    }
+    gvFreeLayout(context, graph.get());
+    return svg;
+}
+
+}  // namespace qm::site
