@@ -82,9 +82,8 @@ PageLinks::PageLinks(const NameTable& table, std::uint32_t file, LinkCounts& cou
     : table_(table), file_(file), counts_(counts), picture_(std::move(picture)) {
     const NameTable::File& f = table_.FileAt(file_);
     for (std::uint32_t s = f.first; s < f.end; ++s) {
-        const NameTable::Symbol& symbol = table_.SymbolAt(s);
-        if (IsProcedureKind(symbol.kind) && !symbol.fragment.empty()) {
-            byFragment_.emplace(symbol.fragment, s);
+        if (IsProcedureKind(table_.SymbolAt(s).kind) && !table_.FragmentOf(s).empty()) {
+            byFragment_.emplace(table_.FragmentOf(s), s);
         }
     }
 }
@@ -278,7 +277,7 @@ void PageLinks::AppendSymbolList(std::string& html, std::string_view title,
             text = table_.FileAt(symbol.file).module;
             text += '.';
         }
-        text += symbol.name;
+        text += table_.NameOf(s);
         AppendLink(html, {symbol.file, s}, text);
     }
     html += "</dd>\n"sv;
@@ -353,11 +352,11 @@ void PageLinks::AppendDeclarationRow(std::string& toc, std::uint32_t s) const {
     const NameTable::File& f = table_.FileAt(file_);
     const NameTable::Symbol& symbol = table_.SymbolAt(s);
     toc += "<tr id=\""sv;
-    toc += symbol.fragment;  // ASCII, made of name bytes, "_", "." and "-"
+    toc += table_.FragmentOf(s);  // ASCII, made of name bytes, "_", "." and "-"
     toc += "\"><td class=\"qm-scope\">"sv;
     toc += symbol.isPublic ? "Public"sv : "Private"sv;
     toc += "</td><td class=\"qm-member\"><code>"sv;
-    AppendEscaped(toc, symbol.name);
+    AppendEscaped(toc, table_.NameOf(s));
     toc += "</code></td><td class=\"qm-summary\">"sv;
     // An Enum's row names its members.
     std::size_t members = 0;
@@ -368,7 +367,7 @@ void PageLinks::AppendDeclarationRow(std::string& toc, std::uint32_t s) const {
             break;
         }
         toc += members++ == 0 ? ""sv : ", "sv;
-        AppendEscaped(toc, table_.SymbolAt(m).name);
+        AppendEscaped(toc, table_.NameOf(m));
     }
     toc += "</td></tr>\n"sv;
 }
@@ -411,7 +410,7 @@ void PageLinks::AppendSearch(std::string& search) const {
                 break;
             case SymbolKind::kEnum:
                 what = "Enum";
-                enumName = symbol.name;
+                enumName = table_.NameOf(s);
                 break;
             case SymbolKind::kEnumMember:
                 what = "Member of the Enum " + std::string(enumName);
@@ -423,11 +422,11 @@ void PageLinks::AppendSearch(std::string& search) const {
                 continue;
         }
         search += search.empty() ? "["sv : ",["sv;
-        AppendScriptString(search, symbol.name);
+        AppendScriptString(search, table_.NameOf(s));
         search += ',';
         AppendScriptString(search, what);
         search += ',';
-        AppendScriptString(search, symbol.fragment);
+        AppendScriptString(search, table_.FragmentOf(s));
         search += ']';
     }
 }

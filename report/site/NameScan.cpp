@@ -111,7 +111,13 @@ std::size_t SkipLiteral(std::string_view s, std::size_t i) {
 
 // The name that begins at i, with what follows it.
 Token NameToken(std::string_view s, std::size_t i, char before) {
-    const std::string_view word = NameAt(s.substr(i));
+    std::size_t n = i;
+    if (s[i] != '[') {
+        while (n < s.size() && IsNameByte(s[n])) {
+            ++n;
+        }
+    }
+    const std::string_view word = s[i] == '[' ? NameAt(s.substr(i)) : s.substr(i, n - i);
     Token t;
     t.name = BareName(word);
     t.member = before == '.' || before == '!';
@@ -129,9 +135,9 @@ Token NameToken(std::string_view s, std::size_t i, char before) {
 }
 
 // The names of a statement outside its strings, in order; numbers, dates and operators left
-// out.
-std::vector<Token> TokensOf(std::string_view s) {
-    std::vector<Token> tokens;
+// out. In `tokens`, whose room is used again.
+void TokensOf(std::string_view s, std::vector<Token>& tokens) {
+    tokens.clear();
     char before = ' ';  // the last byte that is no blank, before the name
     for (std::size_t i = 0; i < s.size();) {
         if (const std::size_t past = SkipLiteral(s, i); past != i) {
@@ -148,11 +154,11 @@ std::vector<Token> TokensOf(std::string_view s) {
             ++i;
         }
     }
-    return tokens;
 }
 
-// A type named after As or New: its name, and its qualifier when it is written "Q.Name".
-std::pair<std::string, std::string> TypeNamed(std::string_view s) {
+// A type named after As or New, as keys: (0, name), or (qualifier, name) when it is written
+// "Q.Name"; (0, 0) when no name begins the text.
+std::pair<std::uint64_t, std::uint64_t> TypeNamed(std::string_view s) {
     const std::string_view first = NameAt(s);
     if (first.empty()) {
         return {};
@@ -161,17 +167,17 @@ std::pair<std::string, std::string> TypeNamed(std::string_view s) {
     if (!s.empty() && s.front() == '.') {
         const std::string_view second = NameAt(s.substr(1));
         if (!second.empty()) {
-            return {ToLowerAscii(BareName(first)), ToLowerAscii(BareName(second))};
+            return {NameKey(BareName(first)), NameKey(BareName(second))};
         }
     }
-    return {std::string(), ToLowerAscii(BareName(first))};
+    return {0, NameKey(BareName(first))};
 }
 
 // The name and the type of one item of a declaration list ("a() As Long", "ByVal b As T = 1",
 // "C As New D"); the type empty when none is named.
 struct Declared {
     std::string_view name;
-    std::pair<std::string, std::string> type;
+    std::pair<std::uint64_t, std::uint64_t> type;
 };
 
 Declared ReadDeclared(std::string_view item) {
@@ -204,28 +210,34 @@ Declared ReadDeclared(std::string_view item) {
 }
 
 // The words no procedure may be named, which a body holds most: left out of the calls.
-bool IsKeyword(std::string_view lower) {
-    static const std::unordered_set<std::string_view> kKeywords = {
-        "if",        "then",    "else",    "elseif",   "end",      "dim",      "as",
-        "set",       "call",    "for",     "to",       "next",     "each",     "in",
-        "do",        "loop",    "while",   "wend",     "until",    "with",     "select",
-        "case",      "exit",    "sub",     "function", "property", "not",      "and",
-        "or",        "xor",     "mod",     "is",       "nothing",  "true",     "false",
-        "new",       "let",     "get",     "byval",    "byref",    "optional", "on",
-        "error",     "resume",  "goto",    "me",       "redim",    "preserve", "static",
-        "const",     "empty",   "null",    "step",     "string",   "long",     "integer",
-        "boolean",   "double",  "variant", "object",   "byte",     "single",   "currency",
-        "date",      "private", "public",  "friend",   "return",   "typeof",   "raiseevent",
-        "addressof", "like",    "eqv",     "imp",      "gosub",    "option",   "explicit"};
-    return kKeywords.count(lower) != 0;
+bool IsKeyword(std::uint64_t key) {
+    static const std::unordered_set<std::uint64_t> kKeywords = [] {
+        std::unordered_set<std::uint64_t> keys;
+        for (const std::string_view word :
+             {"if",        "then",    "else",    "elseif",   "end",      "dim",      "as",
+              "set",       "call",    "for",     "to",       "next",     "each",     "in",
+              "do",        "loop",    "while",   "wend",     "until",    "with",     "select",
+              "case",      "exit",    "sub",     "function", "property", "not",      "and",
+              "or",        "xor",     "mod",     "is",       "nothing",  "true",     "false",
+              "new",       "let",     "get",     "byval",    "byref",    "optional", "on",
+              "error",     "resume",  "goto",    "me",       "redim",    "preserve", "static",
+              "const",     "empty",   "null",    "step",     "string",   "long",     "integer",
+              "boolean",   "double",  "variant", "object",   "byte",     "single",   "currency",
+              "date",      "private", "public",  "friend",   "return",   "typeof",   "raiseevent",
+              "addressof", "like",    "eqv",     "imp",      "gosub",    "option",   "explicit"}) {
+            keys.insert(NameKey(word));
+        }
+        return keys;
+    }();
+    return kKeywords.count(key) != 0;
 }
 
 // A procedure being read: what shadows names in it, and what it uses.
 struct OpenProcedure {
     std::size_t symbol = 0;
-    std::unordered_map<std::string, std::string> locals;  // lower-case name: type, or empty
-    std::vector<std::string> used;                        // lower case, in order, repeated
-    std::vector<std::pair<std::string, std::string>> qualified;
+    std::unordered_map<std::uint64_t, std::uint64_t> locals;  // name: its type, or 0
+    std::vector<std::uint64_t> used;                          // in order, repeated
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> qualified;
 };
 
 // Reads the statements of a source one by one.
@@ -248,6 +260,9 @@ class NameReader {
 
   private:
     void Logical(std::string_view code, long line);
+    // One statement of a logical line, `at` where it starts in the line when a colon ends it
+    // (npos for the last); false when the rest of the line is a comment.
+    bool Statements(std::string_view part, long line, std::size_t at);
     void Statement(std::string_view s, long line);
     void InProcedure(std::string_view s);
     void Outside(std::string_view s, long line);
@@ -260,11 +275,11 @@ class NameReader {
     // `rest` what follows it.
     void Declare(std::string_view word, std::string_view rest, Scope scope, long line);
     // What a qualifier stands for: the module of Me, the type of a variable, or itself.
-    std::string QualifierOf(const std::string& lower) const;
+    std::uint64_t QualifierOf(std::uint64_t key, std::string_view name) const;
     void StartProcedure(std::string_view s, long line, Head head);
     void EndProcedure();
     void AddSymbol(SymbolKind kind, bool isPublic, std::string_view name, long line);
-    void AddTypeRef(std::pair<std::string, std::string> type);
+    void AddTypeRef(std::pair<std::uint64_t, std::uint64_t> type);
     void ReadLocals(std::string_view list);
     void Use(std::string_view s);
     // The code parts of a line of an ASP source, added to `code`, as far as they go.
@@ -278,8 +293,9 @@ class NameReader {
     bool inProcedure_ = false;
     OpenProcedure open_;
     std::vector<OpenProcedure> procedures_;  // read, their names still to be filtered
-    std::unordered_map<std::string, std::string> moduleVariables_;  // lower case: type
-    std::unordered_set<std::string> typeRefSeen_;
+    std::unordered_map<std::uint64_t, std::uint64_t> moduleVariables_;  // name: type, or 0
+    std::unordered_set<std::uint64_t> typeRefSeen_;
+    std::vector<Token> tokens_;  // of the statement at hand
 };
 
 // Where the code of a server script block that a tag at the front of `rest` opens begins,
@@ -347,6 +363,10 @@ void NameReader::AspCode(std::string_view line, std::string& code) {
 
 // The code of a line without its comment: from an apostrophe outside strings on.
 std::string_view WithoutComment(std::string_view code) {
+    // Most lines of code hold no apostrophe: found at once.
+    if (code.find('\'') == std::string_view::npos) {
+        return code;
+    }
     bool quoted = false;
     for (std::size_t i = 0; i < code.size(); ++i) {
         if (code[i] == '"') {
@@ -367,13 +387,12 @@ void NameReader::Read(const LineStore& lines) {
         if (!line.empty() && line.front() == '\n') {
             line.remove_prefix(1);
         }
-        code.clear();
         if (page_) {
+            code.clear();
             AspCode(line, code);
-        } else {
-            code.assign(line);
+            line = code;
         }
-        const std::string_view part = Trimmed(WithoutComment(code));
+        const std::string_view part = Trimmed(WithoutComment(line));
         if (logical.empty()) {
             start = i;
         }
@@ -381,6 +400,10 @@ void NameReader::Read(const LineStore& lines) {
             (part.size() >= 2 && part.back() == '_' && IsBlankByte(part[part.size() - 2]))) {
             logical.append(part.substr(0, part.size() - 1));
             logical += ' ';
+            continue;
+        }
+        if (logical.empty()) {
+            Logical(part, start);  // the common case: a line of its own
             continue;
         }
         logical.append(part);
@@ -396,29 +419,39 @@ void NameReader::Read(const LineStore& lines) {
 }
 
 void NameReader::Logical(std::string_view code, long line) {
+    // Most lines hold one statement: no colon to look at.
+    if (code.find(':') == std::string_view::npos) {
+        Statements(code, line, std::string_view::npos);
+        return;
+    }
     bool quoted = false;
     std::size_t start = 0;
-    bool first = true;
-    for (std::size_t i = 0; i <= code.size(); ++i) {
-        const bool end = i == code.size();
-        if (!end && code[i] == '"') {
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        if (code[i] == '"') {
             quoted = !quoted;
-        }
-        if (!end && (quoted || code[i] != ':' || (i + 1 < code.size() && code[i + 1] == '='))) {
-            continue;
-        }
-        const std::string_view s = Trimmed(code.substr(start, i - start));
-        start = i + 1;
-        // A label at the start of a line ("Done:") is no statement.
-        const bool label = first && !end && !s.empty() && NameAt(s).size() == s.size();
-        first = false;
-        if (StartsWithIgnoringCase(s, "Rem") && (s.size() == 3 || IsBlankByte(s[3]))) {
-            return;
-        }
-        if (!s.empty() && !label) {
-            Statement(s, line);
+        } else if (!quoted && code[i] == ':' && !(i + 1 < code.size() && code[i + 1] == '=')) {
+            if (!Statements(code.substr(start, i - start), line, start)) {
+                return;
+            }
+            start = i + 1;
         }
     }
+    Statements(code.substr(start), line, std::string_view::npos);
+}
+
+bool NameReader::Statements(std::string_view part, long line, std::size_t at) {
+    const std::string_view s = Trimmed(part);
+    // A label at the start of a line ("Done:") is no statement.
+    if (at == 0 && !s.empty() && NameAt(s).size() == s.size()) {
+        return true;
+    }
+    if (StartsWithIgnoringCase(s, "Rem") && (s.size() == 3 || IsBlankByte(s[3]))) {
+        return false;  // the rest of the line is a comment
+    }
+    if (!s.empty()) {
+        Statement(s, line);
+    }
+    return true;
 }
 
 void NameReader::Statement(std::string_view s, long line) {
@@ -466,33 +499,34 @@ void NameReader::ReadLocals(std::string_view list) {
             continue;
         }
         AddTypeRef(d.type);
-        open_.locals[ToLowerAscii(d.name)] = d.type.second;
+        open_.locals[NameKey(d.name)] = d.type.second;
     }
 }
 
-std::string NameReader::QualifierOf(const std::string& lower) const {
-    if (lower == "me") {
-        return ToLowerAscii(scan_.module);
+std::uint64_t NameReader::QualifierOf(std::uint64_t key, std::string_view name) const {
+    if (EqualsIgnoringCase(name, "Me")) {
+        return NameKey(scan_.module);
     }
-    if (const auto local = open_.locals.find(lower); local != open_.locals.end()) {
+    if (const auto local = open_.locals.find(key); local != open_.locals.end()) {
         return local->second;
     }
-    if (const auto var = moduleVariables_.find(lower); var != moduleVariables_.end()) {
+    if (const auto var = moduleVariables_.find(key); var != moduleVariables_.end()) {
         return var->second;
     }
-    return lower;
+    return key;
 }
 
 void NameReader::Use(std::string_view s) {
-    const std::vector<Token> tokens = TokensOf(s);
+    std::vector<Token>& tokens = tokens_;
+    TokensOf(s, tokens);
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         const Token& t = tokens[k];
         if (t.member || t.named || t.name.empty()) {
             continue;
         }
-        std::string lower = ToLowerAscii(t.name);
         const bool hasNext = k + 1 < tokens.size();
-        if (lower == "as" || lower == "new" || lower == "typeof") {
+        if (EqualsIgnoringCase(t.name, "As") || EqualsIgnoringCase(t.name, "New") ||
+            EqualsIgnoringCase(t.name, "TypeOf")) {
             if (hasNext && EqualsIgnoringCase(tokens[k + 1].name, "New")) {
                 ++k;
             }
@@ -503,15 +537,16 @@ void NameReader::Use(std::string_view s) {
                 AddTypeRef(TypeNamed(s.substr(from)));
                 ++k;
             }
-        } else if (hasNext && tokens[k + 1].member && t.end < s.size() && s[t.end] == '.') {
-            std::string qualifier = QualifierOf(lower);
-            if (!qualifier.empty()) {
-                open_.qualified.emplace_back(std::move(qualifier),
-                                             ToLowerAscii(tokens[k + 1].name));
+            continue;
+        }
+        const std::uint64_t key = NameKey(t.name);
+        if (hasNext && tokens[k + 1].member && t.end < s.size() && s[t.end] == '.') {
+            if (const std::uint64_t qualifier = QualifierOf(key, t.name); qualifier != 0) {
+                open_.qualified.emplace_back(qualifier, NameKey(tokens[k + 1].name));
             }
             ++k;
-        } else if (!IsKeyword(lower)) {
-            open_.used.push_back(std::move(lower));
+        } else if (!IsKeyword(key)) {
+            open_.used.push_back(key);
         }
     }
 }
@@ -603,7 +638,7 @@ void NameReader::Declare(std::string_view word, std::string_view rest, Scope sco
             const Declared d = ReadDeclared(item);
             if (!d.name.empty()) {
                 AddTypeRef(d.type);
-                moduleVariables_[ToLowerAscii(d.name)] = d.type.second;
+                moduleVariables_[NameKey(d.name)] = d.type.second;
             }
         }
     }
@@ -664,7 +699,7 @@ void NameReader::StartProcedure(std::string_view s, long line, Head head) {
         const Declared d = ReadDeclared(item.substr(0, item.find('=')));
         AddTypeRef(d.type);
         if (!d.name.empty() && head == Head::kProcedure) {
-            open_.locals[ToLowerAscii(d.name)] = d.type.second;
+            open_.locals[NameKey(d.name)] = d.type.second;
         }
     }
     if (!after.empty()) {
@@ -681,14 +716,13 @@ void NameReader::EndProcedure() {
 void NameReader::Finish() {
     for (OpenProcedure& p : procedures_) {
         ScannedSymbol& symbol = scan_.symbols[p.symbol];
-        const std::string self = ToLowerAscii(symbol.name);
-        std::unordered_set<std::string_view> seen;
-        for (const std::string& name : p.used) {
-            if (name == self || p.locals.count(name) != 0 || moduleVariables_.count(name) != 0 ||
-                !seen.insert(name).second) {
-                continue;
+        const std::uint64_t self = NameKey(symbol.name);
+        std::sort(p.used.begin(), p.used.end());
+        p.used.erase(std::unique(p.used.begin(), p.used.end()), p.used.end());
+        for (const std::uint64_t key : p.used) {
+            if (key != self && p.locals.count(key) == 0 && moduleVariables_.count(key) == 0) {
+                symbol.calls.push_back(key);
             }
-            symbol.calls.push_back(name);
         }
         std::sort(p.qualified.begin(), p.qualified.end());
         p.qualified.erase(std::unique(p.qualified.begin(), p.qualified.end()), p.qualified.end());
@@ -708,13 +742,12 @@ void NameReader::AddSymbol(SymbolKind kind, bool isPublic, std::string_view name
     symbol.line = line;
 }
 
-void NameReader::AddTypeRef(std::pair<std::string, std::string> type) {
-    if (type.second.empty()) {
+void NameReader::AddTypeRef(std::pair<std::uint64_t, std::uint64_t> type) {
+    if (type.second == 0) {
         return;
     }
-    const std::string key = type.first + '.' + type.second;
-    if (typeRefSeen_.insert(key).second) {
-        scan_.typeRefs.push_back(std::move(type));
+    if (typeRefSeen_.insert(type.first * 31 + type.second).second) {
+        scan_.typeRefs.push_back(type);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,10 +47,10 @@ struct ScannedSymbol {
     long line = 0;         // of its declaration
     // A procedure's calls, read from its body: the names it uses outside strings and
     // comments that nothing of its own (a parameter, a local, a variable of the module)
-    // shadows, in lower case, each once; and the names it reaches through a module, a
-    // variable of a known type or Me, as (qualifier, name), in lower case.
-    std::vector<std::string> calls;
-    std::vector<std::pair<std::string, std::string>> qualified;
+    // shadows, each once; and the names it reaches through a module, a variable of a known
+    // type or Me, as (qualifier, name). Each name as its key (see NameKey).
+    std::vector<std::uint64_t> calls;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> qualified;
 };
 
 // The names of one source, read without the comment scan.
@@ -57,10 +58,21 @@ struct FileScan {
     std::string module;  // Attribute VB_Name, else the file's base name
     ModuleKind kind = ModuleKind::kStandard;
     std::vector<ScannedSymbol> symbols;  // in line order, a member after its Enum
-    // The types the source names (As, New, Implements), in lower case, each once: a name, or
-    // (qualifier, name) for a qualified one (the qualifier empty otherwise).
-    std::vector<std::pair<std::string, std::string>> typeRefs;
+    // The types the source names (As, New, Implements), each once, as keys: (0, name), or
+    // (qualifier, name) for a qualified one.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> typeRefs;
 };
+
+// A name as Visual Basic compares names, letter case aside, as a number: equal names have
+// equal keys, and different names (of one project) as good as never do. Never 0.
+constexpr std::uint64_t NameKey(std::string_view name) {
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const char c : name) {
+        const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        hash = (hash ^ static_cast<unsigned char>(lower)) * 1099511628211ull;
+    }
+    return hash == 0 ? 1 : hash;
+}
 
 // The kind of module a file name tells.
 ModuleKind ModuleKindOf(std::string_view fileName);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <thread>
 
 #include "core/base/Ascii.h"
 #include "report/page/IndexLinks.h"
@@ -9,19 +10,6 @@
 namespace qm::site {
 
 namespace {
-
-// Names compared as Visual Basic compares them: ASCII letter case aside.
-int CompareNames(std::string_view a, std::string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const char x = ToLowerAscii(a[i]);
-        const char y = ToLowerAscii(b[i]);
-        if (x != y) {
-            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y) ? -1 : 1;
-        }
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 bool Fits(SymbolKind kind, NameTable::Want want) {
     switch (want) {
@@ -58,6 +46,7 @@ void NameTable::Add(std::size_t entry, FileScan scan, std::string page,
     const auto index = static_cast<std::uint32_t>(files_.size());
     entries_[entry] = index;
     File& file = files_.emplace_back();
+    file.key = NameKey(scan.module);
     file.module = std::move(scan.module);
     file.kind = scan.kind;
     file.page = std::move(page);
@@ -68,20 +57,34 @@ void NameTable::Add(std::size_t entry, FileScan scan, std::string page,
     for (ScannedSymbol& s : scan.symbols) {
         const auto at = static_cast<std::uint32_t>(symbols_.size());
         Symbol& symbol = symbols_.emplace_back();
+        symbol.key = NameKey(s.name);
         symbol.file = index;
         symbol.kind = s.kind;
         symbol.isPublic = s.isPublic;
-        symbol.name = std::move(s.name);
-        symbol.fragment = std::move(s.fragment);
+        symbol.nameAt = Pooled(s.name);
+        symbol.nameSize = static_cast<std::uint32_t>(s.name.size());
+        // Most fragments are the name itself.
+        symbol.fragmentAt = s.fragment == s.name ? symbol.nameAt : Pooled(s.fragment);
+        symbol.fragmentSize = static_cast<std::uint32_t>(s.fragment.size());
         if (!s.calls.empty()) {
-            pending.calls.emplace_back(at, std::move(s.calls));
+            pending.calls.insert(pending.calls.end(), s.calls.begin(), s.calls.end());
+            pending.callsOf.emplace_back(at, static_cast<std::uint32_t>(pending.calls.size()));
         }
         if (!s.qualified.empty()) {
-            pending.qualified.emplace_back(at, std::move(s.qualified));
+            pending.qualified.insert(pending.qualified.end(), s.qualified.begin(),
+                                     s.qualified.end());
+            pending.qualifiedOf.emplace_back(at,
+                                             static_cast<std::uint32_t>(pending.qualified.size()));
         }
     }
     file.end = static_cast<std::uint32_t>(symbols_.size());
     pending.typeRefs = std::move(scan.typeRefs);
+}
+
+std::uint32_t NameTable::Pooled(std::string_view text) {
+    const auto at = static_cast<std::uint32_t>(pool_.size());
+    pool_.append(text);
+    return at;
 }
 
 void NameTable::Skip(std::size_t entry) {
@@ -90,35 +93,68 @@ void NameTable::Skip(std::size_t entry) {
     }
 }
 
-void NameTable::Resolve() {
+void NameTable::Resolve(unsigned threads) {
     byName_.resize(symbols_.size());
     std::iota(byName_.begin(), byName_.end(), 0u);
-    std::stable_sort(byName_.begin(), byName_.end(), [this](std::uint32_t a, std::uint32_t b) {
-        return CompareNames(symbols_[a].name, symbols_[b].name) < 0;
+    std::sort(byName_.begin(), byName_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return std::pair(symbols_[a].key, a) < std::pair(symbols_[b].key, b);
     });
+    nameKeys_.reserve(byName_.size());
+    for (const std::uint32_t s : byName_) {
+        nameKeys_.push_back(symbols_[s].key);
+    }
     modules_.resize(files_.size());
     std::iota(modules_.begin(), modules_.end(), 0u);
-    std::stable_sort(modules_.begin(), modules_.end(), [this](std::uint32_t a, std::uint32_t b) {
-        return CompareNames(files_[a].module, files_[b].module) < 0;
+    std::sort(modules_.begin(), modules_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return std::pair(files_[a].key, a) < std::pair(files_[b].key, b);
     });
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> uses;
-    for (std::uint32_t f = 0; f < files_.size(); ++f) {
-        ResolveFile(f, uses);
+    moduleKeys_.reserve(modules_.size());
+    for (const std::uint32_t f : modules_) {
+        moduleKeys_.push_back(files_[f].key);
+    }
+    // The files in parts, one a thread, each part's calls and uses its own.
+    threads =
+        std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(files_.size() / 64 + 1)));
+    std::vector<Edges> calls(threads);
+    std::vector<Edges> uses(threads);
+    const auto work = [&](unsigned t) {
+        for (auto f = static_cast<std::uint32_t>(t); f < files_.size(); f += threads) {
+            ResolveFile(f, calls[t], uses[t]);
+        }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned t = 1; t < threads; ++t) {
+        workers.emplace_back(work, t);
+    }
+    work(0);
+    for (std::thread& w : workers) {
+        w.join();
     }
     pending_.clear();
     pending_.shrink_to_fit();
-    std::sort(calls_.begin(), calls_.end());
-    calls_.erase(std::unique(calls_.begin(), calls_.end()), calls_.end());
-    callers_.reserve(calls_.size());
-    for (const auto& [caller, callee] : calls_) {
-        callers_.emplace_back(callee, caller);
+    for (unsigned t = 1; t < threads; ++t) {
+        calls[0].insert(calls[0].end(), calls[t].begin(), calls[t].end());
+        Edges().swap(calls[t]);
+        uses[0].insert(uses[0].end(), uses[t].begin(), uses[t].end());
+    }
+    Link(std::move(calls[0]), std::move(uses[0]));
+}
+
+void NameTable::Link(Edges calls, Edges uses) {
+    std::sort(calls.begin(), calls.end());
+    calls.erase(std::unique(calls.begin(), calls.end()), calls.end());
+    calls_.Fill(calls, symbols_.size());
+    for (auto& [caller, callee] : calls) {
         const std::uint32_t a = symbols_[caller].file;
         const std::uint32_t b = symbols_[callee].file;
         if (a != b) {
             uses.emplace_back(a, b);
         }
+        std::swap(caller, callee);
     }
-    std::sort(callers_.begin(), callers_.end());
+    std::sort(calls.begin(), calls.end());
+    callers_.Fill(calls, symbols_.size());
+    Edges().swap(calls);
     std::sort(uses.begin(), uses.end());
     uses.erase(std::unique(uses.begin(), uses.end()), uses.end());
     for (const auto& [a, b] : uses) {
@@ -130,60 +166,74 @@ void NameTable::Resolve() {
     }
 }
 
-void NameTable::ResolveFile(std::uint32_t f,
-                            std::vector<std::pair<std::uint32_t, std::uint32_t>>& uses) {
+void NameTable::Rows::Fill(const Edges& sorted, std::size_t rows) {
+    start.assign(rows + 1, 0);
+    to.clear();
+    to.reserve(sorted.size());
+    for (const auto& [from, target] : sorted) {
+        ++start[from + 1];
+        to.push_back(target);
+    }
+    for (std::size_t i = 1; i <= rows; ++i) {
+        start[i] += start[i - 1];
+    }
+}
+
+std::vector<std::uint32_t> NameTable::Rows::Of(std::uint32_t row) const {
+    if (row + 1 >= start.size()) {
+        return {};
+    }
+    return std::vector<std::uint32_t>(to.begin() + start[row], to.begin() + start[row + 1]);
+}
+
+void NameTable::ResolveFile(std::uint32_t f, Edges& calls, Edges& uses) const {
     const Pending& pending = pending_[f];
     const auto call = [&](std::uint32_t caller, Target t) {
         if (t && t.symbol != caller) {
-            calls_.emplace_back(caller, t.symbol);
+            calls.emplace_back(caller, t.symbol);
         }
     };
-    for (const auto& [caller, names] : pending.calls) {
-        for (const std::string& name : names) {
-            call(caller, Lookup(f, name, Want::kProcedure));
+    std::uint32_t from = 0;
+    for (const auto& [caller, end] : pending.callsOf) {
+        for (; from < end; ++from) {
+            call(caller, Lookup(f, pending.calls[from], Want::kProcedure));
         }
     }
-    for (const auto& [caller, names] : pending.qualified) {
-        for (const auto& [module, name] : names) {
-            call(caller, FindIn(f, module, name, Want::kProcedure));
+    from = 0;
+    for (const auto& [caller, end] : pending.qualifiedOf) {
+        for (; from < end; ++from) {
+            const auto& [module, name] = pending.qualified[from];
+            call(caller, LookupIn(f, module, name, Want::kProcedure));
         }
     }
     for (const auto& [module, name] : pending.typeRefs) {
         const Target t =
-            module.empty() ? Lookup(f, name, Want::kType) : FindIn(f, module, name, Want::kType);
+            module == 0 ? Lookup(f, name, Want::kType) : LookupIn(f, module, name, Want::kType);
         if (t && t.file != f) {
             uses.emplace_back(f, t.file);
         }
     }
 }
 
-std::pair<const std::uint32_t*, const std::uint32_t*> NameTable::Named(
-    std::string_view name) const {
-    const auto range = std::equal_range(
-        byName_.begin(), byName_.end(), name, [this](const auto& a, const auto& b) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(a)>, std::uint32_t>) {
-                return CompareNames(symbols_[a].name, b) < 0;
-            } else {
-                return CompareNames(a, symbols_[b].name) < 0;
-            }
-        });
-    return {byName_.data() + (range.first - byName_.begin()),
-            byName_.data() + (range.second - byName_.begin())};
+std::pair<const std::uint32_t*, const std::uint32_t*> NameTable::Named(std::uint64_t key) const {
+    const auto range = std::equal_range(nameKeys_.begin(), nameKeys_.end(), key);
+    return {byName_.data() + (range.first - nameKeys_.begin()),
+            byName_.data() + (range.second - nameKeys_.begin())};
 }
 
-std::uint32_t NameTable::Nearest(std::uint32_t from,
-                                 const std::vector<std::uint32_t>& files) const {
-    if (files.size() == 1) {
-        return files.front();
+std::uint32_t NameTable::Nearest(std::uint32_t from, const std::uint32_t* files,
+                                 std::size_t count) const {
+    if (count == 1) {
+        return files[0];
     }
     std::size_t best = 0;
     std::uint32_t found = kNone;
     bool tie = false;
-    for (const std::uint32_t f : files) {
-        const std::size_t shared = SharedFolder(files_[from].folder, files_[f].folder);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t shared = SharedFolder(files_[from].folder, files_[files[i]].folder);
         if (found == kNone || shared > best) {
             best = shared;
-            found = f;
+            found = files[i];
             tie = false;
         } else if (shared == best) {
             tie = true;
@@ -192,47 +242,43 @@ std::uint32_t NameTable::Nearest(std::uint32_t from,
     return tie ? kNone : found;
 }
 
-std::uint32_t NameTable::ModuleNamed(std::uint32_t from, std::string_view module) const {
-    if (from < files_.size() && CompareNames(files_[from].module, module) == 0) {
+std::uint32_t NameTable::ModuleKeyed(std::uint32_t from, std::uint64_t module) const {
+    if (from < files_.size() && files_[from].key == module) {
         return from;
     }
-    const auto range = std::equal_range(
-        modules_.begin(), modules_.end(), module, [this](const auto& a, const auto& b) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(a)>, std::uint32_t>) {
-                return CompareNames(files_[a].module, b) < 0;
-            } else {
-                return CompareNames(a, files_[b].module) < 0;
-            }
-        });
+    const auto range = std::equal_range(moduleKeys_.begin(), moduleKeys_.end(), module);
     if (range.first == range.second) {
         return kNone;
     }
-    return Nearest(from, std::vector<std::uint32_t>(range.first, range.second));
+    return Nearest(from, modules_.data() + (range.first - moduleKeys_.begin()),
+                   static_cast<std::size_t>(range.second - range.first));
 }
 
-NameTable::Target NameTable::Lookup(std::uint32_t from, std::string_view name, Want want) const {
+NameTable::Target NameTable::Lookup(std::uint32_t from, std::uint64_t name, Want want) const {
     const auto [begin, end] = Named(name);
-    // The module's own names first, in line order.
-    std::uint32_t own = kNone;
+    if (begin == end && want == Want::kProcedure) {
+        return {};
+    }
+    // The module's own names first, in line order (the range is in order).
     for (const std::uint32_t* s = begin; s != end; ++s) {
-        if (symbols_[*s].file == from && Fits(symbols_[*s].kind, want) && *s < own) {
-            own = *s;
+        if (symbols_[*s].file == from && Fits(symbols_[*s].kind, want)) {
+            return {from, *s};
         }
     }
-    if (own != kNone) {
-        return {from, own};
-    }
     if (want != Want::kProcedure) {
-        if (const std::uint32_t m = ModuleNamed(from, name); m != kNone) {
+        if (const std::uint32_t m = ModuleKeyed(from, name); m != kNone) {
             if (want == Want::kAny || files_[m].kind != ModuleKind::kStandard) {
                 return {m, kNone};
             }
         }
     }
     // Then the Public names of the other modules: of a standard module or a page alone, for a
-    // procedure called by its name.
-    std::vector<std::uint32_t> files;
-    std::vector<std::uint32_t> found;
+    // procedure called by its name. The first of each file, the file nearest.
+    // Room used again: the table is read on several threads.
+    thread_local std::vector<std::uint32_t> files;
+    thread_local std::vector<std::uint32_t> found;
+    files.clear();
+    found.clear();
     for (const std::uint32_t* s = begin; s != end; ++s) {
         const Symbol& symbol = symbols_[*s];
         const ModuleKind kind = files_[symbol.file].kind;
@@ -246,10 +292,7 @@ NameTable::Target NameTable::Lookup(std::uint32_t from, std::string_view name, W
             found.push_back(*s);
         }
     }
-    if (files.empty()) {
-        return {};
-    }
-    const std::uint32_t f = Nearest(from, files);
+    const std::uint32_t f = files.empty() ? kNone : Nearest(from, files.data(), files.size());
     if (f == kNone) {
         return {};
     }
@@ -258,28 +301,31 @@ NameTable::Target NameTable::Lookup(std::uint32_t from, std::string_view name, W
         found[static_cast<std::size_t>(std::find(files.begin(), files.end(), f) - files.begin())]};
 }
 
-NameTable::Target NameTable::FindIn(std::uint32_t from, std::string_view module,
-                                    std::string_view name, Want want) const {
-    const std::uint32_t m = ModuleNamed(from, module);
+NameTable::Target NameTable::LookupIn(std::uint32_t from, std::uint64_t module, std::uint64_t name,
+                                      Want want) const {
+    const std::uint32_t m = ModuleKeyed(from, module);
     if (m == kNone) {
         return {};
     }
     const auto [begin, end] = Named(name);
-    std::uint32_t best = kNone;
     for (const std::uint32_t* s = begin; s != end; ++s) {
         const Symbol& symbol = symbols_[*s];
-        if (symbol.file == m && (m == from || symbol.isPublic) && Fits(symbol.kind, want) &&
-            *s < best) {
-            best = *s;
+        if (symbol.file == m && (m == from || symbol.isPublic) && Fits(symbol.kind, want)) {
+            return {m, *s};
         }
     }
-    return best == kNone ? Target{} : Target{m, best};
+    return {};
+}
+
+NameTable::Target NameTable::FindIn(std::uint32_t from, std::string_view module,
+                                    std::string_view name, Want want) const {
+    return LookupIn(from, NameKey(module), NameKey(name), want);
 }
 
 NameTable::Target NameTable::Find(std::uint32_t from, std::string_view name, Want want) const {
     const std::size_t dot = name.find('.');
     if (dot == std::string_view::npos) {
-        return Lookup(from, name, want);
+        return Lookup(from, NameKey(name), want);
     }
     const std::string_view module = name.substr(0, dot);
     std::string_view member = name.substr(dot + 1);
@@ -300,7 +346,7 @@ NameTable::Target NameTable::Find(std::uint32_t from, std::string_view name, Wan
         const SymbolKind kind = EqualsIgnoringCase(accessor, "Get")   ? SymbolKind::kPropertyGet
                                 : EqualsIgnoringCase(accessor, "Let") ? SymbolKind::kPropertyLet
                                                                       : SymbolKind::kPropertySet;
-        const auto [begin, end] = Named(member);
+        const auto [begin, end] = Named(NameKey(member));
         for (const std::uint32_t* s = begin; s != end; ++s) {
             if (symbols_[*s].file == t.file && symbols_[*s].kind == kind) {
                 t.symbol = *s;
@@ -312,21 +358,11 @@ NameTable::Target NameTable::Find(std::uint32_t from, std::string_view name, Wan
 }
 
 std::vector<std::uint32_t> NameTable::Calls(std::uint32_t symbol) const {
-    std::vector<std::uint32_t> out;
-    const auto begin = std::lower_bound(calls_.begin(), calls_.end(), std::pair(symbol, 0u));
-    for (auto it = begin; it != calls_.end() && it->first == symbol; ++it) {
-        out.push_back(it->second);
-    }
-    return out;
+    return calls_.Of(symbol);
 }
 
 std::vector<std::uint32_t> NameTable::Callers(std::uint32_t symbol) const {
-    std::vector<std::uint32_t> out;
-    const auto begin = std::lower_bound(callers_.begin(), callers_.end(), std::pair(symbol, 0u));
-    for (auto it = begin; it != callers_.end() && it->first == symbol; ++it) {
-        out.push_back(it->second);
-    }
-    return out;
+    return callers_.Of(symbol);
 }
 
 std::vector<std::uint32_t> NameTable::MostUsed(std::size_t most) const {
@@ -349,7 +385,7 @@ std::string NameTable::Href(std::uint32_t from, Target to) const {
     std::string href =
         from == to.file ? std::string() : HrefBetween(files_[from].page, files_[to.file].page);
     const std::string_view fragment =
-        to.symbol == kNone ? std::string_view() : std::string_view(symbols_[to.symbol].fragment);
+        to.symbol == kNone ? std::string_view() : FragmentOf(to.symbol);
     if (!fragment.empty()) {
         href += '#';
         href += fragment;

@@ -1,6 +1,7 @@
 #include "report/site/ProjectNames.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <thread>
 
@@ -21,10 +22,10 @@ struct ReadEntry {
     std::string path;  // of its file, as the run names its page
 };
 
-ReadEntry ReadNames(const std::string& entry, Reading reading, const std::string& encoding) {
+ReadEntry ReadNames(const std::string& entry, OpenedFile& source, Reading reading,
+                    const std::string& encoding) {
     ReadEntry read;
     try {
-        OpenedFile source(entry);
         if (!source.IsOpen()) {
             return read;
         }
@@ -40,47 +41,102 @@ ReadEntry ReadNames(const std::string& entry, Reading reading, const std::string
     return read;
 }
 
+// The names of the entries read ahead on workers, each taken in list order. A worker reads
+// no further ahead than a window of entries past the last one taken, so only the names of
+// those wait.
+class NamesAhead {
+  public:
+    NamesAhead(const std::vector<std::string>& entries, Reading reading,
+               const std::string& encoding, unsigned threads)
+        : entries_(entries),
+          reading_(reading),
+          encoding_(encoding),
+          slots_(std::size_t(threads) * 32) {
+        for (unsigned t = 0; t < threads; ++t) {
+            workers_.emplace_back([this] { Work(); });
+        }
+    }
+    ~NamesAhead() {
+        // Workers not yet done give up, and are woken to see it.
+        stop_ = true;
+        taken_.fetch_add(slots_.size());
+        taken_.notify_all();
+        for (std::thread& w : workers_) {
+            w.join();
+        }
+    }
+    NamesAhead(const NamesAhead&) = delete;
+    NamesAhead& operator=(const NamesAhead&) = delete;
+
+    // Entry i's names, waiting for them when needed; entries are taken in list order.
+    ReadEntry Take(std::size_t i) {
+        Slot& slot = slots_[i % slots_.size()];
+        slot.ready.wait(false);
+        ReadEntry read = std::move(slot.read);
+        slot.ready.store(false);
+        taken_.store(i + 1);
+        taken_.notify_all();
+        return read;
+    }
+
+  private:
+    struct Slot {
+        ReadEntry read;
+        std::atomic<bool> ready{false};
+    };
+
+    void Work() {
+        for (std::size_t k = next_++; k < entries_.size() && !stop_; k = next_++) {
+            for (std::size_t taken = taken_.load(); k >= taken + slots_.size();
+                 taken = taken_.load()) {
+                taken_.wait(taken);
+            }
+            if (stop_) {
+                return;
+            }
+            Slot& slot = slots_[k % slots_.size()];
+            OpenedFile source(entries_[k]);
+            slot.read = ReadNames(entries_[k], source, reading_, encoding_);
+            slot.ready.store(true);
+            slot.ready.notify_one();
+        }
+    }
+
+    const std::vector<std::string>& entries_;
+    const Reading reading_;
+    const std::string& encoding_;
+    std::vector<Slot> slots_;
+    std::atomic<std::size_t> next_{0};   // the next entry to claim
+    std::atomic<std::size_t> taken_{0};  // the entries taken so far
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> workers_;  // last: they use the members above
+};
+
 }  // namespace
 
 void ReadProjectNames(const std::vector<std::string>& entries, Reading reading,
                       const std::string& sourceEncoding,
                       const std::function<std::string(const File&)>& pageOf, unsigned threads,
                       CrossReferences& xref) {
-    threads = std::max(1u, threads);
-    // A few entries for each thread at a time, added in list order: only their names wait.
-    const std::size_t chunk = std::size_t(threads) * 8;
-    std::vector<ReadEntry> read(std::min(chunk, entries.size()));
-    for (std::size_t start = 0; start < entries.size(); start += chunk) {
-        const std::size_t count = std::min(chunk, entries.size() - start);
-        const auto work = [&](unsigned t) {
-            for (std::size_t k = t; k < count; k += threads) {
-                read[k] = ReadNames(entries[start + k], reading, sourceEncoding);
-            }
-        };
-        if (threads == 1 || count == 1) {
-            work(0);
+    const auto add = [&](std::size_t i, ReadEntry r) {
+        if (r.scan) {
+            xref.table.Add(i, std::move(*r.scan), pageOf(File(r.path)), r.path);
         } else {
-            std::vector<std::thread> workers;
-            for (unsigned t = 1; t < threads; ++t) {
-                workers.emplace_back(work, t);
-            }
-            work(0);
-            for (std::thread& w : workers) {
-                w.join();
-            }
+            xref.table.Skip(i);
         }
-        for (std::size_t k = 0; k < count; ++k) {
-            ReadEntry& r = read[k];
-            if (r.scan) {
-                const File file(r.path);
-                xref.table.Add(start + k, std::move(*r.scan), pageOf(file), r.path);
-            } else {
-                xref.table.Skip(start + k);
-            }
-            r = ReadEntry();
+    };
+    if (threads <= 1 || entries.size() <= 1) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            OpenedFile source(entries[i]);
+            add(i, ReadNames(entries[i], source, reading, sourceEncoding));
+        }
+    } else {
+        NamesAhead ahead(entries, reading, sourceEncoding, threads);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            add(i, ahead.Take(i));
         }
     }
-    xref.table.Resolve();
+    xref.table.Resolve(threads);
 }
 
 std::string OldLinksMessage(const LinkCounts& counts) {

@@ -43,8 +43,8 @@ NameTable TableOf(const std::vector<Source>& sources, Reading reading = Reading:
 
 // "Module.Name" of a symbol.
 std::string Named(const NameTable& table, std::uint32_t symbol) {
-    const NameTable::Symbol& s = table.SymbolAt(symbol);
-    return table.FileAt(s.file).module + "." + s.name;
+    return table.FileAt(table.SymbolAt(symbol).file).module + "." +
+           std::string(table.NameOf(symbol));
 }
 
 // Every procedure's calls and callers, each as "Module.Name".
