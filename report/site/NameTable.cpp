@@ -207,8 +207,7 @@ void NameTable::ResolveFile(std::uint32_t f, Edges& calls, Edges& uses) const {
         }
     }
     for (const auto& [module, name] : pending.typeRefs) {
-        const Target t =
-            module == 0 ? Lookup(f, name, Want::kType) : LookupIn(f, module, name, Want::kType);
+        const Target t = module == 0 ? Lookup(f, name, Want::kType) : TypeIn(f, module, name);
         if (t && t.file != f) {
             uses.emplace_back(f, t.file);
         }
@@ -317,6 +316,15 @@ NameTable::Target NameTable::LookupIn(std::uint32_t from, std::uint64_t module, 
     return {};
 }
 
+NameTable::Target NameTable::TypeIn(std::uint32_t from, std::uint64_t library,
+                                    std::uint64_t name) const {
+    if (ModuleKeyed(from, library) != kNone) {
+        return LookupIn(from, library, name, Want::kType);
+    }
+    // "Project.Class": a qualifier that names no module names the project, or a library.
+    return Lookup(from, name, Want::kType);
+}
+
 NameTable::Target NameTable::FindIn(std::uint32_t from, std::string_view module,
                                     std::string_view name, Want want) const {
     return LookupIn(from, NameKey(module), NameKey(name), want);
@@ -341,7 +349,9 @@ NameTable::Target NameTable::Find(std::uint32_t from, std::string_view name, Wan
             return {};
         }
     }
-    Target t = FindIn(from, module, member, want);
+    Target t = want == Want::kType && second == std::string_view::npos
+                   ? TypeIn(from, NameKey(module), NameKey(member))
+                   : FindIn(from, module, member, want);
     if (t && !accessor.empty()) {
         const SymbolKind kind = EqualsIgnoringCase(accessor, "Get")   ? SymbolKind::kPropertyGet
                                 : EqualsIgnoringCase(accessor, "Let") ? SymbolKind::kPropertyLet

@@ -132,6 +132,9 @@ class NameTable {
     std::uint32_t ModuleKeyed(std::uint32_t from, std::uint64_t module) const;
     Target Lookup(std::uint32_t from, std::uint64_t name, Want want) const;
     Target LookupIn(std::uint32_t from, std::uint64_t module, std::uint64_t name, Want want) const;
+    // A type written "Q.Name": of the module Q, or, when no module is named Q (the name of the
+    // project or of a library), found as Name.
+    Target TypeIn(std::uint32_t from, std::uint64_t library, std::uint64_t name) const;
     // The calls of the file's procedures and the files it uses by the types it names.
     void ResolveFile(std::uint32_t f, Edges& calls, Edges& uses) const;
     // Keeps the calls, each once, and the callers and the files' uses made of them.

@@ -254,12 +254,15 @@ TEST(CrossReference, PageLinksLeadToPagesAndAnchors) {
     std::string declaration;
     links.AppendDeclaration(declaration,
                             "Public Sub Put(ByRef p As Point, l As CorList, n As Long, "
-                            "x As ADODB.Recordset, s As String = \"As Point\")");
+                            "x As ADODB.Recordset, s As String = \"As Point\", "
+                            "q As MyProject.CorList)");
     EXPECT_EQ(declaration,
               "Public Sub Put(ByRef p As <a class=\"qm-ref\" href=\"#qm-decl-Point\">Point</a>, "
               "l As <a class=\"qm-ref\" href=\"CorList.cls.htm\">CorList</a>, n As Long, "
-              "x As ADODB.Recordset, s As String = &quot;As Point&quot;)");
-    EXPECT_EQ(counts.typesLinked, 2u);
+              "x As ADODB.Recordset, s As String = &quot;As Point&quot;, "
+              "q As <a class=\"qm-ref\" href=\"CorList.cls.htm\">MyProject.CorList</a>)");
+    // ADODB names no module, and the site has no Recordset: left as written.
+    EXPECT_EQ(counts.typesLinked, 3u);
     EXPECT_EQ(counts.typesLeft, 1u);
 
     std::string html =
