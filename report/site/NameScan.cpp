@@ -292,7 +292,6 @@ class NameReader {
     enum class Block : unsigned char { kNone, kType, kEnum } block_ = Block::kNone;
     bool inProcedure_ = false;
     OpenProcedure open_;
-    std::vector<OpenProcedure> procedures_;  // read, their names still to be filtered
     std::unordered_map<std::uint64_t, std::uint64_t> moduleVariables_;  // name: type, or 0
     std::unordered_set<std::uint64_t> typeRefSeen_;
     std::vector<Token> tokens_;  // of the statement at hand
@@ -688,7 +687,6 @@ void NameReader::StartProcedure(std::string_view s, long line, Head head) {
     AddSymbol(kind, isPublic, BareName(form.name), line);
     if (head == Head::kProcedure) {
         inProcedure_ = true;
-        open_ = OpenProcedure();
         open_.symbol = scan_.symbols.size() - 1;
     }
     // The parameters, which shadow names in the body, and the type of the result.
@@ -709,26 +707,47 @@ void NameReader::StartProcedure(std::string_view s, long line, Head head) {
 
 void NameReader::EndProcedure() {
     inProcedure_ = false;
-    procedures_.push_back(std::move(open_));
-    open_ = OpenProcedure();
+    OpenProcedure& p = open_;
+    const auto symbol = static_cast<std::uint32_t>(p.symbol);
+    const std::uint64_t self = scan_.symbols[p.symbol].key;
+    std::sort(p.used.begin(), p.used.end());
+    p.used.erase(std::unique(p.used.begin(), p.used.end()), p.used.end());
+    const std::size_t before = scan_.calls.size();
+    for (const std::uint64_t key : p.used) {
+        if (key != self && p.locals.count(key) == 0) {
+            scan_.calls.push_back(key);
+        }
+    }
+    if (scan_.calls.size() > before) {
+        scan_.callsOf.emplace_back(symbol, static_cast<std::uint32_t>(scan_.calls.size()));
+    }
+    std::sort(p.qualified.begin(), p.qualified.end());
+    p.qualified.erase(std::unique(p.qualified.begin(), p.qualified.end()), p.qualified.end());
+    if (!p.qualified.empty()) {
+        scan_.qualified.insert(scan_.qualified.end(), p.qualified.begin(), p.qualified.end());
+        scan_.qualifiedOf.emplace_back(symbol, static_cast<std::uint32_t>(scan_.qualified.size()));
+    }
+    p.locals.clear();
+    p.used.clear();
+    p.qualified.clear();
 }
 
 void NameReader::Finish() {
-    for (OpenProcedure& p : procedures_) {
-        ScannedSymbol& symbol = scan_.symbols[p.symbol];
-        const std::uint64_t self = NameKey(symbol.name);
-        std::sort(p.used.begin(), p.used.end());
-        p.used.erase(std::unique(p.used.begin(), p.used.end()), p.used.end());
-        for (const std::uint64_t key : p.used) {
-            if (key != self && p.locals.count(key) == 0 && moduleVariables_.count(key) == 0) {
-                symbol.calls.push_back(key);
+    if (moduleVariables_.empty()) {
+        return;
+    }
+    // A variable of the module shadows a name of another module, wherever it is declared.
+    std::size_t from = 0;
+    std::size_t kept = 0;
+    for (auto& [symbol, end] : scan_.callsOf) {
+        for (; from < end; ++from) {
+            if (moduleVariables_.count(scan_.calls[from]) == 0) {
+                scan_.calls[kept++] = scan_.calls[from];
             }
         }
-        std::sort(p.qualified.begin(), p.qualified.end());
-        p.qualified.erase(std::unique(p.qualified.begin(), p.qualified.end()), p.qualified.end());
-        symbol.qualified = std::move(p.qualified);
+        end = static_cast<std::uint32_t>(kept);
     }
-    procedures_.clear();
+    scan_.calls.resize(kept);
 }
 
 void NameReader::AddSymbol(SymbolKind kind, bool isPublic, std::string_view name, long line) {
@@ -740,6 +759,7 @@ void NameReader::AddSymbol(SymbolKind kind, bool isPublic, std::string_view name
     symbol.isPublic = isPublic || page_;
     symbol.name = name;
     symbol.line = line;
+    symbol.key = NameKey(name);
 }
 
 void NameReader::AddTypeRef(std::pair<std::uint64_t, std::uint64_t> type) {

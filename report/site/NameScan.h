@@ -42,15 +42,10 @@ enum class ModuleKind : unsigned char { kStandard, kClass, kForm, kControl, kPag
 struct ScannedSymbol {
     SymbolKind kind = SymbolKind::kSub;
     bool isPublic = true;
-    std::string name;      // as written, without the brackets of a bracketed name
-    std::string fragment;  // of its anchor on the file's page, encoded; empty for none
-    long line = 0;         // of its declaration
-    // A procedure's calls, read from its body: the names it uses outside strings and
-    // comments that nothing of its own (a parameter, a local, a variable of the module)
-    // shadows, each once; and the names it reaches through a module, a variable of a known
-    // type or Me, as (qualifier, name). Each name as its key (see NameKey).
-    std::vector<std::uint64_t> calls;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> qualified;
+    std::string name;       // as written, without the brackets of a bracketed name
+    std::string fragment;   // of its anchor on the file's page, encoded; empty for none
+    long line = 0;          // of its declaration
+    std::uint64_t key = 0;  // of its name (see NameKey)
 };
 
 // The names of one source, read without the comment scan.
@@ -58,6 +53,15 @@ struct FileScan {
     std::string module;  // Attribute VB_Name, else the file's base name
     ModuleKind kind = ModuleKind::kStandard;
     std::vector<ScannedSymbol> symbols;  // in line order, a member after its Enum
+    // The procedures' calls, read from their bodies: the names each uses outside strings and
+    // comments that nothing of its own (a parameter, a local, a variable of the module)
+    // shadows, each once, one procedure after the other, each given by its symbol and where
+    // its names end; and the same of the names each reaches through a module, a variable of a
+    // known type or Me, as (qualifier, name). Each name as its key (see NameKey).
+    std::vector<std::uint64_t> calls;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> callsOf;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> qualified;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> qualifiedOf;
     // The types the source names (As, New, Implements), each once, as keys: (0, name), or
     // (qualifier, name) for a qualified one.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> typeRefs;

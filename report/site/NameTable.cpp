@@ -53,11 +53,9 @@ void NameTable::Add(std::size_t entry, FileScan scan, std::string page,
     const std::size_t slash = sourcePath.rfind('/');
     file.folder = slash == std::string_view::npos ? std::string() : sourcePath.substr(0, slash + 1);
     file.first = static_cast<std::uint32_t>(symbols_.size());
-    Pending& pending = pending_.emplace_back();
     for (ScannedSymbol& s : scan.symbols) {
-        const auto at = static_cast<std::uint32_t>(symbols_.size());
         Symbol& symbol = symbols_.emplace_back();
-        symbol.key = NameKey(s.name);
+        symbol.key = s.key;
         symbol.file = index;
         symbol.kind = s.kind;
         symbol.isPublic = s.isPublic;
@@ -66,18 +64,20 @@ void NameTable::Add(std::size_t entry, FileScan scan, std::string page,
         // Most fragments are the name itself.
         symbol.fragmentAt = s.fragment == s.name ? symbol.nameAt : Pooled(s.fragment);
         symbol.fragmentSize = static_cast<std::uint32_t>(s.fragment.size());
-        if (!s.calls.empty()) {
-            pending.calls.insert(pending.calls.end(), s.calls.begin(), s.calls.end());
-            pending.callsOf.emplace_back(at, static_cast<std::uint32_t>(pending.calls.size()));
-        }
-        if (!s.qualified.empty()) {
-            pending.qualified.insert(pending.qualified.end(), s.qualified.begin(),
-                                     s.qualified.end());
-            pending.qualifiedOf.emplace_back(at,
-                                             static_cast<std::uint32_t>(pending.qualified.size()));
-        }
     }
     file.end = static_cast<std::uint32_t>(symbols_.size());
+    // The calls wait for Resolve, their symbols numbered as the table numbers them.
+    Pending& pending = pending_.emplace_back();
+    pending.calls = std::move(scan.calls);
+    pending.callsOf = std::move(scan.callsOf);
+    pending.qualified = std::move(scan.qualified);
+    pending.qualifiedOf = std::move(scan.qualifiedOf);
+    for (auto& of : pending.callsOf) {
+        of.first += file.first;
+    }
+    for (auto& of : pending.qualifiedOf) {
+        of.first += file.first;
+    }
     pending.typeRefs = std::move(scan.typeRefs);
 }
 
@@ -94,14 +94,20 @@ void NameTable::Skip(std::size_t entry) {
 }
 
 void NameTable::Resolve(unsigned threads) {
-    byName_.resize(symbols_.size());
-    std::iota(byName_.begin(), byName_.end(), 0u);
-    std::sort(byName_.begin(), byName_.end(), [this](std::uint32_t a, std::uint32_t b) {
-        return std::pair(symbols_[a].key, a) < std::pair(symbols_[b].key, b);
-    });
-    nameKeys_.reserve(byName_.size());
-    for (const std::uint32_t s : byName_) {
-        nameKeys_.push_back(symbols_[s].key);
+    {
+        // Sorted side by side, the keys beside their symbols.
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> byKey;
+        byKey.reserve(symbols_.size());
+        for (std::uint32_t s = 0; s < symbols_.size(); ++s) {
+            byKey.emplace_back(symbols_[s].key, s);
+        }
+        std::sort(byKey.begin(), byKey.end());
+        byName_.reserve(byKey.size());
+        nameKeys_.reserve(byKey.size());
+        for (const auto& [key, s] : byKey) {
+            nameKeys_.push_back(key);
+            byName_.push_back(s);
+        }
     }
     modules_.resize(files_.size());
     std::iota(modules_.begin(), modules_.end(), 0u);
