@@ -282,6 +282,9 @@ class NameReader {
     void AddTypeRef(std::pair<std::uint64_t, std::uint64_t> type);
     void ReadLocals(std::string_view list);
     void Use(std::string_view s);
+    // The type named after the word of token k (As, New, TypeOf) of the statement: its token,
+    // which the calls pass over.
+    std::size_t UseType(std::string_view s, std::size_t k);
     // The code parts of a line of an ASP source, added to `code`, as far as they go.
     void AspCode(std::string_view line, std::string& code);
 
@@ -515,6 +518,21 @@ std::uint64_t NameReader::QualifierOf(std::uint64_t key, std::string_view name) 
     return key;
 }
 
+std::size_t NameReader::UseType(std::string_view s, std::size_t k) {
+    const std::vector<Token>& tokens = tokens_;
+    if (k + 1 < tokens.size() && EqualsIgnoringCase(tokens[k + 1].name, "New")) {
+        ++k;
+    }
+    if (k + 1 < tokens.size()) {
+        const Token& type = tokens[k + 1];
+        std::size_t from = type.end - type.name.size();
+        from -= from > 0 && s[from - 1] == '[' ? 1 : 0;
+        AddTypeRef(TypeNamed(s.substr(from)));
+        ++k;
+    }
+    return k;
+}
+
 void NameReader::Use(std::string_view s) {
     std::vector<Token>& tokens = tokens_;
     TokensOf(s, tokens);
@@ -526,16 +544,7 @@ void NameReader::Use(std::string_view s) {
         const bool hasNext = k + 1 < tokens.size();
         if (EqualsIgnoringCase(t.name, "As") || EqualsIgnoringCase(t.name, "New") ||
             EqualsIgnoringCase(t.name, "TypeOf")) {
-            if (hasNext && EqualsIgnoringCase(tokens[k + 1].name, "New")) {
-                ++k;
-            }
-            if (k + 1 < tokens.size()) {
-                const Token& type = tokens[k + 1];
-                std::size_t from = type.end - type.name.size();
-                from -= from > 0 && s[from - 1] == '[' ? 1 : 0;
-                AddTypeRef(TypeNamed(s.substr(from)));
-                ++k;
-            }
+            k = UseType(s, k);
             continue;
         }
         const std::uint64_t key = NameKey(t.name);

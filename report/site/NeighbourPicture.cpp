@@ -51,7 +51,10 @@ void AppendSide(std::string& dot, const NameTable& table, std::uint32_t file,
         }
         std::string center;
         AppendQuoted(center, self);
-        dot += uses ? center + " -> " + id + ";\n" : id + " -> " + center + ";\n";
+        dot += uses ? center : id;
+        dot += " -> ";
+        dot += uses ? id : center;
+        dot += ";\n";
         if (shown++ == kPictureNeighbours) {
             break;
         }
