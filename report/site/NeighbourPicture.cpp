@@ -38,9 +38,12 @@ void AppendSide(std::string& dot, const NameTable& table, std::uint32_t file,
         std::string id;
         AppendQuoted(id, table.FileAt(f).page);
         if (shown == kPictureNeighbours) {
-            id.clear();
-            AppendQuoted(id, std::to_string(files.size() - shown) + " more");
-            dot += id + " [class=\"qm-more\"];\n";
+            // A box of its own on each side (no page is named so).
+            id = uses ? "\"more uses\"" : "\"more users\"";
+            dot += id;
+            dot += " [label=";
+            AppendQuoted(dot, std::to_string(files.size() - shown) + " more");
+            dot += ", class=\"qm-more\"];\n";
         } else {
             dot += id;
             dot += " [label=";

@@ -11,6 +11,7 @@
 
 #include "report/site/NameScan.h"
 #include "report/site/NameTable.h"
+#include "report/site/NeighbourPicture.h"
 
 namespace qm::site {
 namespace {
@@ -276,6 +277,34 @@ TEST(CrossReference, PageLinksLeadToPagesAndAnchors) {
               "<a href=\"https://example.org/x.html\">e</a> <a href=\"#Add\">f</a>");
     EXPECT_EQ(counts.oldLinked, 4u);
     EXPECT_EQ(counts.oldLeft, 1u);
+}
+
+TEST(CrossReference, PictureShowsTheNeighboursOneStepOut) {
+    // modCore is called by twelve modules and calls one.
+    std::vector<Source> sources = {
+        {"modCore.bas", Lines({"Public Sub Core()", "    modLeaf.Leaf", "End Sub"})},
+        {"modLeaf.bas", Lines({"Public Sub Leaf()", "End Sub"})},
+    };
+    for (int i = 1; i <= 12; ++i) {
+        sources.push_back(
+            {"mUser" + std::to_string(i) + ".bas", Lines({"Sub Work()", "    Core", "End Sub"})});
+    }
+    const NameTable table = TableOf(sources);
+    const std::string svg = NeighbourPicture(table, 0);
+    ASSERT_EQ(svg.rfind("<svg", 0), 0u) << svg.substr(0, 80);
+    EXPECT_EQ(svg.find("<?xml"), std::string::npos);
+    EXPECT_EQ(svg.find("xlink:href"), std::string::npos);
+    std::size_t links = 0;
+    for (std::size_t at = svg.find(" href=\""); at != std::string::npos;
+         at = svg.find(" href=\"", at + 1)) {
+        ++links;
+    }
+    EXPECT_EQ(links, kPictureNeighbours + 1);  // ten of the users and the one it uses
+    EXPECT_NE(svg.find("href=\"modLeaf.bas.htm\""), std::string::npos);
+    EXPECT_NE(svg.find(">2 more<"), std::string::npos);
+    // A module that no other uses and that uses none has no picture.
+    const NameTable alone = TableOf({{"modAlone.bas", Lines({"Sub A()", "End Sub"})}});
+    EXPECT_EQ(NeighbourPicture(alone, 0), "");
 }
 
 TEST(CrossReference, HrefsAreRelativeToThePageThatHoldsThem) {
