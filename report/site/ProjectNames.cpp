@@ -144,10 +144,11 @@ std::string OldLinksMessage(const LinkCounts& counts) {
     if (left == 0) {
         return {};
     }
-    return "warning: " + std::to_string(left) + (left == 1 ? " link" : " links") +
-           " of the comments to a page of the old kind (Name.html) named nothing of this "
-           "site; left as written (" +
-           std::to_string(counts.oldLinked.load()) + " such links were mapped)";
+    return "warning: " + std::to_string(left) +
+           (left == 1 ? " link of the pages to a page of the old kind (Name.html) names"
+                      : " links of the pages to pages of the old kind (Name.html) name") +
+           " nothing of this site: left as written (" + std::to_string(counts.oldLinked.load()) +
+           " mapped to the page meant)";
 }
 
 std::string ModulesLink() {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/cli/CliProcess.h"
 #include "tests/support/TempFolder.h"
@@ -37,6 +38,46 @@ TEST(CliSite, WarnsOfAnUndecidableSourceAndStillSucceeds) {
     EXPECT_EQ(Names(tree.At("out")),
               (std::set<std::string>{"a.bas.htm", "index.htm", "modules.htm", "odd.bas.htm",
                                      "quillmark.css", "quillmark.js", "search.js"}));
+}
+
+// Cross-references link what names the site, and only with them; the authors' old links that
+// name nothing are told in one line.
+TEST(CliSite, CrossReferencesComeWithTheSiteAndGoWithTheirOption) {
+    CliProcess::ConfigHome();
+    TempFolder tree;
+    tree.Write("src/modA.bas",
+               "Attribute VB_Name = \"modA\"\r\n'@desc Calls B. See <a href=\"modB.Two.html\">two"
+               "</a> and <a href=\"Gone.html\">gone</a>.\r\n'@see modB.Two\r\n"
+               "Public Sub One(ByVal x As cThing)\r\n    Two\r\nEnd Sub\r\n");
+    tree.Write("src/modB.bas", "Attribute VB_Name = \"modB\"\r\nPublic Sub Two()\r\nEnd Sub\r\n");
+    tree.Write("src/cThing.cls",
+               "Attribute VB_Name = \"cThing\"\r\nPublic Sub Three()\r\nEnd Sub\r\n");
+    for (const bool cross : {true, false}) {
+        const std::string out = tree.At(cross ? "with" : "without");
+        fs::create_directories(out);
+        std::vector<std::string> args = {"project",      "--site",   "--extended", "--root",
+                                         tree.At("src"), "--output", out,          tree.At("src")};
+        if (!cross) {
+            args.push_back("--no-cross-references");
+        }
+        const auto run = CliProcess::Run(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::string page = TempFolder::Read(out + "/modA.bas.htm");
+        EXPECT_EQ(page.find("<a class=\"qm-ref\" href=\"modB.bas.htm#Two\">modB.Two</a>") !=
+                      std::string::npos,
+                  cross);
+        EXPECT_EQ(page.find("As <a class=\"qm-ref\" href=\"cThing.cls.htm\">cThing</a>") !=
+                      std::string::npos,
+                  cross);
+        EXPECT_EQ(page.find("<a href=\"modB.bas.htm#Two\">two</a>") != std::string::npos, cross);
+        EXPECT_NE(page.find("<a href=\"Gone.html\">gone</a>"), std::string::npos);
+        EXPECT_EQ(fs::exists(out + "/modules.htm"), cross);
+        // The file's block is the procedure's too: its links are on the page twice.
+        EXPECT_EQ(run.err, cross ? "quillmark-cli: warning: 2 links of the pages to pages of the "
+                                   "old kind (Name.html) name nothing of this site: left as "
+                                   "written (2 mapped to the page meant)\n"
+                                 : "");
+    }
 }
 
 TEST(CliSite, TellsTheFileBesideTheIndexThatWasNotWritten) {

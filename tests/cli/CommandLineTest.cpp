@@ -255,6 +255,9 @@ const ParseCase kCases[] = {
     {"--source-url without --site",
      {"project", "--root", "r", "-o", "o", "--source-url", "https://x/{path}", "a"},
      "--source-url goes with --site"},
+    {"--no-cross-references without --site",
+     {"project", "--root", "r", "-o", "o", "--no-cross-references", "a"},
+     "--no-cross-references goes with --site"},
     {"a language that is no tag",
      {"project", "--site", "--root", "r", "-o", "o", "--lang", "en\"x", "a"},
      "--lang en\"x: not a language tag (such as en, de or pt-BR)"},
@@ -323,6 +326,10 @@ TEST(CommandLineSite, TakesTheSiteAndItsEncoding) {
     EXPECT_EQ(site.error, "");
     EXPECT_TRUE(site.site);
     EXPECT_EQ(site.sourceEncoding, "cp949");
+    EXPECT_FALSE(site.noCrossReferences);
+    EXPECT_TRUE(CommandLine::Parse(
+                    {"project", "--site", "--no-cross-references", "--root", "r", "-o", "o", "a"})
+                    .noCrossReferences);
 }
 
 // What a project file may still give is required only after it had its say.
