@@ -478,12 +478,15 @@ bool IsEndOf(std::string_view s, std::initializer_list<std::string_view> kinds) 
 }
 
 void NameReader::InProcedure(std::string_view s) {
-    if (IsEndOf(s, {"Sub", "Function", "Property"})) {
+    // Told from the first letter first: most statements are neither an End nor a declaration.
+    const char first = ToLowerAscii(s.front());
+    if (first == 'e' && IsEndOf(s, {"Sub", "Function", "Property"})) {
         EndProcedure();
         return;
     }
     std::string_view rest = s;
-    const std::string_view word = TakeWord(rest);
+    const std::string_view word =
+        first == 'd' || first == 's' || first == 'c' ? TakeWord(rest) : std::string_view();
     if (IsWord(word, "Dim") || IsWord(word, "Static") || IsWord(word, "Const")) {
         if (IsWord(word, "Static") && HeadOf(rest) != Head::kNone) {
             return;
