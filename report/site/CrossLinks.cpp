@@ -1,6 +1,7 @@
 #include "report/site/CrossLinks.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "core/base/Ascii.h"
@@ -224,10 +225,22 @@ NameTable::Target PageLinks::OldTarget(std::string_view href) const {
     return table_.Find(file_, name, NameTable::Want::kAny);
 }
 
+// Where the next link of the authors' starts in the page from `from` on, or npos: found with
+// the C library's search for a text, as most of a page holds none.
+static std::size_t NextLink(const std::string& html, std::size_t from) {
+    static constexpr std::string_view kOpen = "<a href=\"";
+    if (from >= html.size()) {
+        return std::string::npos;
+    }
+    const void* at = memmem(html.data() + from, html.size() - from, kOpen.data(), kOpen.size());
+    return at == nullptr ? std::string::npos
+                         : static_cast<std::size_t>(static_cast<const char*>(at) - html.data());
+}
+
 void PageLinks::MapOldLinks(std::string& html, std::size_t from) const {
     static constexpr std::string_view kOpen = "<a href=\"";
-    for (std::size_t at = html.find(kOpen, from); at != std::string::npos;
-         at = html.find(kOpen, at + 1)) {
+    for (std::size_t at = NextLink(html, from); at != std::string::npos;
+         at = NextLink(html, at + 1)) {
         const std::size_t value = at + kOpen.size();
         const std::size_t close = html.find('"', value);
         if (close == std::string::npos) {

@@ -262,12 +262,14 @@ void AppendDeclarationCode(std::string& html, std::string_view declaration,
     }
 }
 
-// The end of a procedure's section: its calls and callers and the authors' old links mapped,
-// when the page has cross-references.
-void EndProcedureSection(std::string& html, std::string_view fragment, const PageLinks* links) {
+// The end of a procedure's section: its calls and callers, and the authors' old links mapped
+// in all that came since `mapped` (moved on), when the page has cross-references.
+void EndProcedureSection(std::string& html, std::string_view fragment, const PageLinks* links,
+                         std::size_t& mapped) {
     if (links != nullptr) {
         links->AppendCalls(html, fragment);
-        links->MapOldLinks(html, html.rfind("<section class=\"qm-proc\""sv));
+        links->MapOldLinks(html, mapped);
+        mapped = html.size();
     }
     html += "</section>\n"sv;
 }
@@ -290,7 +292,7 @@ SitePageBuilder::SitePageBuilder(const SitePageTexts& texts, const Method& fileM
         texts_.links->MapOldLinks(html, fileAt);
         texts_.links->AppendNeighbours(html);
     }
-    tocAt_ = html.size();
+    tocAt_ = mapped_ = html.size();
 }
 
 void SitePageBuilder::Procedure(std::string& declaration, TagValues& values) {
@@ -371,7 +373,7 @@ void SitePageBuilder::Procedure(std::string& declaration, TagValues& values) {
     }
     AppendFields(html, fields, kProcedureFields, FieldText(t.description, FieldText::Form::kKept),
                  texts_.links);
-    EndProcedureSection(html, fragment, texts_.links);
+    EndProcedureSection(html, fragment, texts_.links, mapped_);
 }
 
 void SitePageBuilder::Found(const CommentWalker::Site& site) {

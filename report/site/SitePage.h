@@ -93,7 +93,8 @@ class SitePageBuilder : public CommentWalker::Sink {
     SitePage page_;
     std::vector<Member> members_;  // listed at tocAt_ at the end
     std::size_t tocAt_ = 0;
-    long line_ = 0;  // of the declaration handed over next
+    std::size_t mapped_ = 0;  // the authors' old links are mapped up to here
+    long line_ = 0;           // of the declaration handed over next
     AnchorIds anchors_;
     Texts scratch_;
 };
