@@ -98,7 +98,7 @@ std::size_t SkipLiteral(std::string_view s, std::size_t i) {
     }
     std::size_t j = i;
     if (c == '&' && i + 1 < s.size() &&
-        std::string_view("HhOo").find(s[i + 1]) != std::string_view::npos) {
+        (s[i + 1] == 'H' || s[i + 1] == 'h' || s[i + 1] == 'O' || s[i + 1] == 'o')) {
         j += 2;
     } else if (!(c >= '0' && c <= '9')) {
         return i;
@@ -107,6 +107,11 @@ std::size_t SkipLiteral(std::string_view s, std::size_t i) {
         ++j;
     }
     return j;
+}
+
+// A type character after a name: String, Integer, Long, Single, Double, Currency.
+constexpr bool IsTypeCharacter(char c) {
+    return c == '$' || c == '%' || c == '&' || c == '!' || c == '#' || c == '@';
 }
 
 // The name that begins at i, with what follows it.
@@ -122,8 +127,7 @@ Token NameToken(std::string_view s, std::size_t i, char before) {
     t.name = BareName(word);
     t.member = before == '.' || before == '!';
     i += word.size();
-    if (i < s.size() && std::string_view("$%&!#@").find(s[i]) != std::string_view::npos &&
-        !(i + 1 < s.size() && BeginsName(s[i + 1]))) {
+    if (i < s.size() && IsTypeCharacter(s[i]) && !(i + 1 < s.size() && BeginsName(s[i + 1]))) {
         ++i;  // a type character
     }
     t.end = i;
