@@ -96,6 +96,8 @@ th { background: var(--panel); }
 .qm-members .qm-member { white-space: nowrap; }
 .qm-accessors { color: var(--muted); font-size: 0.875em; }
 .qm-source { margin: 0.25rem 0; color: var(--muted); font-size: 0.875em; }
+.qm-members tr[id] { scroll-margin-top: 4.5rem; }
+.qm-members tr:target { background: var(--mark); }
 .qm-graph { margin: 0.5rem 0 1rem; overflow-x: auto; }
 .qm-graph svg { max-width: 100%; height: auto; }
 .qm-graph .node path, .qm-graph .node polygon { fill: var(--panel); stroke: var(--line); }

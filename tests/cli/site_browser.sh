@@ -62,6 +62,7 @@ node "$here/site_browser.cjs" "$driver" "$work/site" \
   "index.htm~Old code <!-- disabled" \
   "^modMoney RoundCents=modMoney.bas.htm#RoundCents" "^modmoney.roundcents=modMoney.bas.htm#RoundCents" \
   "^asp total=%B7%A2%C6%B1.asp.htm#Total" \
+  "^cents=modMoney.bas.htm#qm-decl-CENTS" \
   "my odd#1.bas.htm~Functions and Subs" $'my odd#1.bas.htm~Private\tSame\tSends the report by fax.' \
   --cross-links=30
 
