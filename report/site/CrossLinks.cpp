@@ -373,7 +373,8 @@ void PageLinks::AppendDeclarationRow(std::string& toc, std::uint32_t s) const {
     toc += "</code></td><td class=\"qm-summary\">"sv;
     // An Enum's row names its members.
     std::size_t members = 0;
-    for (std::uint32_t m = s + 1; m < f.end && table_.SymbolAt(m).kind == SymbolKind::kEnumMember;
+    for (std::uint32_t m = s + 1; symbol.kind == SymbolKind::kEnum && m < f.end &&
+                                  table_.SymbolAt(m).kind == SymbolKind::kEnumMember;
          ++m) {
         if (members == kMembersShown) {
             toc += ", \xE2\x80\xA6"sv;  // an ellipsis

@@ -297,6 +297,7 @@ class NameReader {
     bool inCode_ = false;    // ASP: inside "<%" or a server script
     bool inScript_ = false;  // ASP: inside a server script block
     enum class Block : unsigned char { kNone, kType, kEnum } block_ = Block::kNone;
+    bool enumPublic_ = true;  // the scope of the Enum being read, which its members share
     bool inProcedure_ = false;
     OpenProcedure open_;
     std::unordered_map<std::uint64_t, std::uint64_t> moduleVariables_;  // name: type, or 0
@@ -573,8 +574,7 @@ void NameReader::Outside(std::string_view s, long line) {
         } else if (block_ == Block::kEnum) {
             const std::string_view name = BareName(NameAt(s));
             if (!name.empty()) {
-                const bool isPublic = scan_.symbols.back().isPublic;
-                AddSymbol(SymbolKind::kEnumMember, isPublic, name, line);
+                AddSymbol(SymbolKind::kEnumMember, enumPublic_, name, line);
             }
         } else {
             AddTypeRef(ReadDeclared(s).type);
@@ -639,8 +639,9 @@ void NameReader::Declare(std::string_view word, std::string_view rest, Scope sco
     if (IsWord(word, "Type") || IsWord(word, "Enum")) {
         const bool type = IsWord(word, "Type");
         block_ = type ? Block::kType : Block::kEnum;
-        AddSymbol(type ? SymbolKind::kType : SymbolKind::kEnum, !scope.scoped || scope.isPublic,
-                  BareName(NameAt(rest)), line);
+        enumPublic_ = !scope.scoped || scope.isPublic;
+        AddSymbol(type ? SymbolKind::kType : SymbolKind::kEnum, enumPublic_, BareName(NameAt(rest)),
+                  line);
     } else if (IsWord(word, "Const")) {
         for (const std::string_view item : SplitList(rest)) {
             const Declared d = ReadDeclared(item.substr(0, item.find('=')));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -305,6 +306,32 @@ TEST(CrossReference, PictureShowsTheNeighboursOneStepOut) {
     // A module that no other uses and that uses none has no picture.
     const NameTable alone = TableOf({{"modAlone.bas", Lines({"Sub A()", "End Sub"})}});
     EXPECT_EQ(NeighbourPicture(alone, 0), "");
+}
+
+TEST(CrossReference, ReadsHalfWrittenCodeWithoutLosingTheRest) {
+    // Each source holds a line that stops short, then a procedure that must still be found.
+    const std::vector<std::string> odd = {
+        "Public Sub [Open",   "Dim , , As",
+        "Public Const",       "Private Enum",
+        "Public Type",        "Sub X(ByVal a As",
+        "x = \"unterminated", "y = &H",
+        "z = #1/2/",          "Attribute VB_Name = \"",
+        "Implements",         "End",
+        "<% Sub Y() %",       "Function F() As New",
+    };
+    for (const std::string& line : odd) {
+        const std::string text =
+            line + "\r\nEnd Sub\r\nEnd Type\r\nEnd Enum\r\nPublic Sub Last()\r\nEnd Sub\r\n";
+        const FileScan scan = ScanNames(SourceText(text), "odd.bas", Reading::kExtended);
+        const bool found = std::any_of(scan.symbols.begin(), scan.symbols.end(),
+                                       [](const ScannedSymbol& s) { return s.name == "Last"; });
+        EXPECT_TRUE(found) << line;
+        NameTable table;
+        table.Add(0, ScanNames(SourceText(text), "odd.bas", Reading::kExtended), "odd.bas.htm",
+                  "/odd.bas");
+        table.Resolve();
+        EXPECT_TRUE(table.Find(0, "Last", NameTable::Want::kProcedure)) << line;
+    }
 }
 
 TEST(CrossReference, HrefsAreRelativeToThePageThatHoldsThem) {
