@@ -700,6 +700,9 @@ std::pair<std::string_view, std::string_view> ParameterList(std::string_view res
 
 void NameReader::StartProcedure(std::string_view s, long line, Head head) {
     const DeclarationForm form = ReadDeclaration(s);
+    if (BareName(form.name).empty()) {
+        return;  // "Sub []": nothing to call by, and no End of its own to wait for
+    }
     const auto [kind, isPublic] = KindOf(form);
     AddSymbol(kind, isPublic, BareName(form.name), line);
     if (head == Head::kProcedure) {

@@ -311,13 +311,10 @@ TEST(CrossReference, PictureShowsTheNeighboursOneStepOut) {
 TEST(CrossReference, ReadsHalfWrittenCodeWithoutLosingTheRest) {
     // Each source holds a line that stops short, then a procedure that must still be found.
     const std::vector<std::string> odd = {
-        "Public Sub [Open",   "Dim , , As",
-        "Public Const",       "Private Enum",
-        "Public Type",        "Sub X(ByVal a As",
-        "x = \"unterminated", "y = &H",
-        "z = #1/2/",          "Attribute VB_Name = \"",
-        "Implements",         "End",
-        "<% Sub Y() %",       "Function F() As New",
+        "Public Sub [Open",   "Sub []",       "Sub [",        "Dim , , As",
+        "Public Const",       "Private Enum", "Public Type",  "Sub X(ByVal a As",
+        "x = \"unterminated", "y = &H",       "z = #1/2/",    "Attribute VB_Name = \"",
+        "Implements",         "End",          "<% Sub Y() %", "Function F() As New",
     };
     for (const std::string& line : odd) {
         const std::string text =
