@@ -1,5 +1,6 @@
 #include "report/site/NeighbourPicture.h"
 
+#include <dlfcn.h>
 #include <graphviz/gvc.h>
 
 #include <memory>
@@ -71,7 +72,7 @@ std::string DotOf(const NameTable& table, std::uint32_t file) {
     dot +=
         " {\n"
         "graph [rankdir=LR, bgcolor=transparent, nodesep=0.15, ranksep=0.5];\n"
-        "node [shape=box, style=rounded, fontname=\"sans-serif\", fontsize=11, height=0.3];\n"
+        "node [shape=box, style=rounded, fontname=\"Helvetica\", fontsize=11, height=0.3];\n"
         "edge [arrowsize=0.6];\n";
     AppendQuoted(dot, f.page);
     dot += " [label=";
@@ -81,6 +82,32 @@ std::string DotOf(const NameTable& table, std::uint32_t file) {
     AppendSide(dot, table, file, f.uses, true);
     dot += "}\n";
     return dot;
+}
+
+// The context the pictures are drawn in: the layout and the SVG alone, from the plugins that
+// lie beside the library, so that the text is measured by the library's own estimates of a
+// sans-serif font rather than by a font system, which takes longer than the layout; or, when
+// those plugins are not found, every plugin the installation names.
+GVC_t* NewContext() {
+    Dl_info library{};
+    if (dladdr(reinterpret_cast<void*>(&gvContext), &library) != 0 &&
+        library.dli_fname != nullptr) {
+        std::string folder = library.dli_fname;
+        folder = folder.substr(0, folder.rfind('/') + 1) + "graphviz/";
+        void* dot = dlopen((folder + "libgvplugin_dot_layout.so.6").c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* core = dlopen((folder + "libgvplugin_core.so.6").c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* const dotLibrary =
+            dot != nullptr ? dlsym(dot, "gvplugin_dot_layout_LTX_library") : nullptr;
+        void* const coreLibrary =
+            core != nullptr ? dlsym(core, "gvplugin_core_LTX_library") : nullptr;
+        if (dotLibrary != nullptr && coreLibrary != nullptr) {
+            static lt_symlist_t builtins[] = {{"gvplugin_dot_layout_LTX_library", dotLibrary},
+                                              {"gvplugin_core_LTX_library", coreLibrary},
+                                              {nullptr, nullptr}};
+            return gvContextPlugins(builtins, 0);
+        }
+    }
+    return gvContext();
 }
 
 struct GraphDeleter {
@@ -116,7 +143,7 @@ std::string NeighbourPicture(const NameTable& table, std::uint32_t file) {
     const std::string dot = DotOf(table, file);
     static std::mutex drawing;
     const std::lock_guard<std::mutex> lock(drawing);
-    static GVC_t* const context = gvContext();
+    static GVC_t* const context = NewContext();
     if (context == nullptr) {
         return {};
     }
