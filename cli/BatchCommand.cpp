@@ -28,6 +28,7 @@
 #include "report/page/FileReport.h"
 #include "report/project/ProjectGenerator.h"
 #include "report/site/SiteGenerator.h"
+#include "report/site/SitePaths.h"
 
 namespace qm::cli {
 
@@ -203,10 +204,13 @@ int RunProject(const CommandLine& cl, Console& console) {
     if (!MakeOutputFolder(entries, root, output, *cl.output, console)) {
         return kFailed;
     }
+    // The pages the run writes, below the output folder: a site's mirror the source folders.
+    const std::vector<std::string> pages =
+        cl.site ? site::PagePaths(entries, root) : DefaultPageNames(entries);
     // A hand-written index.htm (classic ASP sites often have one) or page in the output folder
     // would be replaced without a trace: nothing is written while one is there.
     if (!cl.force) {
-        const std::vector<std::string> foreign = ForeignTargets(entries, output);
+        const std::vector<std::string> foreign = ForeignTargets(pages, output);
         for (const std::string& path : foreign) {
             console.Line(path +
                          ": not a page this program wrote; it is left unchanged (--force "
@@ -270,7 +274,7 @@ int RunProject(const CommandLine& cl, Console& console) {
                     itemsFailed == 0 && !prompts.Failed();
     if (ok && cl.clean) {
         std::size_t removed = 0;
-        for (const std::string& stale : StalePages(entries, output)) {
+        for (const std::string& stale : StalePages(pages, output, cl.site)) {
             std::error_code ec;
             if (std::filesystem::remove(stale, ec)) {
                 ++removed;
