@@ -28,6 +28,7 @@
 #include "report/page/FileReport.h"
 #include "report/project/ProjectGenerator.h"
 #include "report/site/SiteGenerator.h"
+#include "report/site/SitePaths.h"
 
 namespace qm::cli {
 
@@ -190,9 +191,9 @@ bool FoldersAreFolders(const CommandLine& cl, const std::vector<std::string>& en
 
 // A hand-written index.htm (classic ASP sites often have one) or page in the output folder
 // would be replaced without a trace: nothing is written while one is there.
-bool NoForeignTargets(const std::vector<std::string>& entries, const std::string& output,
+bool NoForeignTargets(const std::vector<std::string>& pages, const std::string& output,
                       Console& console) {
-    const std::vector<std::string> foreign = ForeignTargets(entries, output);
+    const std::vector<std::string> foreign = ForeignTargets(pages, output);
     for (const std::string& path : foreign) {
         console.Line(path +
                      ": not a page this program wrote; it is left unchanged (--force "
@@ -253,10 +254,10 @@ void TellNotStarted(const CommandLine& cl, const GenerateResult& result, const s
 }
 
 // --clean, after a run that wrote every page and the index.
-void RemoveStalePages(const std::vector<std::string>& entries, const std::string& output,
+void RemoveStalePages(const std::vector<std::string>& pages, const std::string& output, bool nested,
                       Console& console) {
     std::size_t removed = 0;
-    for (const std::string& stale : StalePages(entries, output)) {
+    for (const std::string& stale : StalePages(pages, output, nested)) {
         std::error_code ec;
         if (std::filesystem::remove(stale, ec)) {
             ++removed;
@@ -305,7 +306,10 @@ int RunProject(const CommandLine& cl, Console& console) {
         !MakeOutputFolder(entries, root, output, *cl.output, console)) {
         return kFailed;
     }
-    if (!cl.force && !NoForeignTargets(entries, output, console)) {
+    // The pages the run writes, below the output folder: a site's mirror the source folders.
+    const std::vector<std::string> pages =
+        cl.site ? site::PagePaths(entries, root) : DefaultPageNames(entries);
+    if (!cl.force && !NoForeignTargets(pages, output, console)) {
         return kFailed;
     }
 
@@ -332,7 +336,7 @@ int RunProject(const CommandLine& cl, Console& console) {
         return TellFailedRun(result, entries.size(), console);
     }
     if (cl.clean) {
-        RemoveStalePages(entries, output, console);
+        RemoveStalePages(pages, output, cl.site, console);
     }
     // Nothing a script needs; a person at a terminal likes to see it.
     if (console.Terminal()) {
