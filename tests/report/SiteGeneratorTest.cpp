@@ -330,8 +330,8 @@ TEST(SiteGenerator, WritesPagesThatALinkMakesOneInListOrderOnManyThreads) {
                        kModule + "'@desc Number " + std::to_string(i) + "\r\nPublic Sub N" +
                            std::to_string(i) + "()\r\n"));
     }
-    std::map<int, std::string> pages;
-    for (const int threads : {1, 8}) {
+    std::map<unsigned, std::string> pages;
+    for (const unsigned threads : {1u, 8u}) {
         const std::string out = tree.At("out" + std::to_string(threads));
         fs::create_directories(out + "/2");
         fs::create_directory_symlink("2", out + "/1");
@@ -341,8 +341,8 @@ TEST(SiteGenerator, WritesPagesThatALinkMakesOneInListOrderOnManyThreads) {
         EXPECT_EQ(test::TreeSnapshot(out + "/2").Entries(),
                   test::TreeSnapshot(tree.At("out1/2")).Entries());
     }
-    EXPECT_NE(pages[1].find("Number 22"), std::string::npos);
-    EXPECT_EQ(pages[8], pages[1]);
+    EXPECT_NE(pages[1u].find("Number 22"), std::string::npos);
+    EXPECT_EQ(pages[8u], pages[1u]);
 }
 
 struct PagePathCase {
