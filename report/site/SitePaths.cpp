@@ -1,7 +1,5 @@
 #include "report/site/SitePaths.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -62,30 +60,6 @@ std::string PageOf(std::string_view path, int number) {
         }
         from = slash + 1;
     }
-}
-
-// Whether the folder holds a symbolic link, or cannot be read to tell; one that is not there
-// holds none.
-bool HoldsLinks(const std::string& folder) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) {
-        return errno != ENOENT;
-    }
-    bool links = false;
-    while (const dirent* e = ::readdir(dir)) {
-        if (e->d_type == DT_LNK) {
-            links = true;
-        } else if (e->d_type == DT_UNKNOWN) {
-            struct stat st {};
-            links = ::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-                    S_ISLNK(st.st_mode);
-        }
-        if (links) {
-            break;
-        }
-    }
-    ::closedir(dir);
-    return links;
 }
 
 }  // namespace
@@ -166,7 +140,9 @@ SiteWriteAhead::SiteWriteAhead(const std::vector<std::string>& pagePaths, std::s
     }
     allowed_ = keyCounts_.count("") == 0;
     for (auto it = folders.begin(); allowed_ && it != folders.end(); ++it) {
-        allowed_ = !HoldsLinks(it->empty() ? outputFolder_ : OutputFile(outputFolder_, *it));
+        // A folder the run is still to make holds none.
+        allowed_ =
+            !HoldsLinks(it->empty() ? outputFolder_ : OutputFile(outputFolder_, *it), !it->empty());
     }
 }
 

@@ -299,8 +299,8 @@ TEST(SiteGenerator, IndexesTheFilesInListOrderUnderPagesThatMirrorTheirFolders) 
     EXPECT_EQ(gone->text.rfind(tree.At("src/gone.bas") + "\r\n", 0), 0u);
 }
 
-TEST(SiteGenerator, BuildsTheSameFilesOnOneThreadAsOnMany) {
-    TempFolder tree;
+// 40 modules in 7 folders, 13 names shared among them, each with a procedure of its own.
+std::vector<std::string> FortyModules(TempFolder& tree) {
     std::vector<std::string> entries;
     for (int i = 0; i < 40; ++i) {
         entries.push_back(
@@ -308,6 +308,12 @@ TEST(SiteGenerator, BuildsTheSameFilesOnOneThreadAsOnMany) {
                        kModule + "'@desc Number " + std::to_string(i) + "\r\nPublic Sub N" +
                            std::to_string(i) + "()\r\n"));
     }
+    return entries;
+}
+
+TEST(SiteGenerator, BuildsTheSameFilesOnOneThreadAsOnMany) {
+    TempFolder tree;
+    const std::vector<std::string> entries = FortyModules(tree);
     fs::create_directories(tree.At("one"));
     fs::create_directories(tree.At("many"));
     const SiteRun one = Generate(entries, tree.At("src"), tree.At("one"), 1);
@@ -323,13 +329,7 @@ TEST(SiteGenerator, BuildsTheSameFilesOnOneThreadAsOnMany) {
 // same: the last of them holds, however many threads built them.
 TEST(SiteGenerator, WritesPagesThatALinkMakesOneInListOrderOnManyThreads) {
     TempFolder tree;
-    std::vector<std::string> entries;
-    for (int i = 0; i < 40; ++i) {
-        entries.push_back(
-            tree.Write("src/" + std::to_string(i % 7) + "/m" + std::to_string(i % 13) + ".bas",
-                       kModule + "'@desc Number " + std::to_string(i) + "\r\nPublic Sub N" +
-                           std::to_string(i) + "()\r\n"));
-    }
+    const std::vector<std::string> entries = FortyModules(tree);
     std::map<unsigned, std::string> pages;
     for (const unsigned threads : {1u, 8u}) {
         const std::string out = tree.At("out" + std::to_string(threads));
