@@ -46,11 +46,12 @@ struct Built : InOrderPipeline::Result {
 class EntryBuilder {
   public:
     EntryBuilder(const std::vector<std::string>& entries, const std::vector<std::string>& pages,
-                 const SiteWriteAhead& policy, std::string linkRoot, PageSettings::Frame frame,
-                 Reading reading, const SiteOptions& options)
+                 const SiteWriteAhead& policy, PageFolders& folders, std::string linkRoot,
+                 PageSettings::Frame frame, Reading reading, const SiteOptions& options)
         : entries_(entries),
           pages_(pages),
           policy_(policy),
+          folders_(folders),
           linkRoot_(std::move(linkRoot)),
           frame_(std::move(frame)),
           reading_(reading),
@@ -80,6 +81,7 @@ class EntryBuilder {
     // Which pages may be written ahead of their turn: a page whose path no other entry's
     // page has is written there whatever happens before its turn.
     const SiteWriteAhead& policy_;
+    PageFolders& folders_;  // of the pages, made as they come
     const std::string linkRoot_;
     const PageSettings::Frame frame_;
     const Reading reading_;  // of every source of the run
@@ -140,9 +142,11 @@ void EntryBuilder::WriteAhead(std::size_t i, std::string html, Built& b,
         // Whole or not at all, and only into a new file or over a regular one; anything
         // else, and any failure, is left to the entry's turn, which tells it. A new file,
         // the common case, is created with no look before.
+        // Its folders first, before the turn: made within it, a folder would hold one of the
+        // few turns to write while the file system makes it.
+        folders_.MakeFor(pages_[i]);
         const InOrderPipeline::WriteTurn turn(*budget);
         try {
-            MakePageFolders(policy_.OutputFolder(), pages_[i]);
             bool written = AtomicWrite::CreateNew(ahead, html);
             if (written) {
                 b.created = AheadFile(ahead);
@@ -246,8 +250,8 @@ namespace {
 
 // What the entry's turn does with what was built: its messages, its page, its row.
 void TakeTurn(const std::string& entry, const std::string& output, const std::string& pageName,
-              Built& b, SiteIndex& index, GenerateResult& result, Prompts& prompts,
-              const GenerateHooks& hooks) {
+              PageFolders& folders, Built& b, SiteIndex& index, GenerateResult& result,
+              Prompts& prompts, const GenerateHooks& hooks) {
     b.messages.Replay(prompts);
     if (b.error) {
         ++result.entriesSkipped;
@@ -264,7 +268,7 @@ void TakeTurn(const std::string& entry, const std::string& output, const std::st
     if (ahead) {
         b.created.Keep(b.written);
     } else {
-        MakePageFolders(output, pageName);
+        folders.MakeFor(pageName);
     }
     const bool written = ahead || WriteFile(pagePath, b.page, prompts, hooks);
     ++(written ? result.pagesWritten : result.pagesFailed);
@@ -306,11 +310,12 @@ class SiteRun : public GenerateRun {
           hooks_(hooks),
           pages_(PagePaths(entries, rootPath)),
           policy_(pages_, outputPath),
+          folders_(outputPath),
           // The header, the footer and the reading, once for the whole run, as the default
           // run reads them when it builds pages ahead.
           frame_(settings.HeaderAndFooter()),
           // A root kept as "/" leaves each path whole, as in the default index.
-          builder_(entries, pages_, policy_, rootPath == "/" ? "" : rootPath, frame_,
+          builder_(entries, pages_, policy_, folders_, rootPath == "/" ? "" : rootPath, frame_,
                    settings.ReadingMode(), options),
           index_(frame_.header, frame_.footer, options.searchPartBytes, options.labels) {
         const unsigned threads = entries.size() > 1 ? std::max(1u, hooks.threads) : 1u;
@@ -342,7 +347,8 @@ class SiteRun : public GenerateRun {
         if (!b->error && !b->undecided && b->encoding != "UTF-8") {
             ++tally_[b->encoding];
         }
-        TakeTurn(entries_[i], outputPath_, pages_[i], *b, index_, result, prompts_, hooks_);
+        TakeTurn(entries_[i], outputPath_, pages_[i], folders_, *b, index_, result, prompts_,
+                 hooks_);
         WriteFullPart(outputPath_, index_, prompts_, hooks_);
     }
 
@@ -358,6 +364,7 @@ class SiteRun : public GenerateRun {
     const GenerateHooks& hooks_;
     const std::vector<std::string> pages_;  // each entry's page, below the output folder
     const SiteWriteAhead policy_;
+    PageFolders folders_;
     const PageSettings::Frame frame_;
     const EntryBuilder builder_;
     SiteIndex index_;

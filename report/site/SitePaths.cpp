@@ -158,13 +158,25 @@ std::string SiteWriteAhead::PathFor(std::size_t i) const {
     return OutputFile(outputFolder_, pagePaths_[i]);
 }
 
-void MakePageFolders(const std::string& outputFolder, std::string_view pagePath) {
+void PageFolders::MakeFor(std::string_view pagePath) {
+    const std::size_t last = pagePath.rfind('/');
+    if (last == std::string_view::npos) {
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (made_.count(std::string(pagePath.substr(0, last))) != 0) {
+        return;
+    }
     for (std::size_t slash = pagePath.find('/'); slash != std::string_view::npos;
          slash = pagePath.find('/', slash + 1)) {
-        const std::string folder = OutputFile(outputFolder, std::string(pagePath.substr(0, slash)));
-        if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+        std::string folder(pagePath.substr(0, slash));
+        if (made_.count(folder) != 0) {
+            continue;
+        }
+        if (::mkdir(OutputFile(outputFolder_, folder).c_str(), 0777) != 0 && errno != EEXIST) {
             return;
         }
+        made_.insert(std::move(folder));
     }
 }
 

@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace qm::site {
@@ -42,7 +45,6 @@ class SiteWriteAhead {
     // The file the page of entry `i` may be written to ahead of its turn, or the empty text.
     // Safe to call from several threads at once.
     std::string PathFor(std::size_t i) const;
-    const std::string& OutputFolder() const { return outputFolder_; }
 
   private:
     const std::vector<std::string>& pagePaths_;
@@ -51,8 +53,20 @@ class SiteWriteAhead {
     bool allowed_ = false;
 };
 
-// Makes the folders of the page at `pagePath` below `outputFolder` that are not there yet.
-// A folder that cannot be made is told by the page's write, which fails then.
-void MakePageFolders(const std::string& outputFolder, std::string_view pagePath);
+// Makes the folders of the pages of one run below its output folder as the pages come, each
+// once: a folder made or found there is not asked for again. A folder that cannot be made is
+// told by the page's write, which fails then. Safe to use from several threads at once.
+class PageFolders {
+  public:
+    explicit PageFolders(std::string outputFolder) : outputFolder_(std::move(outputFolder)) {}
+
+    // Makes the folders of the page at `pagePath` (relative to the output folder).
+    void MakeFor(std::string_view pagePath);
+
+  private:
+    const std::string outputFolder_;
+    std::mutex mutex_;
+    std::unordered_set<std::string> made_;  // relative to the output folder
+};
 
 }  // namespace qm::site
