@@ -27,7 +27,9 @@
 #include "core/fs/VbProject.h"
 #include "report/page/FileReport.h"
 #include "report/project/ProjectGenerator.h"
+#include "report/site/ProjectNames.h"
 #include "report/site/SiteGenerator.h"
+#include "report/site/SitePaths.h"
 
 namespace qm::cli {
 
@@ -174,53 +176,41 @@ bool MakeOutputFolder(const std::vector<std::string>& entries, const std::string
     return true;
 }
 
-int RunProject(const CommandLine& cl, Console& console) {
-    const StopSignals stopSignals;
-    // Read once, before the first page: no page asks the store again.
-    std::optional<FixedPageSettings> settings = RunPageSettings(cl, console);
-    if (!settings) {
-        return kFailed;
-    }
-
-    const CollectedPaths collected = CollectPaths(
-        cl.items, console, [&](const CommandLine::Item& item) { TellRefusedFile(item, console); });
-    const std::vector<std::string>& entries = collected.entries;
-    const int itemsFailed = collected.itemsFailed;
-
-    // The index links to its pages by the output path, and the root text is cut out of the
-    // collected (full) paths.
-    std::string root = TypedFolder(*cl.root);
-    std::string output = TypedFolder(*cl.output);
-    // A file where a folder belongs is not a folder that does not exist.
+// A file where a folder belongs is not a folder that does not exist.
+bool FoldersAreFolders(const CommandLine& cl, const std::vector<std::string>& entries,
+                       const std::string& root, const std::string& output, Console& console) {
     for (const auto& [option, typed, folder] :
          {std::tuple{"--root", *cl.root, root}, std::tuple{"--output", *cl.output, output}}) {
         struct stat st {};
         if (!entries.empty() && ::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
             console.Line(std::string(option) + " " + typed + " is a file, not a folder");
-            return kFailed;
+            return false;
         }
     }
-    if (!MakeOutputFolder(entries, root, output, *cl.output, console)) {
-        return kFailed;
-    }
-    // A hand-written index.htm (classic ASP sites often have one) or page in the output folder
-    // would be replaced without a trace: nothing is written while one is there.
-    if (!cl.force) {
-        const std::vector<std::string> foreign = ForeignTargets(entries, output);
-        for (const std::string& path : foreign) {
-            console.Line(path +
-                         ": not a page this program wrote; it is left unchanged (--force "
-                         "replaces it)");
-        }
-        if (!foreign.empty()) {
-            console.Line("nothing written: " + std::to_string(foreign.size()) +
-                         (foreign.size() == 1 ? " file" : " files") +
-                         " in --output would be replaced");
-            return kFailed;
-        }
-    }
+    return true;
+}
 
-    CliPrompts prompts(console);
+// A hand-written index.htm (classic ASP sites often have one) or page in the output folder
+// would be replaced without a trace: nothing is written while one is there.
+bool NoForeignTargets(const std::vector<std::string>& pages, const std::string& output,
+                      Console& console) {
+    const std::vector<std::string> foreign = ForeignTargets(pages, output);
+    for (const std::string& path : foreign) {
+        console.Line(path +
+                     ": not a page this program wrote; it is left unchanged (--force "
+                     "replaces it)");
+    }
+    if (!foreign.empty()) {
+        console.Line("nothing written: " + std::to_string(foreign.size()) +
+                     (foreign.size() == 1 ? " file" : " files") + " in --output would be replaced");
+        return false;
+    }
+    return true;
+}
+
+// The hooks of a run at the command line: its progress and its stop by a signal.
+GenerateHooks ProjectHooks(const CommandLine& cl, const std::vector<std::string>& entries,
+                           CliPrompts& prompts, Console& console) {
     GenerateHooks hooks;
     // No window waits on this run: the pages are built on every processor we may use, while
     // the writes and messages stay in list order.
@@ -240,18 +230,102 @@ int RunProject(const CommandLine& cl, Console& console) {
     hooks.writing = [&](const std::string& path) { prompts.SetWriteTarget(path); };
     hooks.relativeLinks = cl.relativeLinks;
     hooks.stop = [] { return StopSignals::Caught() != 0; };
+    return hooks;
+}
 
+// What the options give a site beside the pages' settings.
+site::SiteOptions SiteOptionsOf(const CommandLine& cl) {
+    site::SiteOptions options;
+    options.sourceEncoding = cl.sourceEncoding.value_or("");
+    options.labels.title = cl.title.value_or("");
+    options.labels.lang = cl.lang.value_or("en");
+    options.labels.sourceUrl = cl.sourceUrl.value_or("");
+    options.crossReferences = !cl.noCrossReferences;
+    return options;
+}
+
+// A run the checks stopped before it started: a missing folder is named by its option.
+void TellNotStarted(const CommandLine& cl, const GenerateResult& result, const std::string& held,
+                    Console& console) {
+    if (held == kFolderMissingMessage) {
+        const bool rootMissing = result.focus == GenerateFocus::RootPath;
+        const std::string& typed = rootMissing ? *cl.root : *cl.output;
+        console.Line((rootMissing ? "--root " : "--output ") + typed + ": " + held +
+                     BackslashHint(typed));
+    }
+}
+
+// --clean, after a run that wrote every page and the index.
+void RemoveStalePages(const std::vector<std::string>& pages, const std::string& output, bool nested,
+                      Console& console) {
+    std::size_t removed = 0;
+    for (const std::string& stale : StalePages(pages, output, nested)) {
+        std::error_code ec;
+        if (std::filesystem::remove(stale, ec)) {
+            ++removed;
+        } else {
+            console.Line(stale + ": not removed: " + ec.message());
+        }
+    }
+    if (removed > 0) {
+        console.Note("--clean: removed " + std::to_string(removed) +
+                     (removed == 1 ? " page" : " pages") + " of sources no longer listed");
+    }
+}
+
+// The last line of a run that went through but not wholly well; its exit status.
+int TellFailedRun(const GenerateResult& result, std::size_t entries, Console& console) {
+    if (result.interrupted) {
+        console.Line(InterruptedLine(result, entries));
+        return StopSignals::ExitStatus(StopSignals::Caught());
+    }
+    const std::size_t failed = entries - static_cast<std::size_t>(result.pagesWritten);
+    console.Line(std::to_string(result.pagesWritten) +
+                 (result.pagesWritten == 1 ? " page written, " : " pages written, ") +
+                 std::to_string(failed) + " failed" +
+                 (result.indexWritten ? "" : "; index.htm not written"));
+    return kFailed;
+}
+
+int RunProject(const CommandLine& cl, Console& console) {
+    const StopSignals stopSignals;
+    // Read once, before the first page: no page asks the store again.
+    std::optional<FixedPageSettings> settings = RunPageSettings(cl, console);
+    if (!settings) {
+        return kFailed;
+    }
+
+    const CollectedPaths collected = CollectPaths(
+        cl.items, console, [&](const CommandLine::Item& item) { TellRefusedFile(item, console); });
+    const std::vector<std::string>& entries = collected.entries;
+    const int itemsFailed = collected.itemsFailed;
+
+    // The index links to its pages by the output path, and the root text is cut out of the
+    // collected (full) paths.
+    std::string root = TypedFolder(*cl.root);
+    std::string output = TypedFolder(*cl.output);
+    if (!FoldersAreFolders(cl, entries, root, output, console) ||
+        !MakeOutputFolder(entries, root, output, *cl.output, console)) {
+        return kFailed;
+    }
+    // The pages the run writes, below the output folder (a site's mirror the source folders),
+    // and the site's page of its modules.
+    std::vector<std::string> pages =
+        cl.site ? site::PagePaths(entries, root) : DefaultPageNames(entries);
+    if (cl.site && !cl.noCrossReferences) {
+        pages.emplace_back(site::kModulesPageName);
+    }
+    if (!cl.force && !NoForeignTargets(pages, output, console)) {
+        return kFailed;
+    }
+
+    CliPrompts prompts(console);
+    const GenerateHooks hooks = ProjectHooks(cl, entries, prompts, console);
     GenerateResult result;
     try {
-        site::SiteOptions options;
-        options.sourceEncoding = cl.sourceEncoding.value_or("");
-        options.labels.title = cl.title.value_or("");
-        options.labels.lang = cl.lang.value_or("en");
-        options.labels.sourceUrl = cl.sourceUrl.value_or("");
-        options.crossReferences = !cl.noCrossReferences;
-        result = cl.site
-                     ? site::GenerateSite(entries, root, output, *settings, prompts, hooks, options)
-                     : Generate(entries, root, output, *settings, prompts, hooks);
+        result = cl.site ? site::GenerateSite(entries, root, output, *settings, prompts, hooks,
+                                              SiteOptionsOf(cl))
+                         : Generate(entries, root, output, *settings, prompts, hooks);
     } catch (const std::exception& e) {
         console.EndProgress();
         console.Line(ErrorWords(e));
@@ -259,48 +333,22 @@ int RunProject(const CommandLine& cl, Console& console) {
     }
     const std::string held = prompts.TakeHeld();
     if (!result.validated) {
-        if (held == kFolderMissingMessage) {
-            const bool rootMissing = result.focus == GenerateFocus::RootPath;
-            const std::string& typed = rootMissing ? *cl.root : *cl.output;
-            console.Line((rootMissing ? "--root " : "--output ") + typed + ": " + held +
-                         BackslashHint(typed));
-        }
+        TellNotStarted(cl, result, held, console);
         return kFailed;
     }
     const bool ok = result.pagesFailed == 0 && result.entriesSkipped == 0 && result.indexWritten &&
                     itemsFailed == 0 && !prompts.Failed();
-    if (ok && cl.clean) {
-        std::size_t removed = 0;
-        for (const std::string& stale : StalePages(entries, output)) {
-            std::error_code ec;
-            if (std::filesystem::remove(stale, ec)) {
-                ++removed;
-            } else {
-                console.Line(stale + ": not removed: " + ec.message());
-            }
-        }
-        if (removed > 0) {
-            console.Note("--clean: removed " + std::to_string(removed) +
-                         (removed == 1 ? " page" : " pages") + " of sources no longer listed");
-        }
+    if (!ok) {
+        return TellFailedRun(result, entries.size(), console);
     }
-    if (ok) {
-        // Nothing a script needs; a person at a terminal likes to see it.
-        if (console.Terminal()) {
-            console.Note(held);
-        }
-        return kOk;
+    if (cl.clean) {
+        RemoveStalePages(pages, output, cl.site, console);
     }
-    if (result.interrupted) {
-        console.Line(InterruptedLine(result, entries.size()));
-        return StopSignals::ExitStatus(StopSignals::Caught());
+    // Nothing a script needs; a person at a terminal likes to see it.
+    if (console.Terminal()) {
+        console.Note(held);
     }
-    const std::size_t failed = entries.size() - static_cast<std::size_t>(result.pagesWritten);
-    console.Line(std::to_string(result.pagesWritten) +
-                 (result.pagesWritten == 1 ? " page written, " : " pages written, ") +
-                 std::to_string(failed) + " failed" +
-                 (result.indexWritten ? "" : "; index.htm not written"));
-    return kFailed;
+    return kOk;
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ constexpr std::string_view kDefaultStyle = "<style type=\"text/css\"><!--h2 {  f
 // The site's pages and index: an HTML5 document whose head links the site's own stylesheet
 // (its other lines may change from one version to the next).
 constexpr std::string_view kSiteStart = "<!DOCTYPE html>\n<html"sv;
-constexpr std::string_view kSiteStyle = "<link rel=\"stylesheet\" href=\"quillmark.css\">"sv;
+// (its other lines may change from one version to the next), from the folder it is in.
+constexpr std::string_view kSiteStyle = "<link rel=\"stylesheet\" href=\""sv;
+constexpr std::string_view kSiteStyleEnd = "quillmark.css\">"sv;
 
 bool Starts(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -65,7 +67,14 @@ bool ReadHead(const std::string& path, std::string& head) {
 bool WrittenByThisProgram(std::string_view head) {
     if (Starts(head, kSiteStart)) {
         const std::size_t style = head.find(kSiteStyle);
-        return style != std::string_view::npos && style < head.find("</head>"sv);
+        if (style == std::string_view::npos || style > head.find("</head>"sv)) {
+            return false;
+        }
+        std::string_view href = head.substr(style + kSiteStyle.size());
+        while (Starts(href, "../"sv)) {
+            href.remove_prefix(3);
+        }
+        return Starts(href, kSiteStyleEnd);
     }
     if (Starts(head, "<html><head><title>"sv)) {
         return TitleThen(head.substr(19), kDefaultStyle);
@@ -76,11 +85,21 @@ bool WrittenByThisProgram(std::string_view head) {
     return false;
 }
 
-std::vector<std::string> ForeignTargets(const std::vector<std::string>& entries,
+std::vector<std::string> DefaultPageNames(const std::vector<std::string>& entries) {
+    std::vector<std::string> names;
+    names.reserve(entries.size());
+    PageNamer namer;
+    for (const std::string& entry : entries) {
+        names.push_back(namer.Next(File(entry)));
+    }
+    return names;
+}
+
+std::vector<std::string> ForeignTargets(const std::vector<std::string>& pages,
                                         const std::string& output) {
     std::vector<std::string> foreign;
     std::error_code ec;
-    if (entries.empty() || !std::filesystem::is_directory(output, ec)) {
+    if (pages.empty() || !std::filesystem::is_directory(output, ec)) {
         return foreign;
     }
     // What the folder holds, listed once: a page name that is not there is not looked up.
@@ -93,7 +112,8 @@ std::vector<std::string> ForeignTargets(const std::vector<std::string>& entries,
         return foreign;
     }
     const auto look = [&](const std::string& name) {
-        if (present.count(name) == 0) {
+        // A page in a folder below is looked for when its first folder is there.
+        if (present.count(name.substr(0, name.find('/'))) == 0) {
             return;
         }
         const std::string path = (std::filesystem::path(output) / name).string();
@@ -102,10 +122,8 @@ std::vector<std::string> ForeignTargets(const std::vector<std::string>& entries,
             foreign.push_back(path);
         }
     };
-    PageNamer namer;
     std::set<std::string> looked;
-    for (const std::string& entry : entries) {
-        const std::string name = namer.Next(File(entry));
+    for (const std::string& name : pages) {
         if (looked.insert(name).second) {
             look(name);
         }
@@ -114,23 +132,31 @@ std::vector<std::string> ForeignTargets(const std::vector<std::string>& entries,
     return foreign;
 }
 
-std::vector<std::string> StalePages(const std::vector<std::string>& entries,
-                                    const std::string& output) {
-    std::set<std::string> written = {"index.htm"};
-    PageNamer namer;
-    for (const std::string& entry : entries) {
-        written.insert(namer.Next(File(entry)));
-    }
+std::vector<std::string> StalePages(const std::vector<std::string>& pages,
+                                    const std::string& output, bool nested) {
+    std::set<std::string> written(pages.begin(), pages.end());
+    written.insert("index.htm");
     std::vector<std::string> stale;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(output, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    const auto look = [&](const std::filesystem::directory_entry& e) {
+        const std::string path = e.path().string();
+        const std::string name = e.path().lexically_relative(output).generic_string();
         std::string head;
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".htm") == 0 &&
-            written.count(name) == 0 && ReadHead(it->path().string(), head) &&
-            WrittenByThisProgram(head)) {
-            stale.push_back(it->path().string());
+            written.count(name) == 0 && ReadHead(path, head) && WrittenByThisProgram(head)) {
+            stale.push_back(path);
+        }
+    };
+    std::error_code ec;
+    // Links to folders are not followed: what lies behind them is not the output's.
+    if (nested) {
+        for (std::filesystem::recursive_directory_iterator it(output, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            look(*it);
+        }
+    } else {
+        for (std::filesystem::directory_iterator it(output, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            look(*it);
         }
     }
     std::sort(stale.begin(), stale.end());

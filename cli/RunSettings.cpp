@@ -2,7 +2,10 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "cli/CheckCommand.h"
 #include "cli/ErrorWords.h"
@@ -19,76 +22,96 @@ namespace {
 
 using Command = CommandLine::Command;
 
+// Takes the file's path `value`, made full against the file's folder, where the command line
+// gave none.
+void TakePath(const std::string& folder, const std::optional<std::string>& value,
+              std::optional<std::string>& to) {
+    if (!to && value) {
+        to = ProjectFile::Resolve(folder, *value);
+    }
+}
+
+// The file's [project] values that only project takes.
+bool ApplyProject(const ProjectFile& file, const std::string& folder, CommandLine& cl) {
+    TakePath(folder, file.root, cl.root);
+    TakePath(folder, file.output, cl.output);
+    cl.site = cl.site || file.site.value_or(false);
+    cl.relativeLinks = cl.relativeLinks || file.relativeLinks.value_or(false);
+    // The site's name: the pages of the default form have no place for one.
+    if (!cl.title && file.title && cl.site) {
+        cl.title = file.title;
+    }
+    if (!cl.sourceEncoding && file.sourceEncoding) {
+        if (!site::CanDecode(*file.sourceEncoding)) {
+            cl.error = cl.projectFile + ": [project] source-encoding " + *file.sourceEncoding +
+                       ": not an encoding this system reads (iconv --list)";
+            return false;
+        }
+        cl.sourceEncoding = file.sourceEncoding;
+    }
+    return true;
+}
+
+// Takes a [check] value as its option takes it; false, with the option's complaint about it
+// in `cl.error`, when the option refuses it.
+bool TakeCheckValue(const char* option, const std::string& value, CommandLine& cl) {
+    if (CheckCommand::TakeOption(option, value, cl)) {
+        return true;
+    }
+    cl.error = cl.projectFile + ": [check] " + (option + 2) + ": " +
+               CheckCommand::OptionError(option, value).substr(std::string(option).size() + 1);
+    return false;
+}
+
+// The kinds of a [check] list as one option value, separated by commas.
+std::string KindList(const std::vector<std::string>& kinds) {
+    std::string text;
+    for (const std::string& kind : kinds) {
+        text += (text.empty() ? "" : ",") + kind;
+    }
+    return text;
+}
+
+// The file's [check] values, which only check takes.
+bool ApplyCheck(const ProjectFile& file, CommandLine& cl) {
+    if (!cl.minCoverage && file.minCoverage &&
+        !TakeCheckValue("--min-coverage", *file.minCoverage, cl)) {
+        return false;
+    }
+    if (!cl.formatGiven && file.format && !TakeCheckValue("--format", *file.format, cl)) {
+        return false;
+    }
+    if (cl.select.empty() && !file.select.empty() &&
+        !TakeCheckValue("--select", KindList(file.select), cl)) {
+        return false;
+    }
+    if (cl.ignore.empty() && !file.ignore.empty() &&
+        !TakeCheckValue("--ignore", KindList(file.ignore), cl)) {
+        return false;
+    }
+    return true;
+}
+
 // Takes the file's values where the command line gave none.
 bool Apply(const ProjectFile& file, const std::string& folder, CommandLine& cl) {
-    const std::string where = cl.projectFile + ": ";
-    const auto path = [&](const std::optional<std::string>& value, std::optional<std::string>& to) {
-        if (!to && value) {
-            to = ProjectFile::Resolve(folder, *value);
-        }
-    };
-    path(file.headerFile, cl.headerFile);
-    path(file.footerFile, cl.footerFile);
+    TakePath(folder, file.headerFile, cl.headerFile);
+    TakePath(folder, file.footerFile, cl.footerFile);
     if (!cl.extended) {
         cl.extended = file.extended;
     }
-    if (cl.command == Command::Project || cl.command == Command::Check) {
-        if (cl.items.empty()) {
-            for (const std::string& p : file.vb) {
-                cl.items.push_back({ProjectFile::Resolve(folder, p), kVisualBasicFilter});
-            }
-            for (const std::string& p : file.asp) {
-                cl.items.push_back({ProjectFile::Resolve(folder, p), kAspFilter});
-            }
+    if ((cl.command == Command::Project || cl.command == Command::Check) && cl.items.empty()) {
+        for (const std::string& p : file.vb) {
+            cl.items.push_back({ProjectFile::Resolve(folder, p), kVisualBasicFilter});
+        }
+        for (const std::string& p : file.asp) {
+            cl.items.push_back({ProjectFile::Resolve(folder, p), kAspFilter});
         }
     }
     if (cl.command == Command::Project) {
-        path(file.root, cl.root);
-        path(file.output, cl.output);
-        cl.site = cl.site || file.site.value_or(false);
-        cl.relativeLinks = cl.relativeLinks || file.relativeLinks.value_or(false);
-        // The site's name: the pages of the default form have no place for one.
-        if (!cl.title && file.title && cl.site) {
-            cl.title = file.title;
-        }
-        if (!cl.sourceEncoding && file.sourceEncoding) {
-            if (!site::CanDecode(*file.sourceEncoding)) {
-                cl.error = where + "[project] source-encoding " + *file.sourceEncoding +
-                           ": not an encoding this system reads (iconv --list)";
-                return false;
-            }
-            cl.sourceEncoding = file.sourceEncoding;
-        }
+        return ApplyProject(file, folder, cl);
     }
-    if (cl.command != Command::Check) {
-        return true;
-    }
-    const auto take = [&](const char* option, const std::string& value) {
-        if (CheckCommand::TakeOption(option, value, cl)) {
-            return true;
-        }
-        cl.error = where + "[check] " + (option + 2) + ": " +
-                   CheckCommand::OptionError(option, value).substr(std::string(option).size() + 1);
-        return false;
-    };
-    const auto list = [](const std::vector<std::string>& kinds) {
-        std::string text;
-        for (const std::string& kind : kinds) {
-            text += (text.empty() ? "" : ",") + kind;
-        }
-        return text;
-    };
-    if (!cl.minCoverage && file.minCoverage && !take("--min-coverage", *file.minCoverage)) {
-        return false;
-    }
-    if (!cl.formatGiven && file.format && !take("--format", *file.format)) {
-        return false;
-    }
-    if (cl.select.empty() && !file.select.empty() && !take("--select", list(file.select))) {
-        return false;
-    }
-    if (cl.ignore.empty() && !file.ignore.empty() && !take("--ignore", list(file.ignore))) {
-        return false;
+    if (cl.command == Command::Check) {
+        return ApplyCheck(file, cl);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "core/base/Ascii.h"
 #include "core/fs/FsError.h"
@@ -30,12 +31,31 @@ std::string Step(const fs::path& folder, const std::string& name) {
         return name;
     }
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string entry = it->path().filename().string();
+        std::string entry = it->path().filename().string();
         if (EqualsIgnoringCase(entry, name)) {
             return entry;
         }
     }
     return {};
+}
+
+// The path that the value of a line with `key` names, trimmed, when the key lists what is
+// read (the sources of a project, or the projects of a group); empty for any other key.
+std::string ListedPath(const std::string& key, std::string value, bool group) {
+    const bool named = EqualsIgnoringCase(key, "Module") || EqualsIgnoringCase(key, "Class");
+    const bool source =
+        named || EqualsIgnoringCase(key, "Form") || EqualsIgnoringCase(key, "UserControl");
+    const bool member =
+        EqualsIgnoringCase(key, "Project") || EqualsIgnoringCase(key, "StartupProject");
+    if (group ? !member : !source) {
+        return {};
+    }
+    // Module=Name; path and Class=Name; path name the source after the semicolon.
+    if (named) {
+        const std::size_t semicolon = value.find(';');
+        value = semicolon == std::string::npos ? value : value.substr(semicolon + 1);
+    }
+    return Trimmed(value);
 }
 
 void ReadInto(const std::string& path, bool group, VbProject& project,
@@ -67,28 +87,16 @@ void ReadInto(const std::string& path, bool group, VbProject& project,
             continue;
         }
         const std::string key = Trimmed(line.substr(0, eq));
-        std::string value = line.substr(eq + 1);
-        const bool named = EqualsIgnoringCase(key, "Module") || EqualsIgnoringCase(key, "Class");
-        const bool source =
-            named || EqualsIgnoringCase(key, "Form") || EqualsIgnoringCase(key, "UserControl");
-        const bool member =
-            EqualsIgnoringCase(key, "Project") || EqualsIgnoringCase(key, "StartupProject");
-        if (group ? !member : !source) {
-            continue;
-        }
-        // Module=Name; path and Class=Name; path name the source after the semicolon.
-        if (named) {
-            const std::size_t semicolon = value.find(';');
-            value = semicolon == std::string::npos ? value : value.substr(semicolon + 1);
-        }
-        value = Trimmed(value);
+        const std::string value = ListedPath(key, line.substr(eq + 1), group);
         if (value.empty()) {
             continue;
         }
         const std::string found = VbProject::Resolve(folder, value);
         if (found.empty()) {
-            project.problems.push_back(path + ": " + key + "=" + Trimmed(line.substr(eq + 1)) +
-                                       ": " + FsError::DescriptionOf(53));
+            std::string problem = path;
+            problem.append(": ").append(key).append("=").append(Trimmed(line.substr(eq + 1)));
+            problem.append(": ").append(FsError::DescriptionOf(53));
+            project.problems.push_back(std::move(problem));
         } else if (group) {
             ReadInto(found, EqualsIgnoringCase(fs::path(found).extension().string(), ".vbg"),
                      project, readProjects);

@@ -191,6 +191,248 @@ bool IsHeadLine(std::string_view line, int& depth) {
            BeginsLowerWord(t, "object=") || IsModuleLine(t) || BeginsLowerWord(t, "%>");
 }
 
+// The lines of a page that lie in JavaScript: the whole page when its directive names
+// JScript, else its <script> blocks in another language than VBScript. Found from the page's
+// "<" bytes, passing over its <% ... %> blocks.
+class ScriptLines {
+  public:
+    explicit ScriptLines(const LineStore& lines)
+        : lines_(lines), text_(lines.Stored()), count_(lines.Count()) {}
+
+    // 1 for each line in JavaScript, by line number; empty for none.
+    std::vector<unsigned char> Find() {
+        // Only a page has script blocks: a Visual Basic module may name them in its strings.
+        if (text_.find("<%") == std::string_view::npos) {
+            return {};
+        }
+        for (std::size_t pos = 0; pos < text_.size();) {
+            const std::size_t q = text_.find('<', pos);
+            if (q == std::string_view::npos) {
+                break;
+            }
+            const std::string_view at = text_.substr(q);
+            if (at.size() >= 2 && at[1] == '%') {
+                if (IsJScriptDirective(at)) {
+                    Mark(1, count_);
+                    break;
+                }
+                pos = AfterAspBlock(q);
+            } else if (IsScriptTag(at)) {
+                pos = AfterScriptBlock(q);
+            } else {
+                pos = q + 1;
+            }
+        }
+        return std::move(on_);
+    }
+
+  private:
+    // The page's directive names its language.
+    static bool IsJScriptDirective(std::string_view at) {
+        if (at.size() < 3 || at[2] != '@') {
+            return false;
+        }
+        const std::string_view directive = at.substr(0, at.find("%>"));
+        return ContainsLowerWord(directive, "language") &&
+               (ContainsLowerWord(directive, "jscript") ||
+                ContainsLowerWord(directive, "javascript"));
+    }
+
+    static bool IsScriptTag(std::string_view at) {
+        return BeginsLowerWord(at, "<script") && at.size() > 7 &&
+               (IsBlankByte(at[7]) || at[7] == '>' || at[7] == '\r' || at[7] == '\n');
+    }
+
+    // Where the reading goes on after the "<%" at q: after its "%>" (npos: nowhere).
+    std::size_t AfterAspBlock(std::size_t q) const {
+        const std::size_t close = text_.find("%>", q + 2);
+        return close == std::string_view::npos ? close : close + 2;
+    }
+
+    // Where the reading goes on after the <script> tag at q and its block, marked unless it
+    // is in VBScript (npos: nowhere).
+    std::size_t AfterScriptBlock(std::size_t q) {
+        const std::size_t tagEnd = text_.find('>', q);
+        if (tagEnd == std::string_view::npos) {
+            return tagEnd;
+        }
+        const std::size_t close = CloseOf(tagEnd);
+        if (!ContainsLowerWord(text_.substr(q, tagEnd - q), "vbscript")) {
+            Mark(LineOfPosition(lines_, q),
+                 close < text_.size() ? LineOfPosition(lines_, close) : count_);
+        }
+        return close + 1;
+    }
+
+    // Where the case-insensitive "</script" is from `from` on.
+    std::size_t CloseOf(std::size_t from) const {
+        for (std::size_t q = text_.find('<', from); q != std::string_view::npos;
+             q = text_.find('<', q + 1)) {
+            if (BeginsLowerWord(text_.substr(q), "</script")) {
+                return q;
+            }
+        }
+        return text_.size();
+    }
+
+    void Mark(long from, long to) {
+        if (on_.empty()) {
+            on_.assign(static_cast<std::size_t>(count_) + 2, 0);
+        }
+        for (long i = from; i <= to; ++i) {
+            on_[static_cast<std::size_t>(i)] = 1;
+        }
+    }
+
+    const LineStore& lines_;
+    std::string_view text_;
+    long count_;
+    std::vector<unsigned char> on_;
+};
+
+// The module's name, from its Attribute VB_Name = "Name" line among the lines of its head.
+std::string VbNameOf(const LineStore& lines) {
+    std::string module;
+    int depth = 0;
+    for (long j = 1; j <= lines.Count(); ++j) {
+        const std::string_view line = lines.LineView(j);
+        const std::optional<std::string_view> rest = AfterAttribute(line);
+        if (!rest) {
+            // Among the lines of the module's head: a form's holds its controls.
+            if (ClassifyExtended(line, false).kind == LineKind::kCode &&
+                (!IsHeadLine(line, depth) || IsModuleLine(Unindented(line)))) {
+                break;
+            }
+            continue;
+        }
+        if (!module.empty()) {
+            continue;
+        }
+        if (!BeginsLowerWord(*rest, "vb_name")) {
+            continue;
+        }
+        const std::size_t open = rest->find('"');
+        const std::size_t close = open == std::string_view::npos ? open : rest->find('"', open + 1);
+        if (close != std::string_view::npos) {
+            module.assign(rest->substr(open + 1, close - open - 1));
+        }
+    }
+    return module;
+}
+
+// The names of the module's Implements lines, among the lines before its first declaration,
+// without what precedes a dot, each followed by a blank.
+std::string InterfacesOf(const LineStore& lines) {
+    std::string interfaces;
+    for (long j = 1; j <= lines.Count(); ++j) {
+        const std::string_view t = Unindented(lines.LineView(j));
+        if (BeginsWithWord(t, "implements")) {
+            std::string_view name = t.substr(10);
+            while (!name.empty() && IsBlankByte(name.front())) {
+                name.remove_prefix(1);
+            }
+            const std::size_t dot = name.rfind('.');
+            name = dot == std::string_view::npos ? name : name.substr(dot + 1);
+            interfaces.append(NameAt(name));
+            interfaces += ' ';
+        } else if (!t.empty() && BeginsName(t.front()) && IsDeclarationLine(t)) {
+            break;
+        }
+    }
+    return interfaces;
+}
+
+// A conditional compilation line and where it lies.
+struct DirectiveLine {
+    long line;
+    Directive directive;
+};
+
+// The conditional compilation lines, found from their "#": few lines hold one.
+std::vector<DirectiveLine> DirectiveLinesOf(const LineStore& lines) {
+    std::vector<DirectiveLine> directives;
+    const std::string_view text = lines.Stored();
+    for (std::size_t p = text.find('#'); p != std::string_view::npos; p = text.find('#', p + 1)) {
+        std::size_t b = p;
+        while (b > 0 && IsBlankByte(text[b - 1])) {
+            --b;
+        }
+        if (b > 0 && text[b - 1] != '\n') {
+            continue;  // not the first byte of its line
+        }
+        const long line = LineOfPosition(lines, p);
+        const Directive directive = DirectiveOf(lines.LineView(line));
+        if (directive != Directive::kNone) {
+            directives.push_back({line, directive});
+        }
+    }
+    return directives;
+}
+
+// The declarations of each open #If: those of the branches above the one at hand, and
+// those of that branch.
+class OpenBranches {
+  public:
+    void Read(Directive directive) {
+        switch (directive) {
+            case Directive::kIf:
+                open_.emplace_back();
+                break;
+            case Directive::kElse:
+                if (!open_.empty()) {
+                    Branches& b = open_.back();
+                    b.above.insert(b.above.end(), b.current.begin(), b.current.end());
+                    b.current.clear();
+                }
+                break;
+            case Directive::kEnd:
+                if (!open_.empty()) {
+                    open_.pop_back();
+                }
+                break;
+            case Directive::kNone:
+                break;
+        }
+    }
+
+    bool Any() const { return !open_.empty(); }
+
+    // Whether a branch above the one at hand of the innermost #If declares `key` (what a
+    // declaration declares, see Declared); if none does, the one at hand does from now on.
+    bool Repeats(const std::string& key) {
+        Branches& b = open_.back();
+        if (std::find(b.above.begin(), b.above.end(), key) != b.above.end()) {
+            return true;
+        }
+        b.current.push_back(key);
+        return false;
+    }
+
+  private:
+    struct Branches {
+        std::vector<std::string> above;
+        std::vector<std::string> current;
+    };
+    std::vector<Branches> open_;
+};
+
+// JavaScript: a brace in the declaration, or on the next line that is not blank.
+bool ReadsAsJavaScript(const LineStore& lines, const Declaration& d) {
+    const long last = LastLineOf(lines, d);
+    bool brace = false;
+    for (long j = d.line; j <= last && !brace; ++j) {
+        brace = lines.LineView(j).find('{') != std::string_view::npos;
+    }
+    for (long j = last + 1; j <= lines.Count() && !brace; ++j) {
+        const std::string_view t = Unindented(lines.LineView(j));
+        if (!t.empty()) {
+            brace = t.front() == '{';
+            break;
+        }
+    }
+    return brace;
+}
+
 }  // namespace
 
 // What a declaration declares: its kind words (those of its head but the scope, Default,
@@ -227,129 +469,15 @@ ExtendedLine CommentWalker::See(long j, bool up) const {
 
 bool CommentWalker::InScript(long j) const {
     if (!scripts_) {
-        scripts_.emplace();
-        const std::string_view text = lines_.Stored();
-        // Only a page has script blocks: a Visual Basic module may name them in its strings.
-        if (text.find("<%") == std::string_view::npos) {
-            return false;
-        }
-        const long count = lines_.Count();
-        const auto lineAt = [&](std::size_t pos) { return LineOfPosition(lines_, pos); };
-        std::vector<unsigned char>& on = *scripts_;
-        const auto mark = [&](long from, long to) {
-            if (on.empty()) {
-                on.assign(static_cast<std::size_t>(count) + 2, 0);
-            }
-            for (long i = from; i <= to; ++i) {
-                on[static_cast<std::size_t>(i)] = 1;
-            }
-        };
-        // Where the case-insensitive "</script" is from `from` on.
-        const auto closeOf = [&](std::size_t from) {
-            for (std::size_t q = text.find('<', from); q != std::string_view::npos;
-                 q = text.find('<', q + 1)) {
-                if (BeginsLowerWord(text.substr(q), "</script")) {
-                    return q;
-                }
-            }
-            return text.size();
-        };
-        bool asp = false;
-        for (std::size_t pos = 0; pos < text.size();) {
-            if (asp) {
-                const std::size_t close = text.find("%>", pos);
-                if (close == std::string_view::npos) {
-                    break;
-                }
-                asp = false;
-                pos = close + 2;
-                continue;
-            }
-            const std::size_t q = text.find('<', pos);
-            if (q == std::string_view::npos) {
-                break;
-            }
-            const std::string_view at = text.substr(q);
-            if (at.size() >= 2 && at[1] == '%') {
-                if (at.size() >= 3 && at[2] == '@') {
-                    // The page's directive names its language.
-                    const std::string_view directive = at.substr(0, at.find("%>"));
-                    if (ContainsLowerWord(directive, "language") &&
-                        (ContainsLowerWord(directive, "jscript") ||
-                         ContainsLowerWord(directive, "javascript"))) {
-                        mark(1, count);
-                        return true;
-                    }
-                }
-                asp = true;
-                pos = q + 2;
-                continue;
-            }
-            if (BeginsLowerWord(at, "<script") && at.size() > 7 &&
-                (IsBlankByte(at[7]) || at[7] == '>' || at[7] == '\r' || at[7] == '\n')) {
-                const std::size_t tagEnd = text.find('>', q);
-                if (tagEnd == std::string_view::npos) {
-                    break;
-                }
-                const std::size_t close = closeOf(tagEnd);
-                if (!ContainsLowerWord(text.substr(q, tagEnd - q), "vbscript")) {
-                    mark(lineAt(q), close < text.size() ? lineAt(close) : count);
-                }
-                pos = close + 1;
-                continue;
-            }
-            pos = q + 1;
-        }
+        scripts_ = ScriptLines(lines_).Find();
     }
     return !scripts_->empty() && (*scripts_)[static_cast<std::size_t>(j)] != 0;
 }
 
 std::string_view CommentWalker::ModuleName() const {
     if (!module_) {
-        module_.emplace();
-        // Attribute VB_Name = "Name", among the lines of the module's head.
-        int depth = 0;
-        for (long j = 1; j <= lines_.Count(); ++j) {
-            const std::string_view line = lines_.LineView(j);
-            const std::optional<std::string_view> rest = AfterAttribute(line);
-            if (!rest) {
-                // Among the lines of the module's head: a form's holds its controls.
-                if (ClassifyExtended(line, false).kind == LineKind::kCode &&
-                    (!IsHeadLine(line, depth) || IsModuleLine(Unindented(line)))) {
-                    break;
-                }
-                continue;
-            }
-            if (!module_->empty()) {
-                continue;
-            }
-            if (!BeginsLowerWord(*rest, "vb_name")) {
-                continue;
-            }
-            const std::size_t open = rest->find('"');
-            const std::size_t close =
-                open == std::string_view::npos ? open : rest->find('"', open + 1);
-            if (close != std::string_view::npos) {
-                module_->assign(rest->substr(open + 1, close - open - 1));
-            }
-        }
-        // The Implements lines, among the lines before the first declaration.
-        interfaces_.emplace();
-        for (long j = 1; j <= lines_.Count(); ++j) {
-            const std::string_view t = Unindented(lines_.LineView(j));
-            if (BeginsWithWord(t, "implements")) {
-                std::string_view name = t.substr(10);
-                while (!name.empty() && IsBlankByte(name.front())) {
-                    name.remove_prefix(1);
-                }
-                const std::size_t dot = name.rfind('.');
-                name = dot == std::string_view::npos ? name : name.substr(dot + 1);
-                interfaces_->append(NameAt(name));
-                *interfaces_ += ' ';
-            } else if (!t.empty() && BeginsName(t.front()) && IsDeclarationLine(t)) {
-                break;
-            }
-        }
+        module_ = VbNameOf(lines_);
+        interfaces_ = InterfacesOf(lines_);
     }
     return *module_;
 }
@@ -470,87 +598,24 @@ std::vector<Declaration> CommentWalker::ListedDeclarations() const {
         return listed;
     }
     listed.reserve(found.size());
-    const long count = lines_.Count();
-    // The conditional compilation lines, found from their "#": few lines hold one.
-    struct DirectiveLine {
-        long line;
-        Directive directive;
-    };
-    std::vector<DirectiveLine> directives;
-    const std::string_view text = lines_.Stored();
-    for (std::size_t p = text.find('#'); p != std::string_view::npos; p = text.find('#', p + 1)) {
-        std::size_t b = p;
-        while (b > 0 && IsBlankByte(text[b - 1])) {
-            --b;
-        }
-        if (b > 0 && text[b - 1] != '\n') {
-            continue;  // not the first byte of its line
-        }
-        const long line = LineOfPosition(lines_, p);
-        const Directive directive = DirectiveOf(lines_.LineView(line));
-        if (directive != Directive::kNone) {
-            directives.push_back({line, directive});
-        }
-    }
-    // The declarations of each open #If: those of the branches above the one at hand, and
-    // those of that branch.
-    struct Branches {
-        std::vector<std::string> above;
-        std::vector<std::string> current;
-    };
-    std::vector<Branches> open;
+    const std::vector<DirectiveLine> directives = DirectiveLinesOf(lines_);
+    OpenBranches open;
     std::size_t next = 0;  // the first directive not yet read
     std::string key;
     for (const Declaration& d : found) {
         for (; next < directives.size() && directives[next].line < d.line; ++next) {
-            switch (directives[next].directive) {
-                case Directive::kIf:
-                    open.emplace_back();
-                    break;
-                case Directive::kElse:
-                    if (!open.empty()) {
-                        Branches& b = open.back();
-                        b.above.insert(b.above.end(), b.current.begin(), b.current.end());
-                        b.current.clear();
-                    }
-                    break;
-                case Directive::kEnd:
-                    if (!open.empty()) {
-                        open.pop_back();
-                    }
-                    break;
-                case Directive::kNone:
-                    break;
-            }
+            open.Read(directives[next].directive);
         }
-        if (InScript(d.line)) {
+        if (InScript(d.line) || ReadsAsJavaScript(lines_, d)) {
             continue;
         }
-        // JavaScript: a brace in the declaration, or on the next line that is not blank.
-        const long last = LastLineOf(lines_, d);
-        bool brace = false;
-        for (long j = d.line; j <= last && !brace; ++j) {
-            brace = lines_.LineView(j).find('{') != std::string_view::npos;
-        }
-        for (long j = last + 1; j <= count && !brace; ++j) {
-            const std::string_view t = Unindented(lines_.LineView(j));
-            if (!t.empty()) {
-                brace = t.front() == '{';
-                break;
-            }
-        }
-        if (brace) {
-            continue;
-        }
-        if (!open.empty()) {
+        if (open.Any()) {
             const Declared what = DeclaredBy(lines_.LineView(d.line).substr(d.pos, d.size));
             key = what.kind;
             key += ToLowerAscii(what.name);
-            Branches& b = open.back();
-            if (std::find(b.above.begin(), b.above.end(), key) != b.above.end()) {
+            if (open.Repeats(key)) {
                 continue;
             }
-            b.current.push_back(key);
         }
         listed.push_back(d);
     }

@@ -179,97 +179,149 @@ bool EndsStatement(std::string_view rest) {
     return rest.empty() || rest.front() == '\'';
 }
 
-// One statement, without ":" separators.
-bool IsOneStatement(std::string_view text) {
-    text = Trimmed(text);
-    // A sentence ends with a full stop; no statement does.
-    if (text.empty() || text.back() == '.') {
+bool IsOneStatement(std::string_view text);  // after Then, a statement may follow
+
+// The words that begin a type, an enumeration or a class.
+bool IsBlockWord(std::string_view word) {
+    return SameLower(word, "type") || SameLower(word, "enum") || SameLower(word, "class");
+}
+
+// The words after Type, Enum or Class: a name, then the end of the statement.
+bool IsBlockHead(std::string_view rest) {
+    Words w(rest);
+    const std::string_view name = w.Next();
+    return AllNameBytes(name) && EndsStatement(w.Rest());
+}
+
+// The words after "x As ": a type named with a capital, then the end, a fixed length or a
+// comment.
+bool IsMemberType(std::string_view rest) {
+    Words w(rest);
+    const std::string_view type = w.Next();
+    return !type.empty() && type.front() >= 'A' && type.front() <= 'Z' && AllNameBytes(type) &&
+           (w.Done() || w.Rest().front() == '*' || w.Rest().front() == '\'');
+}
+
+// The words of Dim, Const, Private, ... after the first: Dim x, Dim x As T, Private m_x As Long.
+bool IsVariableDeclaration(std::string_view first, std::string_view rest) {
+    if (BeginsLower(rest, "preserve ") || BeginsLower(rest, "withevents ")) {
+        Words w(rest);
+        w.Next();
+        rest = w.Rest();
+    }
+    const std::size_t n = NameEnd(rest);
+    if (n == 0) {
         return false;
     }
-    Words words(text);
-    const std::string_view first = words.Next();
-    const std::string_view rest = words.Rest();
+    std::string_view after = Trimmed(rest.substr(n));
+    if (!after.empty() && after.front() == '(') {
+        const std::size_t close = after.find(')');
+        if (close == std::string_view::npos) {
+            return false;
+        }
+        after = Trimmed(after.substr(close + 1));
+    }
+    if (SameLower(first, "const")) {
+        return !after.empty() && after.front() == '=';
+    }
+    return after.empty() || after.front() == ',' || after.front() == '\'' ||
+           BeginsLower(after, "as ");
+}
+
+// A declaration: of a type, an enumeration or a class and their members, of what they
+// inherit or import, of variables and constants. Nothing when the first word begins none.
+std::optional<bool> ReadDeclarationStatement(std::string_view first, std::string_view rest) {
     // A type, an enumeration or a class and their members: Private Type POINTAPI, x As Long,
     // Public Class Chart : Inherits Base.
-    const auto isBlock = [](std::string_view w) {
-        return SameLower(w, "type") || SameLower(w, "enum") || SameLower(w, "class");
-    };
     Words next(rest);  // the words after the first
     const std::string_view second = next.Next();
-    if (isBlock(first) ||
-        ((SameLower(first, "private") || SameLower(first, "public")) && isBlock(second))) {
-        Words w(isBlock(first) ? rest : next.Rest());
-        const std::string_view name = w.Next();
-        return AllNameBytes(name) && EndsStatement(w.Rest());
+    if (IsBlockWord(first) ||
+        ((SameLower(first, "private") || SameLower(first, "public")) && IsBlockWord(second))) {
+        return IsBlockHead(IsBlockWord(first) ? rest : next.Rest());
     }
     if (SameLower(first, "inherits") || SameLower(first, "imports")) {
         return IsTarget(second) && EndsStatement(next.Rest());
     }
     if (AllNameBytes(first) && rest.starts_with("As ")) {
-        Words w(rest.substr(3));
-        const std::string_view type = w.Next();
-        return !type.empty() && type.front() >= 'A' && type.front() <= 'Z' && AllNameBytes(type) &&
-               (w.Done() || w.Rest().front() == '*' || w.Rest().front() == '\'');
+        return IsMemberType(rest.substr(3));
     }
     // Declarations of variables and constants: Dim x, Dim x As T, Private m_x As Long, ...
     if (OneOf(first, std::array<std::string_view, 8>{"dim", "redim", "static", "const", "global",
                                                      "public", "private", "friend"})) {
-        std::string_view r = rest;
-        if (BeginsLower(r, "preserve ") || BeginsLower(r, "withevents ")) {
-            Words w(r);
-            w.Next();
-            r = w.Rest();
-        }
-        const std::size_t n = NameEnd(r);
-        if (n == 0) {
-            return false;
-        }
-        std::string_view after = Trimmed(r.substr(n));
-        if (!after.empty() && after.front() == '(') {
-            const std::size_t close = after.find(')');
-            if (close == std::string_view::npos) {
-                return false;
-            }
-            after = Trimmed(after.substr(close + 1));
-        }
-        if (SameLower(first, "const")) {
-            return !after.empty() && after.front() == '=';
-        }
-        return after.empty() || after.front() == ',' || after.front() == '\'' ||
-               BeginsLower(after, "as ");
+        return IsVariableDeclaration(first, rest);
     }
+    return std::nullopt;
+}
+
+// The words after If or ElseIf: the condition ends in Then; a statement may follow it on the
+// line.
+bool IsCondition(std::string_view rest) {
+    Words w(rest);
+    while (!w.Done()) {
+        if (SameLower(w.Next(), "then")) {
+            return w.Done() || w.Rest().front() == '\'' || IsOneStatement(w.Rest());
+        }
+    }
+    return false;
+}
+
+// The words after End or Exit: one of `what`, then the end of the statement.
+template <std::size_t N>
+bool IsEndOf(std::string_view rest, const std::array<std::string_view, N>& what) {
+    Words w(rest);
+    return OneOf(w.Next(), what) && EndsStatement(w.Rest());
+}
+
+// The words after a first word that takes one word or none: GoTo and Resume a label (Resume
+// none as well), Next its variable, With its object.
+bool IsOneWordAfter(std::string_view rest) {
+    Words w(rest);
+    w.Next();
+    return EndsStatement(w.Rest());
+}
+
+// A statement of the flow of control: If, End, Exit, GoTo, Next, Loop, Select, ...
+std::optional<bool> ReadFlowStatement(std::string_view first, std::string_view rest) {
+    if (SameLower(first, "if") || SameLower(first, "elseif")) {
+        return IsCondition(rest);
+    }
+    if (SameLower(first, "end")) {
+        return IsEndOf(rest, std::array<std::string_view, 8>{"if", "sub", "function", "with",
+                                                             "select", "property", "type", "enum"});
+    }
+    if (SameLower(first, "exit")) {
+        return IsEndOf(rest,
+                       std::array<std::string_view, 5>{"sub", "function", "do", "for", "property"});
+    }
+    if (SameLower(first, "goto") || SameLower(first, "resume")) {
+        return rest.empty() ? SameLower(first, "resume") : IsOneWordAfter(rest);
+    }
+    if (SameLower(first, "next") || SameLower(first, "wend") || SameLower(first, "else") ||
+        SameLower(first, "return")) {
+        return rest.empty() || (SameLower(first, "next") && IsOneWordAfter(rest));
+    }
+    if (SameLower(first, "loop") || SameLower(first, "do")) {
+        const std::string_view how = Words(rest).Next();
+        return rest.empty() || SameLower(how, "while") || SameLower(how, "until");
+    }
+    if (SameLower(first, "with")) {
+        return !rest.empty() && IsOneWordAfter(rest);
+    }
+    if (SameLower(first, "select")) {
+        return BeginsLower(rest, "case ");
+    }
+    if (SameLower(first, "case")) {
+        return SameLower(rest, "else");
+    }
+    return std::nullopt;
+}
+
+// A statement of a first word that calls or sets: Set, On Error, Call, Debug.Print,
+// Response.Write, ...
+std::optional<bool> ReadCallStatement(std::string_view first, std::string_view rest) {
     if (SameLower(first, "set")) {
         const std::size_t n = TargetEnd(rest);
         return n > 0 && Trimmed(rest.substr(n)).starts_with('=');
-    }
-    if (SameLower(first, "if") || SameLower(first, "elseif")) {
-        // The condition ends in Then; a statement may follow it on the line.
-        Words w(rest);
-        while (!w.Done()) {
-            if (SameLower(w.Next(), "then")) {
-                return w.Done() || w.Rest().front() == '\'' || IsOneStatement(w.Rest());
-            }
-        }
-        return false;
-    }
-    if (SameLower(first, "end")) {
-        const std::string_view what = words.Next();
-        return OneOf(what, std::array<std::string_view, 8>{"if", "sub", "function", "with",
-                                                           "select", "property", "type", "enum"}) &&
-               EndsStatement(words.Rest());
-    }
-    if (SameLower(first, "exit")) {
-        const std::string_view what = words.Next();
-        return OneOf(what,
-                     std::array<std::string_view, 5>{"sub", "function", "do", "for", "property"}) &&
-               EndsStatement(words.Rest());
-    }
-    if (SameLower(first, "goto") || SameLower(first, "resume")) {
-        if (rest.empty()) {
-            return SameLower(first, "resume");
-        }
-        words.Next();
-        return EndsStatement(words.Rest());
     }
     if (SameLower(first, "on")) {
         return BeginsLower(rest, "error goto ") || BeginsLower(rest, "error resume");
@@ -282,34 +334,31 @@ bool IsOneStatement(std::string_view text) {
         BeginsLower(first, "response.write") || BeginsLower(first, "response.redirect")) {
         return true;
     }
-    if (SameLower(first, "next") || SameLower(first, "wend") || SameLower(first, "else") ||
-        SameLower(first, "return")) {
-        if (rest.empty()) {
-            return true;
-        }
-        if (!SameLower(first, "next")) {
-            return false;
-        }
-        words.Next();
-        return EndsStatement(words.Rest());
+    return std::nullopt;
+}
+
+// A statement that begins with a target (a name, dots and argument lists allowed): an
+// assignment or a method called alone.
+bool IsAssignmentOrMethod(std::string_view text) {
+    const std::size_t n = TargetEnd(text);
+    if (n == 0 || !IsAsciiLetter(text.front())) {
+        return false;
     }
-    if (SameLower(first, "loop") || SameLower(first, "do")) {
-        if (rest.empty()) {
-            return true;
-        }
-        const std::string_view how = words.Next();
-        return SameLower(how, "while") || SameLower(how, "until");
+    // An assignment: x = 1, rs.Fields("a").Value = b.
+    const std::string_view after = Trimmed(text.substr(n));
+    if (after.size() >= 2 && after.front() == '=' && after[1] != '=') {
+        return ReadsAsExpression(after.substr(1));
     }
-    if (SameLower(first, "with")) {
-        words.Next();
-        return !rest.empty() && EndsStatement(words.Rest());
-    }
-    if (SameLower(first, "select")) {
-        return BeginsLower(rest, "case ");
-    }
-    if (SameLower(first, "case")) {
-        return SameLower(rest, "else");
-    }
+    // A method called alone: rs.MoveNext, Me.Refresh.
+    const std::string_view target = text.substr(0, n);
+    const std::size_t dot = target.find('.');
+    const std::size_t lastDot = target.rfind('.');
+    return after.empty() && dot != std::string_view::npos && dot >= 2 && dot + 2 < target.size() &&
+           target.back() != '.' && target[lastDot + 1] >= 'A' && target[lastDot + 1] <= 'Z';
+}
+
+// A statement that begins with no keyword: a call, a label or an assignment.
+bool IsCallLabelOrAssignment(std::string_view text, std::string_view first, std::string_view rest) {
     // A procedure called without parentheses, with a string among its arguments:
     // MngError Err, "Save", C_Module, "".
     if (IsTarget(first) && rest.find('"') != std::string_view::npos &&
@@ -326,23 +375,29 @@ bool IsOneStatement(std::string_view text) {
     if (text.back() == ':' && NameEnd(text) == text.size() - 1 && IsAsciiLetter(text.front())) {
         return true;
     }
-    // An assignment: x = 1, rs.Fields("a").Value = b.
-    const std::size_t n = TargetEnd(text);
-    if (n > 0 && IsAsciiLetter(text.front())) {
-        const std::string_view after = Trimmed(text.substr(n));
-        if (after.size() >= 2 && after.front() == '=' && after[1] != '=') {
-            return ReadsAsExpression(after.substr(1));
-        }
-        // A method called alone: rs.MoveNext, Me.Refresh.
-        const std::string_view target = text.substr(0, n);
-        const std::size_t dot = target.find('.');
-        const std::size_t lastDot = target.rfind('.');
-        if (after.empty() && dot != std::string_view::npos && dot >= 2 && dot + 2 < target.size() &&
-            target.back() != '.' && target[lastDot + 1] >= 'A' && target[lastDot + 1] <= 'Z') {
-            return true;
-        }
+    return IsAssignmentOrMethod(text);
+}
+
+// One statement, without ":" separators.
+bool IsOneStatement(std::string_view text) {
+    text = Trimmed(text);
+    // A sentence ends with a full stop; no statement does.
+    if (text.empty() || text.back() == '.') {
+        return false;
     }
-    return false;
+    Words words(text);
+    const std::string_view first = words.Next();
+    const std::string_view rest = words.Rest();
+    if (const std::optional<bool> declaration = ReadDeclarationStatement(first, rest)) {
+        return *declaration;
+    }
+    if (const std::optional<bool> call = ReadCallStatement(first, rest)) {
+        return *call;
+    }
+    if (const std::optional<bool> flow = ReadFlowStatement(first, rest)) {
+        return *flow;
+    }
+    return IsCallLabelOrAssignment(text, first, rest);
 }
 
 // The bytes a rule or a banner is drawn with: anything but letters, digits and bytes of
@@ -453,74 +508,99 @@ bool IsHeadingWordByte(char c) {
     return IsNameByte(c);
 }
 
-}  // namespace
+// A date alone (a header's "03-10-00") is a label as well.
+bool IsDateText(std::string_view inner) {
+    return std::all_of(inner.begin(), inner.end(),
+                       [](char c) { return IsDigit(c) || c == '-' || c == '/' || c == '.'; }) &&
+           inner.find_first_of("-/.") != std::string_view::npos;
+}
 
-bool IsHeadingText(std::string_view text, const LeadContext& context) {
-    // A date alone (a header's "03-10-00") is a label as well.
-    text = Trimmed(text);
-    std::size_t b = 0;
-    std::size_t e = text.size();
-    while (b < e && IsDecorationByte(text[b])) {
-        ++b;
-    }
-    while (e > b && IsDecorationByte(text[e - 1])) {
-        --e;
-    }
-    const std::string_view inner = text.substr(b, e - b);
-    if (inner.empty()) {
-        return false;
-    }
-    if (std::all_of(inner.begin(), inner.end(),
-                    [](char c) { return IsDigit(c) || c == '-' || c == '/' || c == '.'; }) &&
-        inner.find_first_of("-/.") != std::string_view::npos) {
-        return true;
-    }
-    // A title in capitals: at most six words of capital letters and digits.
-    if (std::all_of(inner.begin(), inner.end(),
-                    [](char c) { return (c >= 'A' && c <= 'Z') || IsDigit(c) || IsBlank(c); }) &&
-        std::count_if(inner.begin(), inner.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) >=
-            3 &&
-        WordsIn(inner) <= 6) {
-        return true;
-    }
-    // A label: at most three words and a colon ("Colour functions:"), or a word of at most
-    // three letters alone (initials, "nrs").
+// A title in capitals: at most six words of capital letters and digits.
+bool IsCapitalsTitle(std::string_view inner) {
+    return std::all_of(inner.begin(), inner.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || IsDigit(c) || IsBlank(c); }) &&
+           std::count_if(inner.begin(), inner.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) >=
+               3 &&
+           WordsIn(inner) <= 6;
+}
+
+// A label: at most three words and a colon ("Colour functions:"), or a word of at most
+// three letters alone (initials, "nrs"). `colonEnds`: a colon directly after the text ends
+// the line.
+bool IsShortLabel(std::string_view inner, bool colonEnds) {
     const bool ascii = std::all_of(inner.begin(), inner.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if ((ascii && e < text.size() && text[e] == ':' && e + 1 == text.size() &&
-         WordsIn(inner) <= 3) ||
-        (inner.size() <= 3 && std::all_of(inner.begin(), inner.end(), IsAsciiLetter))) {
-        return true;
-    }
-    // A name alone, written as code names things: cMessage, fPackingList.
-    if (AllNameBytes(inner) && inner.front() >= 'a' && inner.front() <= 'z' &&
-        std::any_of(inner.begin() + 1, inner.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
-        return true;
-    }
-    // A file name alone in a banner: "===== modPartitions.bas =====".
+    return (ascii && colonEnds && WordsIn(inner) <= 3) ||
+           (inner.size() <= 3 && std::all_of(inner.begin(), inner.end(), IsAsciiLetter));
+}
+
+// A name alone, written as code names things: cMessage, fPackingList.
+bool IsCodeName(std::string_view inner) {
+    return AllNameBytes(inner) && inner.front() >= 'a' && inner.front() <= 'z' &&
+           std::any_of(inner.begin() + 1, inner.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// A file name alone (in a banner): "===== modPartitions.bas =====".
+bool IsSourceFileName(std::string_view inner) {
     for (std::string_view ext : {".bas", ".cls", ".frm", ".ctl", ".asp", ".inc"}) {
-        if (b > 0 && e < text.size() && inner.size() > ext.size() && IsTarget(inner) &&
+        if (inner.size() > ext.size() && IsTarget(inner) &&
             SameLower(inner.substr(inner.size() - ext.size()), ext)) {
             return true;
         }
     }
-    // The module's name with what it belongs to: CSGrid.cGridColumn.
-    if (IsTarget(inner) && !context.module.empty() && inner.size() > context.module.size() &&
-        inner[inner.size() - context.module.size() - 1] == '.' &&
-        SameLower(inner.substr(inner.size() - context.module.size()),
-                  ToLowerAscii(context.module))) {
-        return true;
+    return false;
+}
+
+// The module's name with what it belongs to: CSGrid.cGridColumn.
+bool IsQualifiedModuleName(std::string_view inner, std::string_view module) {
+    return IsTarget(inner) && !module.empty() && inner.size() > module.size() &&
+           inner[inner.size() - module.size() - 1] == '.' &&
+           SameLower(inner.substr(inner.size() - module.size()), ToLowerAscii(module));
+}
+
+// A banner that marks where a region starts or ends: "## Subscribe checkbox start ##" (the
+// text between its decoration).
+bool IsRegionMark(std::string_view inner) {
+    const std::size_t lastBlank = inner.find_last_of(" \t");
+    const std::string_view lastWord =
+        lastBlank == std::string_view::npos ? inner : inner.substr(lastBlank + 1);
+    return OneOf(lastWord,
+                 std::array<std::string_view, 5>{"start", "end", "begin", "starts", "ends"});
+}
+
+// Between the words of a heading: blanks and the signs headings join words with.
+bool IsHeadingSeparator(char c) {
+    return IsBlank(c) || std::string_view("-/&,:.;+()").find(c) != std::string_view::npos;
+}
+
+// How a word of a heading, outside parentheses, counts: it names the section (a heading word,
+// the module's, the owner's or an interface's name), it only joins, or it is unknown.
+enum class HeadingRole : unsigned char { kNames, kJoins, kUnknown };
+
+HeadingRole RoleOf(std::string_view word, const LeadContext& context) {
+    if (OneOf(word, kHeadingWords)) {
+        return HeadingRole::kNames;
     }
-    // A banner that marks where a region starts or ends: "## Subscribe checkbox start ##".
-    if (b > 0 && e < text.size()) {
-        const std::size_t lastBlank = inner.find_last_of(" \t");
-        const std::string_view lastWord =
-            lastBlank == std::string_view::npos ? inner : inner.substr(lastBlank + 1);
-        if (OneOf(lastWord,
-                  std::array<std::string_view, 5>{"start", "end", "begin", "starts", "ends"})) {
-            return true;
-        }
+    if (OneOf(word, kJoiningWords)) {
+        return HeadingRole::kJoins;
     }
+    if (!context.module.empty() && SameLower(word, ToLowerAscii(context.module))) {
+        return HeadingRole::kNames;
+    }
+    if (word.size() >= 3 && (ContainsLower(context.owner, ToLowerAscii(word)) ||
+                             ContainsLower(context.interfaces, ToLowerAscii(word) + ' '))) {
+        return HeadingRole::kNames;
+    }
+    // The procedure's own name says nothing more beside a heading word: "Total (SUB)".
+    if (SameLower(word, ToLowerAscii(context.name))) {
+        return HeadingRole::kJoins;
+    }
+    return HeadingRole::kUnknown;
+}
+
+// Words of section headings, the owner, the module or an interface, joined by blanks and
+// signs, at most six of them outside parentheses.
+bool ReadsAsHeadingWords(std::string_view inner, const LeadContext& context) {
     int count = 0;
     bool named = false;
     bool unknown = false;
@@ -528,12 +608,11 @@ bool IsHeadingText(std::string_view text, const LeadContext& context) {
     int depth = 0;
     for (std::size_t p = 0; p < inner.size();) {
         if (!IsHeadingWordByte(inner[p])) {
-            // Between the words: blanks and the signs headings join words with.
-            if (!IsBlank(inner[p]) &&
-                std::string_view("-/&,:.;+()").find(inner[p]) == std::string_view::npos) {
+            if (!IsHeadingSeparator(inner[p])) {
                 return false;
             }
-            depth += inner[p] == '(' ? 1 : inner[p] == ')' ? -1 : 0;
+            depth += inner[p] == '(' ? 1 : 0;
+            depth -= inner[p] == ')' ? 1 : 0;
             ++p;
             continue;
         }
@@ -552,30 +631,41 @@ bool IsHeadingText(std::string_view text, const LeadContext& context) {
             return false;
         }
         plural = OneOf(word, kPluralHeadingWords);
-        if (OneOf(word, kHeadingWords)) {
-            named = true;
-            continue;
-        }
-        if (OneOf(word, kJoiningWords)) {
-            continue;
-        }
-        if (!context.module.empty() && SameLower(word, ToLowerAscii(context.module))) {
-            named = true;
-            continue;
-        }
-        if (word.size() >= 3 && (ContainsLower(context.owner, ToLowerAscii(word)) ||
-                                 ContainsLower(context.interfaces, ToLowerAscii(word) + ' '))) {
-            named = true;
-            continue;
-        }
-        // The procedure's own name says nothing more beside a heading word: "Total (SUB)".
-        if (SameLower(word, ToLowerAscii(context.name))) {
-            continue;
-        }
-        unknown = true;
+        const HeadingRole role = RoleOf(word, context);
+        named = named || role == HeadingRole::kNames;
+        unknown = unknown || role == HeadingRole::kUnknown;
     }
     // Otherwise a short line that ends in a plural heading word: "Image Functions (ALL)".
     return unknown ? plural && count <= 4 : named;
+}
+
+}  // namespace
+
+bool IsHeadingText(std::string_view text, const LeadContext& context) {
+    text = Trimmed(text);
+    std::size_t b = 0;
+    std::size_t e = text.size();
+    while (b < e && IsDecorationByte(text[b])) {
+        ++b;
+    }
+    while (e > b && IsDecorationByte(text[e - 1])) {
+        --e;
+    }
+    const std::string_view inner = text.substr(b, e - b);
+    if (inner.empty()) {
+        return false;
+    }
+    const bool framed = b > 0 && e < text.size();  // decoration on both sides
+    const bool colonEnds = e < text.size() && text[e] == ':' && e + 1 == text.size();
+    if (IsDateText(inner) || IsCapitalsTitle(inner) || IsShortLabel(inner, colonEnds) ||
+        IsCodeName(inner)) {
+        return true;
+    }
+    if ((framed && IsSourceFileName(inner)) || IsQualifiedModuleName(inner, context.module) ||
+        (framed && IsRegionMark(inner))) {
+        return true;
+    }
+    return ReadsAsHeadingWords(inner, context);
 }
 
 bool HoldsLicence(std::string_view text) {
@@ -780,87 +870,123 @@ std::string_view Undecorated(std::string_view text) {
     return text;
 }
 
-}  // namespace
+// The lead's field a label fills, or nothing.
+std::string* FieldText(Lead& lead, Field field) {
+    switch (field) {
+        case Field::kPurpose:
+            return &lead.purpose;
+        case Field::kAuthor:
+            return &lead.author;
+        case Field::kReturns:
+            return &lead.returns;
+        case Field::kNone:
+            break;
+    }
+    return nullptr;
+}
 
-Lead ReadLead(const std::vector<LeadLine>& lines, const LeadContext& context) {
-    Lead lead;
-    std::vector<Paragraph> paragraphs;
-    int part = 0;
-    bool open = false;     // a paragraph is being read
-    bool inField = false;  // the lines go to a labelled field
-    Field field = Field::kNone;
-    std::string* fieldText = nullptr;
-    const auto close = [&] {
-        open = false;
-        inField = false;
-        fieldText = nullptr;
-    };
-    const auto separate = [&] {
-        close();
-        ++part;
-    };
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view text = lines[i].text;
-        if (lines[i].gapBefore) {
-            separate();
+// Whether line i is a banner or a name alone (not the procedure's) between two rules, no
+// blank line between them.
+bool IsFramed(const std::vector<LeadLine>& lines, std::size_t i, const LeadContext& context) {
+    const std::string_view text = lines[i].text;
+    return (IsBanner(text) ||
+            (AllNameBytes(text) && !SameLower(text, ToLowerAscii(context.name)))) &&
+           i > 0 && i + 1 < lines.size() && !lines[i].gapBefore && !lines[i + 1].gapBefore &&
+           IsDecorationText(lines[i - 1].text) && !lines[i - 1].text.empty() &&
+           IsDecorationText(lines[i + 1].text) && !lines[i + 1].text.empty();
+}
+
+// Reads a lead's lines, top to bottom, into its paragraphs and its labelled fields.
+class LeadReader {
+  public:
+    LeadReader(const std::vector<LeadLine>& lines, const LeadContext& context, Lead& lead)
+        : lines_(lines), context_(context), lead_(lead) {}
+
+    std::vector<Paragraph> Read() {
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            ReadLine(i);
+        }
+        return std::move(paragraphs_);
+    }
+
+  private:
+    void Close() {
+        open_ = false;
+        inField_ = false;
+        fieldText_ = nullptr;
+    }
+
+    void Separate() {
+        Close();
+        ++part_;
+    }
+
+    void ReadLine(std::size_t i) {
+        const std::string_view text = lines_[i].text;
+        if (lines_[i].gapBefore) {
+            Separate();
         }
         if (text.empty()) {
-            close();
-            continue;
+            Close();
+            return;
         }
         // A banner between two rules is a heading; a rule alone separates.
-        const bool framed =
-            (IsBanner(text) ||
-             (AllNameBytes(text) && !SameLower(text, ToLowerAscii(context.name)))) &&
-            i > 0 && i + 1 < lines.size() && !lines[i].gapBefore && !lines[i + 1].gapBefore &&
-            IsDecorationText(lines[i - 1].text) && !lines[i - 1].text.empty() &&
-            IsDecorationText(lines[i + 1].text) && !lines[i + 1].text.empty();
+        const bool framed = IsFramed(lines_, i, context_);
         const std::string_view bare = Undecorated(text);
         const bool code = IsCommentedOutDeclaration(bare) || IsStatementText(bare);
-        if (code && open && !lines[i].gapBefore && !inField &&
-            !paragraphs.back().text.ends_with('.')) {
-            paragraphs.back().beforeCode = true;
+        if (code && open_ && !lines_[i].gapBefore && !inField_ &&
+            !paragraphs_.back().text.ends_with('.')) {
+            paragraphs_.back().beforeCode = true;
         }
         if (framed || code || IsDecorationText(text) || IsWizardText(bare)) {
-            separate();
-            continue;
+            Separate();
+            return;
         }
         if (const std::optional<Labelled> labelled = LabelledOf(bare)) {
-            separate();
-            field = labelled->field;
-            std::string* target = field == Field::kPurpose   ? &lead.purpose
-                                  : field == Field::kAuthor  ? &lead.author
-                                  : field == Field::kReturns ? &lead.returns
-                                                             : nullptr;
-            // The first label of a kind fills its field.
-            fieldText = target != nullptr && target->empty() ? target : nullptr;
-            inField = true;
-            if (fieldText != nullptr) {
-                fieldText->append(labelled->text);
-            }
-            continue;
+            StartField(*labelled);
+            return;
         }
-        if (IsHeadingText(text, context)) {
-            separate();
-            continue;
+        if (IsHeadingText(text, context_)) {
+            Separate();
+            return;
         }
-        if (inField && HoldsLicence(text)) {
-            separate();
+        if (inField_ && HoldsLicence(text)) {
+            Separate();
         }
-        if (inField) {
-            if (fieldText != nullptr) {
-                if (!fieldText->empty()) {
-                    *fieldText += "\r\n";
-                }
-                fieldText->append(text);
-            }
-            continue;
+        if (inField_) {
+            AddToField(text);
+        } else {
+            AddToParagraph(text);
         }
-        if (!open) {
-            paragraphs.push_back({{}, part});
-            open = true;
+    }
+
+    void StartField(const Labelled& labelled) {
+        Separate();
+        std::string* target = FieldText(lead_, labelled.field);
+        // The first label of a kind fills its field.
+        fieldText_ = target != nullptr && target->empty() ? target : nullptr;
+        inField_ = true;
+        if (fieldText_ != nullptr) {
+            fieldText_->append(labelled.text);
         }
-        Paragraph& p = paragraphs.back();
+    }
+
+    void AddToField(std::string_view text) {
+        if (fieldText_ == nullptr) {
+            return;
+        }
+        if (!fieldText_->empty()) {
+            *fieldText_ += "\r\n";
+        }
+        fieldText_->append(text);
+    }
+
+    void AddToParagraph(std::string_view text) {
+        if (!open_) {
+            paragraphs_.push_back({{}, part_});
+            open_ = true;
+        }
+        Paragraph& p = paragraphs_.back();
         if (!p.text.empty()) {
             p.text += "\r\n";
         }
@@ -868,8 +994,20 @@ Lead ReadLead(const std::vector<LeadLine>& lines, const LeadContext& context) {
         ++p.lines;
         p.words += WordsIn(text);
     }
-    // A licence, the one-line paragraph just before it (the program's name) and the
-    // paragraphs after it that are short or say where to write or go.
+
+    const std::vector<LeadLine>& lines_;
+    const LeadContext& context_;
+    Lead& lead_;
+    std::vector<Paragraph> paragraphs_;
+    int part_ = 0;
+    bool open_ = false;                 // a paragraph is being read
+    bool inField_ = false;              // the lines go to a labelled field
+    std::string* fieldText_ = nullptr;  // the field they fill (none: a field already filled)
+};
+
+// A licence, the one-line paragraph just before it (the program's name) and the
+// paragraphs after it that are short or say where to write or go.
+void MarkLicences(std::vector<Paragraph>& paragraphs) {
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
         if (!HoldsLicence(paragraphs[i].text)) {
             continue;
@@ -892,15 +1030,21 @@ Lead ReadLead(const std::vector<LeadLine>& lines, const LeadContext& context) {
         }
         i = j - 1;
     }
-    // A comment that introduces commented-out code is about that code; a paragraph of an
-    // address alone on a line is a credit.
+}
+
+// A comment that introduces commented-out code is about that code; a paragraph of an
+// address alone on a line is a credit.
+void MarkCodeNotesAndCredits(std::vector<Paragraph>& paragraphs) {
     for (Paragraph& p : paragraphs) {
         if (p.beforeCode || (p.lines <= 2 && HoldsAddressLine(p.text))) {
             p.licence = true;
         }
     }
-    // The description: the last part's paragraphs, a licence ending a part as a separator
-    // does; the first paragraph, then the others after a line break.
+}
+
+// The description: the last part's paragraphs, a licence ending a part as a separator
+// does; the first paragraph, then the others after a line break.
+void SetDescription(const std::vector<Paragraph>& paragraphs, Lead& lead) {
     std::vector<int> groups(paragraphs.size(), 0);
     int group = 0;
     int previousPart = -1;
@@ -937,6 +1081,16 @@ Lead ReadLead(const std::vector<LeadLine>& lines, const LeadContext& context) {
             append(lead.first, paragraphs[i].text);
         }
     }
+}
+
+}  // namespace
+
+Lead ReadLead(const std::vector<LeadLine>& lines, const LeadContext& context) {
+    Lead lead;
+    std::vector<Paragraph> paragraphs = LeadReader(lines, context, lead).Read();
+    MarkLicences(paragraphs);
+    MarkCodeNotesAndCredits(paragraphs);
+    SetDescription(paragraphs, lead);
     return lead;
 }
 

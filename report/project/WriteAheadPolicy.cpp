@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
 #include "core/base/Ascii.h"
@@ -13,13 +14,10 @@
 
 namespace qm {
 
-namespace {
-
-// Whether the folder holds a symbolic link, or cannot be read to tell.
-bool HoldsLinks(const std::string& folder) {
+bool HoldsLinks(const std::string& folder, bool missingHoldsNone) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) {
-        return true;
+        return !(missingHoldsNone && errno == ENOENT);
     }
     bool links = false;
     while (const dirent* e = ::readdir(dir)) {
@@ -37,8 +35,6 @@ bool HoldsLinks(const std::string& folder) {
     ::closedir(dir);
     return links;
 }
-
-}  // namespace
 
 WriteAheadPolicy::WriteAheadPolicy(const std::vector<std::string>& entries,
                                    std::string outputFolder)

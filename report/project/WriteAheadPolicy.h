@@ -51,6 +51,10 @@ class AheadFile {
     std::string path_;  // empty when there is none
 };
 
+// Whether the folder holds a symbolic link, or cannot be read to tell; with
+// `missingHoldsNone`, a folder that is not there (yet) holds none.
+bool HoldsLinks(const std::string& folder, bool missingHoldsNone = false);
+
 // A file name as the check for pages written ahead compares names: ASCII letters in lower
 // case, as a file system that ignores letter case sees them. A name with a byte above 127 or a
 // tilde, which such a file system might fold in ways of its own, gets the empty key, which is

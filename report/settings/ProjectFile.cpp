@@ -93,6 +93,105 @@ std::string Quoted(const std::string& value) {
     return out + "\"";
 }
 
+// The items of a value: those of a list the INI form split at its commas, else the value.
+std::vector<std::string> Items(const QVariant& value) {
+    std::vector<std::string> items;
+    if (value.typeId() == QMetaType::QStringList) {
+        for (const QString& item : value.toStringList()) {
+            items.push_back(item.toStdString());
+        }
+    } else {
+        items.push_back(value.toString().toStdString());
+    }
+    return items;
+}
+
+// Puts the value of `key` into `read`; false, with `error` saying why, when it is not one the
+// key takes.
+bool TakeValue(const Key& key, const std::string& section, const QVariant& value, ProjectFile& read,
+               std::string& error) {
+    std::vector<std::string> items = Items(value);
+    // The value whole: a list is joined again with ", ".
+    const std::string whole = value.typeId() == QMetaType::QStringList
+                                  ? value.toStringList().join(QStringLiteral(", ")).toStdString()
+                                  : items.front();
+    switch (key.kind) {
+        case Kind::Text:
+            read.*(key.text) = whole;
+            break;
+        case Kind::List:
+            for (std::string& item : items) {
+                if (!item.empty()) {
+                    (read.*(key.list)).push_back(std::move(item));
+                }
+            }
+            break;
+        case Kind::YesNo:
+            read.*(key.yesNo) = YesNo(whole);
+            if (!(read.*(key.yesNo))) {
+                error = "[" + section + "] ";
+                error += key.name;
+                error += ": takes yes or no, not ";
+                error += whole;
+                return false;
+            }
+            break;
+    }
+    return true;
+}
+
+// Reads the keys of the section `group` into `read`; false, with `error` saying why, at the
+// first section or key that is not listed or value that is not taken.
+bool ReadSection(QSettings& ini, const QString& group, ProjectFile& read, std::string& error) {
+    const std::string section = group.toStdString();
+    if (std::none_of(std::begin(kSections), std::end(kSections),
+                     [&](const char* s) { return section == s; })) {
+        error = "unknown section [" + section + "] (project, pages or check)";
+        return false;
+    }
+    ini.beginGroup(group);
+    for (const QString& name : ini.childKeys()) {
+        const Key* key = FindKey(section, name.toStdString());
+        if (key == nullptr) {
+            error = "[" + section + "] " + name.toStdString() + ": unknown key";
+            return false;
+        }
+        if (!TakeValue(*key, section, ini.value(name), read, error)) {
+            return false;
+        }
+    }
+    ini.endGroup();
+    return true;
+}
+
+// The value of `key` in `file` as Text writes it; nothing when the file does not set it.
+std::optional<std::string> ValueText(const ProjectFile& file, const Key& key) {
+    std::string value;
+    switch (key.kind) {
+        case Kind::Text:
+            if (!(file.*(key.text))) {
+                return std::nullopt;
+            }
+            value = Quoted(*(file.*(key.text)));
+            break;
+        case Kind::List:
+            if ((file.*(key.list)).empty()) {
+                return std::nullopt;
+            }
+            for (const std::string& item : file.*(key.list)) {
+                value += (value.empty() ? "" : ", ") + Quoted(item);
+            }
+            break;
+        case Kind::YesNo:
+            if (!(file.*(key.yesNo))) {
+                return std::nullopt;
+            }
+            value = *(file.*(key.yesNo)) ? "yes" : "no";
+            break;
+    }
+    return value;
+}
+
 }  // namespace
 
 std::string ProjectFile::Find(const std::string& folder) {
@@ -134,54 +233,9 @@ bool ProjectFile::Load(const std::string& path, ProjectFile& file, std::string& 
         return false;
     }
     for (const QString& group : ini.childGroups()) {
-        const std::string section = group.toStdString();
-        if (std::none_of(std::begin(kSections), std::end(kSections),
-                         [&](const char* s) { return section == s; })) {
-            error = "unknown section [" + section + "] (project, pages or check)";
+        if (!ReadSection(ini, group, read, error)) {
             return false;
         }
-        ini.beginGroup(group);
-        for (const QString& name : ini.childKeys()) {
-            const Key* key = FindKey(section, name.toStdString());
-            if (key == nullptr) {
-                error = "[" + section + "] " + name.toStdString() + ": unknown key";
-                return false;
-            }
-            const QVariant value = ini.value(name);
-            std::vector<std::string> items;
-            if (value.typeId() == QMetaType::QStringList) {
-                for (const QString& item : value.toStringList()) {
-                    items.push_back(item.toStdString());
-                }
-            } else {
-                items.push_back(value.toString().toStdString());
-            }
-            const std::string whole =
-                value.typeId() == QMetaType::QStringList
-                    ? value.toStringList().join(QStringLiteral(", ")).toStdString()
-                    : items.front();
-            switch (key->kind) {
-                case Kind::Text:
-                    read.*(key->text) = whole;
-                    break;
-                case Kind::List:
-                    for (std::string& item : items) {
-                        if (!item.empty()) {
-                            (read.*(key->list)).push_back(std::move(item));
-                        }
-                    }
-                    break;
-                case Kind::YesNo:
-                    read.*(key->yesNo) = YesNo(whole);
-                    if (!(read.*(key->yesNo))) {
-                        error =
-                            "[" + section + "] " + key->name + ": takes yes or no, not " + whole;
-                        return false;
-                    }
-                    break;
-            }
-        }
-        ini.endGroup();
     }
     file = std::move(read);
     return true;
@@ -191,34 +245,15 @@ std::string ProjectFile::Text() const {
     std::string text;
     const char* open = nullptr;
     for (const Key& key : kKeys) {
-        std::string value;
-        switch (key.kind) {
-            case Kind::Text:
-                if (!(this->*(key.text))) {
-                    continue;
-                }
-                value = Quoted(*(this->*(key.text)));
-                break;
-            case Kind::List:
-                if ((this->*(key.list)).empty()) {
-                    continue;
-                }
-                for (const std::string& item : this->*(key.list)) {
-                    value += (value.empty() ? "" : ", ") + Quoted(item);
-                }
-                break;
-            case Kind::YesNo:
-                if (!(this->*(key.yesNo))) {
-                    continue;
-                }
-                value = *(this->*(key.yesNo)) ? "yes" : "no";
-                break;
+        const std::optional<std::string> value = ValueText(*this, key);
+        if (!value) {
+            continue;
         }
         if (open != key.section) {
             text += std::string(open ? "\n" : "") + "[" + key.section + "]\n";
             open = key.section;
         }
-        text += std::string(key.name) + " = " + value + "\n";
+        text += std::string(key.name) + " = " + *value + "\n";
     }
     return text;
 }

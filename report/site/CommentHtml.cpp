@@ -242,37 +242,49 @@ bool IsAllowedCodePoint(std::uint32_t cp) {
     return !((cp >= 0xFDD0 && cp <= 0xFDEF) || (cp & 0xFFFE) == 0xFFFE);
 }
 
+// The value of a digit of a character reference, or -1 when `c` is none.
+int DigitValue(char c, bool hex) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (hex && c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (hex && c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// The length of the numeric reference at `i` ("&#233;", "&#xE9;"), or 0 when it is none that
+// HTML takes.
+std::size_t NumericReferenceLength(std::string_view text, std::size_t i) {
+    std::size_t j = i + 2;
+    const bool hex = j < text.size() && (text[j] == 'x' || text[j] == 'X');
+    j += hex ? 1 : 0;
+    const std::size_t digits = j;
+    std::uint32_t cp = 0;
+    while (j < text.size() && j - digits < 8) {
+        const int v = DigitValue(text[j], hex);
+        if (v < 0) {
+            break;
+        }
+        cp = cp * (hex ? 16u : 10u) + static_cast<std::uint32_t>(v);
+        ++j;
+    }
+    if (j == digits || j >= text.size() || text[j] != ';' || !IsAllowedCodePoint(cp)) {
+        return 0;
+    }
+    return j + 1 - i;
+}
+
 // The length of the character reference at `i` ("&amp;", "&#233;", "&#xE9;"), or 0 when
 // there is none that HTML knows.
 std::size_t ReferenceLength(std::string_view text, std::size_t i) {
-    std::size_t j = i + 1;
-    if (j < text.size() && text[j] == '#') {
-        ++j;
-        const bool hex = j < text.size() && (text[j] == 'x' || text[j] == 'X');
-        j += hex ? 1 : 0;
-        const std::size_t digits = j;
-        std::uint32_t cp = 0;
-        while (j < text.size() && j - digits < 8) {
-            const char c = text[j];
-            int v = -1;
-            if (c >= '0' && c <= '9') {
-                v = c - '0';
-            } else if (hex && c >= 'a' && c <= 'f') {
-                v = c - 'a' + 10;
-            } else if (hex && c >= 'A' && c <= 'F') {
-                v = c - 'A' + 10;
-            }
-            if (v < 0) {
-                break;
-            }
-            cp = cp * (hex ? 16u : 10u) + static_cast<std::uint32_t>(v);
-            ++j;
-        }
-        if (j == digits || j >= text.size() || text[j] != ';' || !IsAllowedCodePoint(cp)) {
-            return 0;
-        }
-        return j + 1 - i;
+    if (i + 1 < text.size() && text[i + 1] == '#') {
+        return NumericReferenceLength(text, i);
     }
+    std::size_t j = i + 1;
     while (j < text.size() && j - i <= 8 && IsAsciiAlnum(text[j])) {
         ++j;
     }
@@ -280,6 +292,16 @@ std::size_t ReferenceLength(std::string_view text, std::size_t i) {
         return 0;
     }
     return j + 1 - i;
+}
+
+// The code point of a numeric reference that ReferenceLength took ("&#233;", "&#xE9;").
+std::uint32_t NumericReferenceValue(std::string_view ref) {
+    const bool hex = ref[2] == 'x' || ref[2] == 'X';
+    std::uint32_t cp = 0;
+    for (const char c : ref.substr(hex ? 3 : 2, ref.size() - (hex ? 4 : 3))) {
+        cp = cp * (hex ? 16u : 10u) + static_cast<std::uint32_t>(DigitValue(c, hex));
+    }
+    return cp;
 }
 
 // The text an attribute's value stands for: its references read, those that HTML knows.
@@ -293,14 +315,9 @@ std::string DecodedValue(std::string_view value) {
         }
         const std::string_view ref = value.substr(i, n);
         if (ref[1] == '#') {
-            const bool hex = ref[2] == 'x' || ref[2] == 'X';
-            std::uint32_t cp = 0;
-            for (const char c : ref.substr(hex ? 3 : 2, ref.size() - (hex ? 4 : 3))) {
-                const int v = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-                cp = cp * (hex ? 16u : 10u) + static_cast<std::uint32_t>(v);
-            }
             // Only what could hide a scheme matters here: anything beyond ASCII is kept
             // as a mark that no scheme holds.
+            const std::uint32_t cp = NumericReferenceValue(ref);
             out += cp < 0x80 ? static_cast<char>(cp) : '\x80';
         } else if (ref == "&amp;") {
             out += '&';
@@ -372,15 +389,42 @@ struct Tag {
     std::string href;      // of a start tag "a", kept when safe
 };
 
-// Reads the tag at `i` ("<" there). False when the "<" starts no tag of a known element with
-// known attributes, complete before the text's end.
-bool ReadTag(std::string_view text, std::size_t i, Tag& tag) {
+std::size_t SkipHtmlSpace(std::string_view text, std::size_t j) {
+    while (j < text.size() && IsHtmlSpace(text[j])) {
+        ++j;
+    }
+    return j;
+}
+
+// Reads the value of an attribute at `j` (after its "=" and blanks), quoted or not, into
+// `value`, `j` moved past it. False when a quote is left open.
+bool ReadAttributeValue(std::string_view text, std::size_t& j, std::string_view& value) {
+    if (text[j] == '"' || text[j] == '\'') {
+        const std::size_t close = text.find(text[j], j + 1);
+        if (close == std::string_view::npos) {
+            return false;
+        }
+        value = text.substr(j + 1, close - j - 1);
+        j = close + 1;
+        return true;
+    }
+    const std::size_t from = j;
+    while (j < text.size() && !IsHtmlSpace(text[j]) && text[j] != '>') {
+        ++j;
+    }
+    value = text.substr(from, j - from);
+    return true;
+}
+
+// Reads the element's name of the tag at `i` ("<" there) into `tag`, and returns where its
+// attributes begin, or 0 when it names no known element.
+std::size_t ReadTagName(std::string_view text, std::size_t i, Tag& tag) {
     std::size_t j = i + 1;
     tag.end = j < text.size() && text[j] == '/';
     j += tag.end ? 1 : 0;
     const std::size_t nameAt = j;
     if (j >= text.size() || !IsAsciiLetter(text[j])) {
-        return false;
+        return 0;
     }
     while (j < text.size() && IsAsciiAlnum(text[j])) {
         ++j;
@@ -388,6 +432,16 @@ bool ReadTag(std::string_view text, std::size_t i, Tag& tag) {
     tag.element = FindElement(text.substr(nameAt, j - nameAt));
     if (tag.element == nullptr || j >= text.size() ||
         !(IsHtmlSpace(text[j]) || text[j] == '/' || text[j] == '>')) {
+        return 0;
+    }
+    return j;
+}
+
+// Reads the tag at `i` ("<" there). False when the "<" starts no tag of a known element with
+// known attributes, complete before the text's end.
+bool ReadTag(std::string_view text, std::size_t i, Tag& tag) {
+    std::size_t j = ReadTagName(text, i, tag);
+    if (j == 0) {
         return false;
     }
     const bool link = !tag.end && tag.element->name == "a";
@@ -411,33 +465,14 @@ bool ReadTag(std::string_view text, std::size_t i, Tag& tag) {
         if (!IsKnownAttribute(attr)) {
             return false;
         }
-        while (j < text.size() && IsHtmlSpace(text[j])) {
-            ++j;
-        }
+        j = SkipHtmlSpace(text, j);
         if (j >= text.size() || text[j] != '=') {
             continue;
         }
-        ++j;
-        while (j < text.size() && IsHtmlSpace(text[j])) {
-            ++j;
-        }
-        if (j >= text.size()) {
-            return false;
-        }
+        j = SkipHtmlSpace(text, j + 1);
         std::string_view value;
-        if (text[j] == '"' || text[j] == '\'') {
-            const std::size_t close = text.find(text[j], j + 1);
-            if (close == std::string_view::npos) {
-                return false;
-            }
-            value = text.substr(j + 1, close - j - 1);
-            j = close + 1;
-        } else {
-            const std::size_t from = j;
-            while (j < text.size() && !IsHtmlSpace(text[j]) && text[j] != '>') {
-                ++j;
-            }
-            value = text.substr(from, j - from);
+        if (j >= text.size() || !ReadAttributeValue(text, j, value)) {
+            return false;
         }
         if (link && EqualsIgnoringCase(attr, "href")) {
             tag.href = SafeHref(value);
@@ -687,37 +722,16 @@ class Container {
     }
 
     void Start(const Element& e, const std::string& href) {
-        const bool phrasing = context_ == HtmlContext::kPhrasing;
-        const auto never = [](const Element&) { return false; };
-        switch (e.kind) {
-            case Kind::kPhrase:
-                if (e.name == "a") {
-                    // A link never holds another.
-                    const std::ptrdiff_t k =
-                        FindOpen([&](const Element& open) { return &open == &e; }, never);
-                    if (k >= 0) {
-                        PopAbove(static_cast<std::size_t>(k));
-                        Pop();
-                    }
-                }
-                PrepareText();
-                if (e.name == "a" && !href.empty()) {
-                    out_ += "<a href=\""sv;
-                    out_ += href;  // written as an attribute's value already
-                    out_ += "\">"sv;
-                    open_.push_back(&e);
-                } else {
-                    Push(e);
-                }
-                return;
-            case Kind::kBreak:
-                PrepareText();
-                out_ += "<br>"sv;
-                return;
-            default:
-                break;
+        if (e.kind == Kind::kPhrase) {
+            StartPhrase(e, href);
+            return;
         }
-        if (phrasing) {
+        if (e.kind == Kind::kBreak) {
+            PrepareText();
+            out_ += "<br>"sv;
+            return;
+        }
+        if (context_ == HtmlContext::kPhrasing) {
             return;  // a block has no place in a line
         }
         switch (e.kind) {
@@ -733,48 +747,58 @@ class Container {
                 StartWithin(
                     e, [](const Element& o) { return o.kind == Kind::kTerms; }, "dl");
                 return;
-            case Kind::kRowGroup: {
-                const std::ptrdiff_t k =
-                    FindOpen([](const Element& o) { return o.kind == Kind::kTable; }, never);
-                if (k >= 0) {
-                    PopAbove(static_cast<std::size_t>(k));
-                    Push(e);
-                }
+            case Kind::kRowGroup:
+            case Kind::kRow:
+            case Kind::kCell:
+                StartTablePart(e);
                 return;
-            }
-            case Kind::kRow: {
-                const std::ptrdiff_t k = FindOpen(
-                    [](const Element& o) {
-                        return o.kind == Kind::kTable || o.kind == Kind::kRowGroup;
-                    },
-                    never);
-                if (k >= 0) {
-                    PopAbove(static_cast<std::size_t>(k));
-                    Push(e);
-                }
-                return;
-            }
-            case Kind::kCell: {
-                const std::ptrdiff_t k = FindOpen(
-                    [](const Element& o) {
-                        return o.kind == Kind::kRow || o.kind == Kind::kTable ||
-                               o.kind == Kind::kRowGroup;
-                    },
-                    never);
-                if (k >= 0) {
-                    PopAbove(static_cast<std::size_t>(k));
-                    if (open_.back()->kind != Kind::kRow) {
-                        Push(Item("tr"));
-                    }
-                    Push(e);
-                }
-                return;
-            }
             default:
                 CloseForBlock();
                 Push(e);
                 return;
         }
+    }
+
+    void StartPhrase(const Element& e, const std::string& href) {
+        if (e.name == "a") {
+            // A link never holds another.
+            const std::ptrdiff_t k = FindOpen([&](const Element& open) { return &open == &e; },
+                                              [](const Element&) { return false; });
+            if (k >= 0) {
+                PopAbove(static_cast<std::size_t>(k));
+                Pop();
+            }
+        }
+        PrepareText();
+        if (e.name == "a" && !href.empty()) {
+            out_ += "<a href=\""sv;
+            out_ += href;  // written as an attribute's value already
+            out_ += "\">"sv;
+            open_.push_back(&e);
+        } else {
+            Push(e);
+        }
+    }
+
+    // A row group, row or cell: within the nearest open table (and row, for a cell, which
+    // gets one when it has none); nowhere when no table is open.
+    void StartTablePart(const Element& e) {
+        const std::ptrdiff_t k = FindOpen(
+            [&](const Element& o) {
+                return o.kind == Kind::kTable ||
+                       (e.kind != Kind::kRowGroup &&
+                        (o.kind == Kind::kRowGroup ||
+                         (e.kind == Kind::kCell && o.kind == Kind::kRow)));
+            },
+            [](const Element&) { return false; });
+        if (k < 0) {
+            return;
+        }
+        PopAbove(static_cast<std::size_t>(k));
+        if (e.kind == Kind::kCell && open_.back()->kind != Kind::kRow) {
+            Push(Item("tr"));
+        }
+        Push(e);
     }
 
     // Starts an item of a list (or a term of terms): within the nearest open one, or in a new

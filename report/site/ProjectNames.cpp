@@ -115,12 +115,11 @@ class NamesAhead {
 }  // namespace
 
 void ReadProjectNames(const std::vector<std::string>& entries, Reading reading,
-                      const std::string& sourceEncoding,
-                      const std::function<std::string(const File&)>& pageOf, unsigned threads,
-                      CrossReferences& xref) {
+                      const std::string& sourceEncoding, const std::vector<std::string>& pages,
+                      unsigned threads, CrossReferences& xref) {
     const auto add = [&](std::size_t i, ReadEntry r) {
         if (r.scan) {
-            xref.table.Add(i, std::move(*r.scan), pageOf(File(r.path)), r.path);
+            xref.table.Add(i, std::move(*r.scan), pages[i], r.path);
         } else {
             xref.table.Skip(i);
         }

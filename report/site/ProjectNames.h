@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,13 +19,12 @@ struct CrossReferences {
 };
 
 // Reads the names of every entry, in list order, on up to `threads` threads: only the
-// names are kept, a file at a time. `pageOf` gives each file the path of its page, in list
-// order, as the run will (an entry that cannot be read takes none). A source that is not
-// UTF-8 is read in `sourceEncoding` when given, else in the one the detector tells.
+// names are kept, a file at a time. `pages` holds each entry's page, as the run writes it
+// (report/site/SitePaths.h). A source that is not UTF-8 is read in `sourceEncoding` when
+// given, else in the one the detector tells.
 void ReadProjectNames(const std::vector<std::string>& entries, Reading reading,
-                      const std::string& sourceEncoding,
-                      const std::function<std::string(const File&)>& pageOf, unsigned threads,
-                      CrossReferences& xref);
+                      const std::string& sourceEncoding, const std::vector<std::string>& pages,
+                      unsigned threads, CrossReferences& xref);
 
 // The line the run ends with when some of the authors' links to pages of the old kind named
 // nothing of the site; empty when none.

@@ -133,10 +133,13 @@ const std::string_view kScript =
 // parts search-1.js, ... it counts) when the box is first used, as scripts (which browsers load
 // from a folder opened from disk, where they refuse to fetch a file): one entry per file,
 // [href, path, description, [[name, description, fragment], ...]], where a procedure whose
-// fragment is its name has none. "/" finds the box, the arrows move through the hits, the
-// best first.
+// fragment is its name has none; each href is relative to the site's top folder, where this
+// script is, whichever folder the page is in. "/" finds the box, the arrows move through the
+// hits, the best first.
 (function () {
   "use strict";
+  var src = document.currentScript ? document.currentScript.getAttribute("src") || "" : "";
+  var siteTop = src.slice(0, src.lastIndexOf("/") + 1);  // "../" for each folder between
   var input = document.querySelector(".qm-search input");
   var bar = document.querySelector(".qm-bar");
   if (!input || !bar) {
@@ -243,7 +246,7 @@ const std::string_view kScript =
       return;
     }
     state = "loading";
-    script("search.js", function () {
+    script(siteTop + "search.js", function () {
       var parts = window.quillmarkSearchParts || 0;
       var left = parts;
       function ready() {
@@ -259,7 +262,7 @@ const std::string_view kScript =
         ready();
       }
       for (var k = 1; k <= parts; k++) {
-        script("search-" + k + ".js", function () {
+        script(siteTop + "search-" + k + ".js", function () {
           if (--left === 0 && state === "loading") {
             ready();
           }
@@ -293,7 +296,7 @@ const std::string_view kScript =
       return;
     }
     if (state === "failed") {
-      show([element("p", "qm-note", "The search needs the file search.js beside this page.")]);
+      show([element("p", "qm-note", "The search needs the file search.js of this site.")]);
       return;
     }
     var words = query.split(/[\s.]+/).filter(function (w) { return w !== ""; });
@@ -320,7 +323,7 @@ const std::string_view kScript =
     hits.slice(0, limit).forEach(function (h) {
       var e = h.e;
       var a = document.createElement("a");
-      a.href = e.href;
+      a.href = siteTop + e.href;
       a.appendChild(marked("qm-hit-name", e.name, words));
       if (e.where) {
         a.appendChild(element("span", "qm-hit-where", e.where));

@@ -17,7 +17,6 @@
 #include "core/scan/Quillmark.h"
 #include "report/page/IndexLinks.h"
 #include "report/project/InOrderPipeline.h"
-#include "report/project/PageNamer.h"
 #include "report/project/PageProducer.h"
 #include "report/project/WriteAheadPolicy.h"
 #include "report/site/CrossLinks.h"
@@ -26,6 +25,7 @@
 #include "report/site/SiteAssets.h"
 #include "report/site/SiteIndex.h"
 #include "report/site/SitePage.h"
+#include "report/site/SitePaths.h"
 #include "report/site/SourceEncoding.h"
 
 namespace qm::site {
@@ -54,11 +54,14 @@ const T* PointerTo(const std::optional<T>& value) {
 // The fixed inputs of one run and the building of one entry, on any thread.
 class EntryBuilder {
   public:
-    EntryBuilder(const std::vector<std::string>& entries, const WriteAheadPolicy& policy,
-                 std::string linkRoot, PageSettings::Frame frame, Reading reading,
-                 const SiteOptions& options, CrossReferences* xref)
+    EntryBuilder(const std::vector<std::string>& entries, const std::vector<std::string>& pages,
+                 const SiteWriteAhead& policy, PageFolders& folders, std::string linkRoot,
+                 PageSettings::Frame frame, Reading reading, const SiteOptions& options,
+                 CrossReferences* xref)
         : entries_(entries),
+          pages_(pages),
           policy_(policy),
+          folders_(folders),
           linkRoot_(std::move(linkRoot)),
           frame_(std::move(frame)),
           reading_(reading),
@@ -87,11 +90,19 @@ class EntryBuilder {
     // The bytes of the entry's source, read as a page reads them, and its file.
     static SourceText Read(const std::string& entry, OpenedFile& opened, Prompts& prompts,
                            std::optional<File>& file);
+    // The source in UTF-8, read as told (or, when it cannot be told, in `fallback` when that
+    // reads all of it); its encoding and what is to be said of it go to `b`.
+    SourceText Decoded(const std::string& entry, SourceText text, Built& b,
+                       const std::string& fallback) const;
+    // Writes the page of entry i ahead of its turn when it may be, and keeps it otherwise.
+    void WriteAhead(std::size_t i, std::string html, Built& b, EntryBudget* budget) const;
 
     const std::vector<std::string>& entries_;
-    // Which pages may be written ahead of their turn: a page whose name no other entry's
-    // file has is NAME.htm whatever happens before its turn.
-    const WriteAheadPolicy& policy_;
+    const std::vector<std::string>& pages_;  // each entry's page, below the output folder
+    // Which pages may be written ahead of their turn: a page whose path no other entry's
+    // page has is written there whatever happens before its turn.
+    const SiteWriteAhead& policy_;
+    PageFolders& folders_;  // of the pages, made as they come
     const std::string linkRoot_;
     const PageSettings::Frame frame_;
     const Reading reading_;  // of every source of the run
@@ -117,6 +128,72 @@ SourceText EntryBuilder::Read(const std::string& entry, OpenedFile& opened, Prom
     return text;
 }
 
+SourceText EntryBuilder::Decoded(const std::string& entry, SourceText text, Built& b,
+                                 const std::string& fallback) const {
+    b.encoding = "UTF-8";
+    if (IsUtf8(text.View()) && !LooksWide(text.View())) {
+        return text;
+    }
+    RecordedPrompts& prompts = b.messages;
+    DecodedText decoded = DecodeToUtf8(text.View(), options_.sourceEncoding);
+    b.undecided = !decoded.decided;
+    std::optional<std::string> majority;
+    if (b.undecided && !fallback.empty()) {
+        majority = DecodeWhole(text.View(), fallback);
+    }
+    if (majority) {
+        decoded.text = std::move(*majority);
+        decoded.encoding = fallback;
+        prompts.ShowMessage(MajorityEncodingMessage(entry, fallback), MessageIcon::Information);
+    } else if (!decoded.decided) {
+        prompts.ShowMessage(UndecidedEncodingMessage(entry), MessageIcon::Information);
+    } else if (decoded.replaced > 0) {
+        prompts.ShowMessage(entry + ": " + std::to_string(decoded.replaced) +
+                                (decoded.replaced == 1 ? " byte is" : " bytes are") + " not " +
+                                decoded.encoding + "; shown as U+FFFD",
+                            MessageIcon::Information);
+    }
+    b.encoding = decoded.encoding;
+    return SourceText(std::move(decoded.text));
+}
+
+void EntryBuilder::WriteAhead(std::size_t i, std::string html, Built& b,
+                              EntryBudget* budget) const {
+    const std::string ahead = budget != nullptr ? policy_.PathFor(i) : std::string();
+    if (!ahead.empty()) {
+        // Whole or not at all, and only into a new file or over a regular one; anything
+        // else, and any failure, is left to the entry's turn, which tells it. A new file,
+        // the common case, is created with no look before.
+        // Its folders first, before the turn: made within it, a folder would hold one of the
+        // few turns to write while the file system makes it.
+        folders_.MakeFor(pages_[i]);
+        const InOrderPipeline::WriteTurn turn(*budget);
+        try {
+            bool written = AtomicWrite::CreateNew(ahead, html);
+            if (written) {
+                b.created = AheadFile(ahead);
+            } else {
+                const AtomicWrite::Target target = AtomicWrite::Look(ahead);
+                if (target.kind == TargetKind::RegularFile) {
+                    AtomicWrite::Replace(ahead, html, target);
+                    written = true;
+                }
+            }
+            if (written) {
+                b.written = ahead;
+                return;
+            }
+        } catch (const FsError&) {
+        }
+    }
+    b.page = std::move(html);
+    // A source of plain code gives a page far smaller than the room made for it; the rest is
+    // given back while the page waits for its turn.
+    if (b.page.capacity() > 2 * b.page.size() + 4096) {
+        b.page.shrink_to_fit();
+    }
+}
+
 std::unique_ptr<Built> EntryBuilder::Build(std::size_t i, OpenedFile& source, EntryBudget* budget,
                                            const std::string& fallback) const {
     auto built = std::make_unique<Built>();
@@ -124,35 +201,11 @@ std::unique_ptr<Built> EntryBuilder::Build(std::size_t i, OpenedFile& source, En
     const std::string& entry = entries_[i];
     RecordedPrompts& prompts = b.messages;
     try {
-        SourceText text = Read(entry, source, prompts, b.file);
+        SourceText read = Read(entry, source, prompts, b.file);
         const std::string fileName = b.file->Name();
-        const std::size_t sourceSize = text.size();
-        std::string encoding = "UTF-8";
-        if (!IsUtf8(text.View()) || LooksWide(text.View())) {
-            DecodedText decoded = DecodeToUtf8(text.View(), options_.sourceEncoding);
-            b.undecided = !decoded.decided;
-            std::optional<std::string> majority;
-            if (b.undecided && !fallback.empty()) {
-                majority = DecodeWhole(text.View(), fallback);
-            }
-            if (majority) {
-                decoded.text = std::move(*majority);
-                decoded.encoding = fallback;
-                prompts.ShowMessage(MajorityEncodingMessage(entry, fallback),
-                                    MessageIcon::Information);
-            } else if (!decoded.decided) {
-                prompts.ShowMessage(UndecidedEncodingMessage(entry), MessageIcon::Information);
-            } else if (decoded.replaced > 0) {
-                prompts.ShowMessage(entry + ": " + std::to_string(decoded.replaced) +
-                                        (decoded.replaced == 1 ? " byte is" : " bytes are") +
-                                        " not " + decoded.encoding + "; shown as U+FFFD",
-                                    MessageIcon::Information);
-            }
-            encoding = decoded.encoding;
-            text = SourceText(std::move(decoded.text));
-        }
+        const std::size_t sourceSize = read.size();
+        SourceText text = Decoded(entry, std::move(read), b, fallback);
 
-        b.encoding = encoding;
         Quillmark scanner(prompts, reading_);
         scanner.ReadTextIntoCollection(std::move(text));
         Methods fileMethods;
@@ -161,8 +214,9 @@ std::unique_ptr<Built> EntryBuilder::Build(std::size_t i, OpenedFile& source, En
         const Method& fileMethod = fileMethods.Item(1);
 
         SitePageTexts texts;
-        texts.fileName = DecodeName(fileName, options_.sourceEncoding, encoding);
-        texts.path = DecodeName(LinkText(entry, linkRoot_), options_.sourceEncoding, encoding);
+        texts.fileName = DecodeName(fileName, options_.sourceEncoding, b.encoding);
+        texts.path = DecodeName(LinkText(entry, linkRoot_), options_.sourceEncoding, b.encoding);
+        texts.top = WayToTop(pages_[i]);
         texts.header = frame_.header;
         texts.footer = frame_.footer;
         texts.labels = options_.labels;
@@ -172,38 +226,7 @@ std::unique_ptr<Built> EntryBuilder::Build(std::size_t i, OpenedFile& source, En
         scanner.GetFunctions(builder);
         SitePage page = builder.Finish();
         b.entry = IndexEntry(texts.path, fileMethod.Description(), page);
-
-        const std::string ahead = budget != nullptr ? policy_.PathFor(fileName) : std::string();
-        if (!ahead.empty()) {
-            // Whole or not at all, and only into a new file or over a regular one; anything
-            // else, and any failure, is left to the entry's turn, which tells it. A new file,
-            // the common case, is created with no look before.
-            const InOrderPipeline::WriteTurn turn(*budget);
-            try {
-                bool written = AtomicWrite::CreateNew(ahead, page.html);
-                if (written) {
-                    b.created = AheadFile(ahead);
-                } else {
-                    const AtomicWrite::Target target = AtomicWrite::Look(ahead);
-                    if (target.kind == TargetKind::RegularFile) {
-                        AtomicWrite::Replace(ahead, page.html, target);
-                        written = true;
-                    }
-                }
-                if (written) {
-                    b.written = ahead;
-                }
-            } catch (const FsError&) {
-            }
-        }
-        if (b.written.empty()) {
-            b.page = std::move(page.html);
-            // A source of plain code gives a page far smaller than the room made for it; the
-            // rest is given back while the page waits for its turn.
-            if (b.page.capacity() > 2 * b.page.size() + 4096) {
-                b.page.shrink_to_fit();
-            }
-        }
+        WriteAhead(i, std::move(page.html), b, budget);
     } catch (...) {
         b.error = std::current_exception();
     }
@@ -249,45 +272,10 @@ std::string UndecidedEncodingMessage(const std::string& entry) {
 
 namespace {
 
-// The page name, or, when it is longer than a file name may be (a source name of 252 bytes or
-// more), its start with a hash of the whole: the page is still written, and linked.
-std::string FittingPageName(std::string name) {
-    constexpr std::size_t kMost = 255;
-    if (name.size() <= kMost) {
-        return name;
-    }
-    std::uint32_t hash = 2166136261u;  // FNV-1a
-    for (const char c : name) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string tail = "-";
-    for (int shift = 28; shift >= 0; shift -= 4) {
-        tail += kHex[(hash >> shift) & 0xF];
-    }
-    tail += ".htm";
-    std::size_t keep = kMost - tail.size();
-    // Not within a character of a UTF-8 name.
-    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) {
-        --keep;
-    }
-    name.resize(keep);
-    return name + tail;
-}
-
-}  // namespace
-
-std::string NextPagePath(PageNamer& namer, const File& file) {
-    return FittingPageName(namer.Next(file));
-}
-
-namespace {
-
 // What the entry's turn does with what was built: its messages, its page, its row.
-// Names are given out in turn, so an entry that vanished takes none, as in the default run.
-void TakeTurn(const std::string& entry, const std::string& output, PageNamer& namer, Built& b,
-              SiteIndex& index, GenerateResult& result, Prompts& prompts,
-              const GenerateHooks& hooks) {
+void TakeTurn(const std::string& entry, const std::string& output, const std::string& pageName,
+              PageFolders& folders, Built& b, SiteIndex& index, GenerateResult& result,
+              Prompts& prompts, const GenerateHooks& hooks) {
     b.messages.Replay(prompts);
     if (b.error) {
         ++result.entriesSkipped;
@@ -298,12 +286,13 @@ void TakeTurn(const std::string& entry, const std::string& output, PageNamer& na
         }
         return;
     }
-    const std::string pageName = NextPagePath(namer, *b.file);
     const std::string pagePath = OutputFile(output, pageName);
     // A page written ahead went to the only name its file can have, and is kept.
     const bool ahead = !b.written.empty();
     if (ahead) {
         b.created.Keep(b.written);
+    } else {
+        folders.MakeFor(pageName);
     }
     const bool written = ahead || WriteFile(pagePath, b.page, prompts, hooks);
     ++(written ? result.pagesWritten : result.pagesFailed);
@@ -343,13 +332,15 @@ class SiteRun : public GenerateRun {
           outputPath_(outputPath),
           prompts_(prompts),
           hooks_(hooks),
-          policy_(entries, outputPath),
+          pages_(PagePaths(entries, rootPath)),
+          policy_(pages_, outputPath),
+          folders_(outputPath),
           // The header, the footer and the reading, once for the whole run, as the default
           // run reads them when it builds pages ahead.
           frame_(settings.HeaderAndFooter()),
           // A root kept as "/" leaves each path whole, as in the default index.
-          xref_(ReadNames(entries, settings.ReadingMode(), options, hooks)),
-          builder_(entries, policy_, rootPath == "/" ? "" : rootPath, frame_,
+          xref_(ReadNames(entries, pages_, settings.ReadingMode(), options, hooks)),
+          builder_(entries, pages_, policy_, folders_, rootPath == "/" ? "" : rootPath, frame_,
                    settings.ReadingMode(), options, xref_.get()),
           index_(frame_.header, frame_.footer, options.searchPartBytes, options.labels),
           labels_(options.labels) {
@@ -382,7 +373,8 @@ class SiteRun : public GenerateRun {
         if (!b->error && !b->undecided && b->encoding != "UTF-8") {
             ++tally_[b->encoding];
         }
-        TakeTurn(entries_[i], outputPath_, namer_, *b, index_, result, prompts_, hooks_);
+        TakeTurn(entries_[i], outputPath_, pages_[i], folders_, *b, index_, result, prompts_,
+                 hooks_);
         WriteFullPart(outputPath_, index_, prompts_, hooks_);
     }
 
@@ -403,17 +395,15 @@ class SiteRun : public GenerateRun {
   private:
     // The names of every entry, before the first page, when the run makes cross-references.
     static std::unique_ptr<CrossReferences> ReadNames(const std::vector<std::string>& entries,
+                                                      const std::vector<std::string>& pages,
                                                       Reading reading, const SiteOptions& options,
                                                       const GenerateHooks& hooks) {
         if (!options.crossReferences) {
             return nullptr;
         }
         auto xref = std::make_unique<CrossReferences>();
-        PageNamer namer;
-        ReadProjectNames(
-            entries, reading, options.sourceEncoding,
-            [&namer](const File& file) { return NextPagePath(namer, file); },
-            std::max(1u, hooks.threads), *xref);
+        ReadProjectNames(entries, reading, options.sourceEncoding, pages,
+                         std::max(1u, hooks.threads), *xref);
         return xref;
     }
 
@@ -421,13 +411,14 @@ class SiteRun : public GenerateRun {
     const std::string& outputPath_;
     Prompts& prompts_;
     const GenerateHooks& hooks_;
-    const WriteAheadPolicy policy_;
+    const std::vector<std::string> pages_;  // each entry's page, below the output folder
+    const SiteWriteAhead policy_;
+    PageFolders folders_;
     const PageSettings::Frame frame_;
     const std::unique_ptr<CrossReferences> xref_;
     const EntryBuilder builder_;
     SiteIndex index_;
     const SiteLabels labels_;
-    PageNamer namer_;
     std::map<std::string, std::size_t> tally_;  // the encodings told so far, but UTF-8
     std::optional<InOrderPipeline> pipeline_;   // last: its workers use the members above
 };

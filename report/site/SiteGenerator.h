@@ -7,7 +7,6 @@
 #include "core/base/Prompts.h"
 #include "report/page/PageSettings.h"
 #include "report/project/InOrderPipeline.h"
-#include "report/project/PageNamer.h"
 #include "report/project/ProjectGenerator.h"
 #include "report/site/SiteIndex.h"
 
@@ -36,10 +35,6 @@ struct SiteOptions {
 GenerateResult GenerateSite(const std::vector<std::string>& entries, std::string& rootPath,
                             std::string& outputPath, PageSettings& settings, Prompts& prompts,
                             const GenerateHooks& hooks = {}, const SiteOptions& options = {});
-
-// The path in the output folder of the page of the next file, in list order: every link to a
-// page is made from it.
-std::string NextPagePath(PageNamer& namer, const File& file);
 
 // How far a site run on `threads` workers builds its entries ahead: as far as the pages' run,
 // with an entry's reads, and its page, row and search data once built, counted in the bound.

@@ -284,7 +284,7 @@ SitePageBuilder::SitePageBuilder(const SitePageTexts& texts, const Method& fileM
     // of the procedures goes between the two at the end.
     std::string& html = page_.html;
     html.reserve(sourceSize + texts.header.size() + texts.footer.size() + 4096);
-    AppendDocumentHead(html, texts_.fileName, texts_.header, texts_.labels);
+    AppendDocumentHead(html, texts_.fileName, texts_.header, texts_.labels, texts_.top);
     html += "<main>\n"sv;
     const std::size_t fileAt = html.size();
     AppendFileSection(html, texts_, fileMethod_);
@@ -400,6 +400,43 @@ SitePage SitePageBuilder::Finish() {
     return std::move(page_);
 }
 
+// One row of the summary: the member's scope, its name and, for a property, the links to its
+// parts, then the first sentence of its description (of its first part that has one).
+void SitePageBuilder::AppendMemberRow(std::string& toc, const Member& m,
+                                      const std::vector<const Member*>* parts) {
+    toc += "<tr><td class=\"qm-scope\">"sv;
+    AppendEscaped(toc, m.scope);
+    toc += "</td><td class=\"qm-member\"><a href=\"#"sv;
+    toc += m.fragment;
+    toc += "\">"sv;
+    AppendEscaped(toc, m.name);
+    toc += "</a>"sv;
+    std::string_view sentence = m.sentence;
+    if (parts != nullptr) {
+        toc += " <span class=\"qm-accessors\">"sv;
+        bool first = true;
+        for (const Member* part : *parts) {
+            if (part->accessor.empty()) {
+                continue;
+            }
+            toc += first ? ""sv : " "sv;
+            first = false;
+            toc += "<a href=\"#"sv;
+            toc += part->fragment;
+            toc += "\">"sv;
+            AppendEscaped(toc, part->accessor);
+            toc += "</a>"sv;
+            if (sentence.empty()) {
+                sentence = part->sentence;
+            }
+        }
+        toc += "</span>"sv;
+    }
+    toc += "</td><td class=\"qm-summary\">"sv;
+    AppendEscaped(toc, sentence);
+    toc += "</td></tr>\n"sv;
+}
+
 std::string SitePageBuilder::Summary() const {
     // The parts of one property (Get, Let, Set) are one row, where its first part stands.
     std::unordered_map<std::string_view, std::vector<const Member*>> parts;
@@ -428,37 +465,7 @@ std::string SitePageBuilder::Summary() const {
                 toc += "</h3>\n<table class=\"qm-members\"><tbody>\n"sv;
                 open = true;
             }
-            toc += "<tr><td class=\"qm-scope\">"sv;
-            AppendEscaped(toc, m.scope);
-            toc += "</td><td class=\"qm-member\"><a href=\"#"sv;
-            toc += m.fragment;
-            toc += "\">"sv;
-            AppendEscaped(toc, m.name);
-            toc += "</a>"sv;
-            std::string_view sentence = m.sentence;
-            if (joined != nullptr) {
-                toc += " <span class=\"qm-accessors\">"sv;
-                bool first = true;
-                for (const Member* part : *joined) {
-                    if (part->accessor.empty()) {
-                        continue;
-                    }
-                    toc += first ? ""sv : " "sv;
-                    first = false;
-                    toc += "<a href=\"#"sv;
-                    toc += part->fragment;
-                    toc += "\">"sv;
-                    AppendEscaped(toc, part->accessor);
-                    toc += "</a>"sv;
-                    if (sentence.empty()) {
-                        sentence = part->sentence;
-                    }
-                }
-                toc += "</span>"sv;
-            }
-            toc += "</td><td class=\"qm-summary\">"sv;
-            AppendEscaped(toc, sentence);
-            toc += "</td></tr>\n"sv;
+            AppendMemberRow(toc, m, joined);
         }
         if (open) {
             toc += "</tbody></table>\n"sv;
@@ -469,7 +476,7 @@ std::string SitePageBuilder::Summary() const {
 }
 
 void AppendDocumentHead(std::string& html, const std::string& title, const std::string& header,
-                        const SiteLabels& labels) {
+                        const SiteLabels& labels, std::string_view top) {
     html += "<!DOCTYPE html>\n<html lang=\""sv;
     AppendEscaped(html, labels.lang);
     html +=
@@ -480,14 +487,20 @@ void AppendDocumentHead(std::string& html, const std::string& title, const std::
         html += " \xE2\x80\x94 "sv;  // an em dash
         AppendEscaped(html, labels.title);
     }
+    // `top` is "../" steps only: nothing in it needs escaping.
     html += "</title>\n<link rel=\"stylesheet\" href=\""sv;
+    html += top;
     html += kStylesheetName;
     html += "\">\n<script src=\""sv;
+    html += top;
     html += kScriptName;
     html +=
-        "\" defer></script>\n</head>\n<body>\n"
-        "<header class=\"qm-bar\"><a class=\"qm-home\" href=\"index.htm\">File List</a>"
-        "<form class=\"qm-search\" role=\"search\" action=\"index.htm\">"
+        "\" defer></script>\n</head>\n<body>\n<header class=\"qm-bar\"><a class=\"qm-home\" href=\""sv;
+    html += top;
+    html += "index.htm\">File List</a><form class=\"qm-search\" role=\"search\" action=\""sv;
+    html += top;
+    html +=
+        "index.htm\">"
         "<input type=\"search\" name=\"q\" placeholder=\"Search procedures and files\" "
         "aria-label=\"Search procedures and files\" autocomplete=\"off\"></form></header>\n"sv;
     if (!IsBlank(header)) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/model/Method.h"
@@ -26,6 +27,7 @@ struct SiteLabels {
 struct SitePageTexts {
     std::string fileName;  // the source's file name
     std::string path;      // the path the index shows: the entry without the root
+    std::string top;       // the way from the page to the index's folder: "../" per folder
     std::string header;    // the stored Header and Footer, as stored
     std::string footer;
     SiteLabels labels;
@@ -87,6 +89,8 @@ class SitePageBuilder : public CommentWalker::Sink {
 
     // The summary of the members, by kind, each with its scope and first sentence.
     std::string Summary() const;
+    static void AppendMemberRow(std::string& toc, const Member& m,
+                                const std::vector<const Member*>* parts);
 
     const SitePageTexts& texts_;
     const Method& fileMethod_;
@@ -100,9 +104,10 @@ class SitePageBuilder : public CommentWalker::Sink {
 };
 
 // The start of every document of the site: doctype, head with `title` (escaped, with the
-// project's title after it), stylesheet and script, then the bar and the Header.
+// project's title after it), stylesheet and script, then the bar and the Header; `top` is the
+// way from the document to the index's folder ("../" for each folder between).
 void AppendDocumentHead(std::string& html, const std::string& title, const std::string& header,
-                        const SiteLabels& labels);
+                        const SiteLabels& labels, std::string_view top = {});
 // The end of every document: the Footer, and the closing tags.
 void AppendDocumentTail(std::string& html, const std::string& footer);
 

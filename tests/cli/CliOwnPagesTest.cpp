@@ -45,6 +45,14 @@ const HeadCase kHeads[] = {
      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<title>a.asp</title>\n<link "
      "rel=\"stylesheet\" href=\"quillmark.css\">\n</head>",
      true},
+    {"site page in a folder",
+     "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<title>a.asp</title>\n<link "
+     "rel=\"stylesheet\" href=\"../../quillmark.css\">\n</head>",
+     true},
+    {"another stylesheet of that name",
+     "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<title>a.asp</title>\n<link "
+     "rel=\"stylesheet\" href=\"theme/quillmark.css\">\n</head>",
+     false},
     {"our stylesheet named only in the body",
      "<!DOCTYPE html>\n<html>\n<head>\n</head><body><link rel=\"stylesheet\" "
      "href=\"quillmark.css\">",
@@ -108,6 +116,27 @@ TEST(CliOwnPages, AHandWrittenIndexSurvivesARunIntoItsFolder) {
               0u);
 }
 
+// The site's page of its modules is one of its pages: a hand-written one of that name stops the
+// run, and a run without cross-references, which writes none, leaves it alone.
+TEST(CliOwnPages, AHandWrittenModulesPageSurvivesASite) {
+    CliProcess::ConfigHome();
+    TempFolder tree;
+    tree.Write("src/modA.bas", "'@desc A\r\nOption Explicit\r\n");
+    const std::string mine = "<html><head><title>Our modules</title></head></html>";
+    tree.Write("out/modules.htm", mine);
+    const std::vector<std::string> run = {"project",  "--site",       "--root",      tree.At("src"),
+                                          "--output", tree.At("out"), tree.At("src")};
+    const auto refused = CliProcess::Run(run);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(tree.At("out/modules.htm") + ": not a page this program wrote"),
+              std::string::npos)
+        << refused.err;
+    std::vector<std::string> without = run;
+    without.push_back("--no-cross-references");
+    EXPECT_EQ(CliProcess::Run(without).status, 0);
+    EXPECT_EQ(TempFolder::Read(tree.At("out/modules.htm")), mine);
+}
+
 }  // namespace
 }  // namespace qm::test
 
@@ -129,17 +158,20 @@ TEST(CliRepeatRun, LeavesUnchangedPagesAsTheyAre) {
             args.push_back(mode);
         }
         ASSERT_EQ(CliProcess::Run(args).status, 0);
+        // The site's pages mirror the sources' folders below the root.
+        const std::string pages = tree.At(*mode != '\0' ? "out/src/" : "out/");
         const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
-        for (const char* name : {"modA.bas.htm", "modB.bas.htm", "index.htm"}) {
-            fs::last_write_time(tree.At("out/") + name, old);
+        for (const std::string& page :
+             {pages + "modA.bas.htm", pages + "modB.bas.htm", tree.At("out/index.htm")}) {
+            fs::last_write_time(page, old);
         }
         // A procedure more: its page changes, the index (descriptions only) does not.
         tree.Write("src/modB.bas", std::string("'@desc B\r\nOption Explicit\r\nPublic Sub S") +
                                        (*mode != '\0' ? "2" : "1") + "()\r\nEnd Sub\r\n");
         ASSERT_EQ(CliProcess::Run(args).status, 0);
-        EXPECT_EQ(fs::last_write_time(tree.At("out/modA.bas.htm")), old) << mode;
+        EXPECT_EQ(fs::last_write_time(pages + "modA.bas.htm"), old) << mode;
         EXPECT_EQ(fs::last_write_time(tree.At("out/index.htm")), old) << mode;
-        EXPECT_NE(fs::last_write_time(tree.At("out/modB.bas.htm")), old) << mode;
+        EXPECT_NE(fs::last_write_time(pages + "modB.bas.htm"), old) << mode;
         fs::remove_all(tree.At("out"));
     }
 }
@@ -178,6 +210,24 @@ TEST(CliClean, RemovesOnlyItsOwnPagesOfSourcesGone) {
     fs::remove(tree.At("src/modC.bas"));
     ASSERT_EQ(CliProcess::Run(run).status, 0);
     EXPECT_TRUE(fs::exists(tree.At("out/modC.bas.htm")));
+
+    // A site's pages are in the folders of their sources: those of sources gone go, in any
+    // folder, and so do the flat pages that the default runs left.
+    tree.Write("src/lib/modD.bas", "'@desc D\r\nOption Explicit\r\n");
+    std::vector<std::string> site = run;
+    site.push_back("--site");
+    ASSERT_EQ(CliProcess::Run(site).status, 0);
+    fs::remove(tree.At("src/lib/modD.bas"));
+    site.push_back("--clean");
+    const auto again = CliProcess::Run(site);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err, "quillmark-cli: --clean: removed 3 pages of sources no longer listed\n");
+    EXPECT_FALSE(fs::exists(tree.At("out/src/lib/modD.bas.htm")));
+    EXPECT_FALSE(fs::exists(tree.At("out/modA.bas.htm")));
+    EXPECT_FALSE(fs::exists(tree.At("out/modC.bas.htm")));
+    EXPECT_TRUE(fs::exists(tree.At("out/src/modA.bas.htm")));
+    EXPECT_TRUE(fs::exists(tree.At("out/modules.htm")));
+    EXPECT_TRUE(fs::exists(tree.At("out/notes.htm")));
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST(CliSite, NamesTheProjectItsLanguageAndTheSourceLines) {
                          "--source-url", "https://example.org/repo/blob/main/{path}#L{line}",
                          "--root", tree.At("src"), "--output", tree.At("out"), tree.At("src")});
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::string page = TempFolder::Read(tree.At("out/cExport.cls.htm"));
+    const std::string page = TempFolder::Read(tree.At("out/Codigo/cExport.cls.htm"));
     EXPECT_NE(page.find("<html lang=\"pt-BR\">"), std::string::npos);
     EXPECT_NE(page.find("<title>cExport.cls \xe2\x80\x94 Ledger &amp; Co</title>"),
               std::string::npos);

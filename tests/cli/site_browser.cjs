@@ -34,12 +34,13 @@ function fault(text) {
     console.log(`FAULT: ${text}`);
 }
 
-// The file URL of a name in the site folder, its bytes as they are on disk.
+// The file URL of a name in the site folder (its folders below it separated by "/"), its bytes as
+// they are on disk.
 function fileUrl(nameBytes) {
     let url = 'file://' + encodeURI(path.resolve(siteDir)).replace(/#/g, '%23') + '/';
     for (const b of nameBytes) {
         const c = String.fromCharCode(b);
-        url += /[A-Za-z0-9._~-]/.test(c) ? c : '%' + b.toString(16).toUpperCase().padStart(2, '0');
+        url += /[A-Za-z0-9._~\/-]/.test(c) ? c : '%' + b.toString(16).toUpperCase().padStart(2, '0');
     }
     return url;
 }
@@ -71,9 +72,20 @@ async function main() {
         page.on('pageerror', (e) => fault(`script error on ${page.url()}: ${e.message}`));
         page.on('requestfailed', (r) => fault(`${r.url()} did not load: ${r.failure().errorText}`));
 
-        const names = fs.readdirSync(siteDir, { encoding: 'buffer' })
-            .filter((n) => n.toString('latin1').endsWith('.htm'));
+        // The pages, in the folders below too: a site's pages mirror the sources' folders.
+        const names = [];
+        (function walk(dir, prefix) {
+            for (const e of fs.readdirSync(dir, { encoding: 'buffer', withFileTypes: true })) {
+                const name = Buffer.concat([prefix, e.name]);
+                if (e.isDirectory()) {
+                    walk(Buffer.concat([dir, Buffer.from('/'), e.name]), Buffer.concat([name, Buffer.from('/')]));
+                } else if (e.name.toString('latin1').endsWith('.htm')) {
+                    names.push(name);
+                }
+            }
+        })(Buffer.from(siteDir), Buffer.alloc(0));
         const pages = names.map(fileUrl);
+        const nested = pages.find((u) => u.slice(fileUrl(Buffer.alloc(0)).length).includes('/'));
         const index = fileUrl(Buffer.from('index.htm'));
         if (!pages.includes(index)) {
             fault('the site has no index.htm');
@@ -172,32 +184,38 @@ async function main() {
             const [words, expected] = search.split('=');
             const first = words.startsWith('^');
             const word = first ? words.slice(1) : words;
-            for (const from of searchOnly ? [index] : [index, pages.find((u) => u !== index)]) {
+            // The hit's link, relative to the page it is shown on.
+            const target = new URL(expected, index).href;
+            const froms = searchOnly ? [index] : [index, pages.find((u) => u !== index && u !== nested)];
+            if (!searchOnly && nested) {
+                froms.push(nested);
+            }
+            for (const from of froms) {
                 await page.goto(from);
                 await page.type('.qm-search input', word);
                 const hit = await page.waitForFunction((want) => {
                     for (const a of document.querySelectorAll('.qm-results a')) {
-                        if (a.getAttribute('href') === want) {
+                        if (a.href === want) {
                             return a;
                         }
                     }
                     return null;
-                }, { timeout: 10000 }, expected).catch(() => null);
+                }, { timeout: 10000 }, target).catch(() => null);
                 if (!hit) {
                     fault(`searching "${word}" from ${from} shows no hit for ${expected}`);
                     continue;
                 }
                 const shown = await page.evaluate((h) => ({
-                    first: document.querySelector('.qm-results a').getAttribute('href'),
+                    first: document.querySelector('.qm-results a').href,
                     marks: [...h.querySelectorAll('mark')].map((m) => m.textContent) }), hit);
-                if (first && shown.first !== expected) {
+                if (first && shown.first !== target) {
                     fault(`searching "${word}" from ${from} shows ${shown.first} first, not ${expected}`);
                 }
                 if (shown.marks.length === 0) {
                     fault(`searching "${word}" from ${from} marks no word in the hit`);
                 }
                 await Promise.all([
-                    page.waitForFunction((want) => location.href.endsWith(want), {}, expected),
+                    page.waitForFunction((want) => location.href === want, {}, target),
                     hit.asElement().click(),
                 ]);
                 const landed = await page.evaluate(() => {

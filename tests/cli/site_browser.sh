@@ -56,12 +56,12 @@ mkdir "$work/site"
 node "$here/site_browser.cjs" "$driver" "$work/site" \
   "pocket=modMoney.bas.htm#RoundCents" \
   "fax=my%20odd%231.bas.htm#Same-2" \
-  $'\xe6\x80\xbb\xe9\x87\x91\xe9\xa2\x9d'"=%B7%A2%C6%B1.asp.htm#Total" \
+  $'\xe6\x80\xbb\xe9\x87\x91\xe9\xa2\x9d'"=web/%B7%A2%C6%B1.asp.htm#Total" \
   "a&copy.bas.htm~Old code <!-- disabled" "a&copy.bas.htm~a List<String> of names" \
   "a&copy.bas.htm~true when a<b holds" "a&copy.bas.htm~<https://www.gnu.org/licenses/>" \
   "index.htm~Old code <!-- disabled" \
   "^modMoney RoundCents=modMoney.bas.htm#RoundCents" "^modmoney.roundcents=modMoney.bas.htm#RoundCents" \
-  "^asp total=%B7%A2%C6%B1.asp.htm#Total" \
+  "^asp total=web/%B7%A2%C6%B1.asp.htm#Total" \
   "^cents=modMoney.bas.htm#qm-decl-CENTS" \
   "my odd#1.bas.htm~Functions and Subs" $'my odd#1.bas.htm~Private\tSame\tSends the report by fax.' \
   --cross-links=30

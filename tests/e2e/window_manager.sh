@@ -39,20 +39,6 @@ find_window() {
   [ -n "$wid" ]
 }
 
-# The size of the window manager's frame around a window: the window's ancestor right below
-# the root, border included.
-outer() {
-  local w=$1 info parent root
-  while :; do
-    info=$(xwininfo -children -id "$w" 2>/dev/null) || return 1
-    parent=$(awk '/Parent window id:/ {print $4}' <<<"$info")
-    root=$(awk '/Root window id:/ {print $4}' <<<"$info")
-    [ "$parent" != "$root" ] || break
-    w=$parent
-  done
-  xwininfo -id "$w" | awk '/Width:/ {w = $2} /Height:/ {h = $2} /Border width:/ {b = $3}
-                           END {print w + 2 * b "x" h + 2 * b}'
-}
 framed() { [ "$(outer "$wid")" != "$(xwininfo -id "$wid" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')" ]; }
 outer_is() { [ "$(outer "$wid")" = "$1" ]; }
 

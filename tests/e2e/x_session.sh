@@ -1,6 +1,6 @@
 # Sourced by the tests that run windows on an X server of their own: a work folder removed at
 # the end, with the X server, a window manager and the program stopped; waiting; failing with
-# a screenshot; starting Xvfb and openbox.
+# a screenshot; starting Xvfb and openbox; the size of a window with its frame.
 #
 # The sourcing script sets x_screenshot (the name of the PNG left in the test's working folder
 # on a failure) and may set app_pid to the program it started.
@@ -86,4 +86,26 @@ press() {
     sleep 0.25
   done
   xdotool key --clearmodifiers "$@"
+}
+
+# frame_of WINDOW: the window manager's frame around the window, the window's ancestor right
+# below the root (the window itself when nothing frames it).
+frame_of() {
+  local w=$1 info parent root
+  while :; do
+    info=$(xwininfo -children -id "$w" 2>/dev/null) || return 1
+    parent=$(awk '/Parent window id:/ {print $4}' <<<"$info")
+    root=$(awk '/Root window id:/ {print $4}' <<<"$info")
+    [ "$parent" != "$root" ] || break
+    w=$parent
+  done
+  echo "$w"
+}
+
+# outer WINDOW: the size of the window with its frame, border included, as WIDTHxHEIGHT.
+outer() {
+  local w
+  w=$(frame_of "$1") || return 1
+  xwininfo -id "$w" | awk '/Width:/ {w = $2} /Height:/ {h = $2} /Border width:/ {b = $3}
+                           END {print w + 2 * b "x" h + 2 * b}'
 }

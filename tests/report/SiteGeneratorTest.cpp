@@ -1,6 +1,7 @@
 // project --site: the pages, the index and the search data of a small tree, every link of them
 // relative and resolving, the texts in UTF-8 whatever encoding the sources are in.
 #include "report/site/SiteGenerator.h"
+#include "report/site/SitePaths.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "report/page/FixedPageSettings.h"
 #include "report/page/IndexLinks.h"
 #include "tests/report/SiteHtmlCheck.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TreeSnapshot.h"
@@ -105,10 +107,12 @@ std::string PercentDecoded(const std::string& s) {
 // Every href and src of every document in the folder but a link to the web: relative, to a file
 // of the folder, and to an element that has the fragment's id. The broken ones, as "document:
 // link".
+// The links of the site's documents in `folder` and the folders below that lead to no file or
+// anchor of the site, each relative to the document that holds it.
 std::vector<std::string> BrokenLinks(const std::string& folder) {
     std::vector<std::string> broken;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        const std::string name = e.path().filename().string();
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        const std::string name = e.path().lexically_relative(folder).generic_string();
         if (e.path().extension() != ".htm") {
             continue;
         }
@@ -130,9 +134,12 @@ std::vector<std::string> BrokenLinks(const std::string& folder) {
                 }
                 const auto hash = link.find('#');
                 const std::string file = PercentDecoded(link.substr(0, hash));
-                const std::string target = file.empty() ? name : file;
+                const std::string target =
+                    file.empty()
+                        ? name
+                        : (fs::path(name).parent_path() / file).lexically_normal().string();
                 bool ok = link.find(':') == std::string::npos && link[0] != '/' &&
-                          fs::is_regular_file(folder + "/" + target);
+                          !target.starts_with("..") && fs::is_regular_file(folder + "/" + target);
                 if (ok && hash != std::string::npos) {
                     const std::string id = PercentDecoded(link.substr(hash + 1));
                     ok = TempFolder::Read(folder + "/" + target).find(" id=\"" + id + "\"") !=
@@ -223,7 +230,7 @@ TEST(SiteGenerator, WritesCompleteDocumentsWithTheFieldsThatHoldText) {
     }
 }
 
-TEST(SiteGenerator, IndexesTheFilesInListOrderUnderTheDefaultRunsPageNames) {
+TEST(SiteGenerator, IndexesTheFilesInListOrderUnderPagesThatMirrorTheirFolders) {
     TempFolder tree;
     const std::vector<std::string> entries = {
         tree.Write("src/z/modA.bas", kModule),
@@ -245,18 +252,18 @@ TEST(SiteGenerator, IndexesTheFilesInListOrderUnderTheDefaultRunsPageNames) {
     EXPECT_EQ(Between(index, "<tbody>", "</tbody>"),
               "<tbody>\n"
               "<tr class=\"qm-folder\"><th colspan=\"3\">z/</th></tr>\n"
-              "<tr><td class=\"qm-name\"><a href=\"modA.bas.htm\">modA.bas</a></td>"
+              "<tr><td class=\"qm-name\"><a href=\"z/modA.bas.htm\">modA.bas</a></td>"
               "<td class=\"qm-desc\">The A module &amp; friends.</td><td class=\"qm-count\">3</td>"
               "</tr>\n"
               "<tr class=\"qm-folder\"><th colspan=\"3\">/</th></tr>\n"
               "<tr><td class=\"qm-name\"><a href=\"R&amp;D.bas.htm\">R&amp;D.bas</a></td>"
               "<td class=\"qm-desc\">Research only.</td><td class=\"qm-count\">0</td></tr>\n"
               "<tr class=\"qm-folder\"><th colspan=\"3\">a/</th></tr>\n"
-              "<tr><td class=\"qm-name\"><a href=\"modA.bas.2.htm\">modA.bas</a></td>"
+              "<tr><td class=\"qm-name\"><a href=\"a/modA.bas.htm\">modA.bas</a></td>"
               "<td class=\"qm-desc\">The A module &amp; friends.</td><td class=\"qm-count\">3</td>"
               "</tr>\n"
               "<tr class=\"qm-folder\"><th colspan=\"3\">z/</th></tr>\n"
-              "<tr><td class=\"qm-name\"><a href=\"modA.bas.htm\">modA.bas</a></td>"
+              "<tr><td class=\"qm-name\"><a href=\"z/modA.bas.htm\">modA.bas</a></td>"
               "<td class=\"qm-desc\">The A module &amp; friends.</td><td class=\"qm-count\">3</td>"
               "</tr>\n"
               "</tbody>");
@@ -264,12 +271,21 @@ TEST(SiteGenerator, IndexesTheFilesInListOrderUnderTheDefaultRunsPageNames) {
     EXPECT_NE(index.find("<title>File List</title>"), std::string::npos);
     EXPECT_NE(TempFolder::Read(tree.At("out/R&D.bas.htm")).find("<title>R&amp;D.bas</title>"),
               std::string::npos);
+    // A page in a folder finds the stylesheet, the script and the index one folder up; no
+    // page is numbered.
+    const std::string nested = TempFolder::Read(tree.At("out/a/modA.bas.htm"));
+    for (const char* link : {"href=\"../quillmark.css\"", "src=\"../quillmark.js\"",
+                             "href=\"../index.htm\"", "action=\"../index.htm\""}) {
+        EXPECT_NE(nested.find(link), std::string::npos) << link;
+    }
+    EXPECT_FALSE(fs::exists(tree.At("out/modA.bas.htm")));
+    EXPECT_FALSE(fs::exists(tree.At("out/modA.bas.2.htm")));
     EXPECT_EQ(BrokenLinks(tree.At("out")), std::vector<std::string>{});
 
     // The search finds each procedure by its description and leads to its anchor, named
     // where it is not the procedure's name.
     const std::string search = TempFolder::Read(tree.At("out/search.js"));
-    EXPECT_NE(search.find("[\"modA.bas.2.htm\",\"/a/modA.bas\",\"The A module & friends.\",["
+    EXPECT_NE(search.find("[\"a/modA.bas.htm\",\"/a/modA.bas\",\"The A module & friends.\",["
                           "[\"Add\",\"Adds numbers.\"],[\"Add\",\"\",\"Add-2\"],"
                           "[\"Sort\",\"Sorts the lines quickly.\"]]]"),
               std::string::npos)
@@ -283,8 +299,8 @@ TEST(SiteGenerator, IndexesTheFilesInListOrderUnderTheDefaultRunsPageNames) {
     EXPECT_EQ(gone->text.rfind(tree.At("src/gone.bas") + "\r\n", 0), 0u);
 }
 
-TEST(SiteGenerator, BuildsTheSameFilesOnOneThreadAsOnMany) {
-    TempFolder tree;
+// 40 modules in 7 folders, 13 names shared among them, each with a procedure of its own.
+std::vector<std::string> FortyModules(TempFolder& tree) {
     std::vector<std::string> entries;
     for (int i = 0; i < 40; ++i) {
         entries.push_back(
@@ -292,6 +308,12 @@ TEST(SiteGenerator, BuildsTheSameFilesOnOneThreadAsOnMany) {
                        kModule + "'@desc Number " + std::to_string(i) + "\r\nPublic Sub N" +
                            std::to_string(i) + "()\r\n"));
     }
+    return entries;
+}
+
+TEST(SiteGenerator, BuildsTheSameFilesOnOneThreadAsOnMany) {
+    TempFolder tree;
+    const std::vector<std::string> entries = FortyModules(tree);
     fs::create_directories(tree.At("one"));
     fs::create_directories(tree.At("many"));
     const SiteRun one = Generate(entries, tree.At("src"), tree.At("one"), 1);
@@ -302,6 +324,74 @@ TEST(SiteGenerator, BuildsTheSameFilesOnOneThreadAsOnMany) {
     EXPECT_EQ(test::TreeSnapshot(tree.At("many")).Entries(),
               test::TreeSnapshot(tree.At("one")).Entries());
 }
+
+// Pages that a link in the output folder makes one file are written in list order all the
+// same: the last of them holds, however many threads built them.
+TEST(SiteGenerator, WritesPagesThatALinkMakesOneInListOrderOnManyThreads) {
+    TempFolder tree;
+    const std::vector<std::string> entries = FortyModules(tree);
+    std::map<unsigned, std::string> pages;
+    for (const unsigned threads : {1u, 8u}) {
+        const std::string out = tree.At("out" + std::to_string(threads));
+        fs::create_directories(out + "/2");
+        fs::create_directory_symlink("2", out + "/1");
+        EXPECT_EQ(Generate(entries, tree.At("src"), out, threads).result.pagesWritten, 40);
+        // 1/m9.bas.htm, the page of entry 22, is 2/m9.bas.htm, that of entry 9.
+        pages[threads] = TempFolder::Read(out + "/2/m9.bas.htm");
+        EXPECT_EQ(test::TreeSnapshot(out + "/2").Entries(),
+                  test::TreeSnapshot(tree.At("out1/2")).Entries());
+    }
+    EXPECT_NE(pages[1u].find("Number 22"), std::string::npos);
+    EXPECT_EQ(pages[8u], pages[1u]);
+}
+
+struct PagePathCase {
+    const char* name;
+    std::string root;
+    std::vector<std::string> entries;
+    std::vector<std::string> pages;
+};
+
+void PrintTo(const PagePathCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const PagePathCase kPagePaths[] = {
+    {"below the root", "/r", {"/r/Codigo/c.cls", "/r/a.bas"}, {"Codigo/c.cls.htm", "a.bas.htm"}},
+    {"root with a separator", "/r/", {"/r/Codigo/c.cls"}, {"Codigo/c.cls.htm"}},
+    {"root of the file system", "/", {"/r/a.bas"}, {"r/a.bas.htm"}},
+    {"no root", "", {"/r/a.bas"}, {"r/a.bas.htm"}},
+    {"outside the root", "/r", {"/other/x.bas", "/rr/y.bas"}, {"other/x.bas.htm", "rr/y.bas.htm"}},
+    {"outside gives way to inside",
+     "/r",
+     {"/x/a.bas", "/r/x/a.bas", "/x/a.bas"},
+     {"x/a.bas.2.htm", "x/a.bas.htm", "x/a.bas.2.htm"}},
+    {"the same source twice", "/r", {"/r/a.bas", "/r/a.bas"}, {"a.bas.htm", "a.bas.htm"}},
+    {"same names in two folders",
+     "/r",
+     {"/r/a/m.bas", "/r/b/m.bas"},
+     {"a/m.bas.htm", "b/m.bas.htm"}},
+    {"steps that lead nowhere", "/r", {"/r/./a//../b.bas"}, {"a/__/b.bas.htm"}},
+};
+
+class SitePagePaths : public ::testing::TestWithParam<PagePathCase> {};
+
+TEST_P(SitePagePaths, MirrorTheSourceFolders) {
+    const PagePathCase& c = GetParam();
+    const std::vector<std::string> pages = site::PagePaths(c.entries, c.root);
+    EXPECT_EQ(pages, c.pages);
+    for (const std::string& page : pages) {
+        // The way back up is one "../" for each folder the page is in.
+        const auto folders = std::count(page.begin(), page.end(), '/');
+        std::string way;
+        for (long k = 0; k < folders; ++k) {
+            way += "../";
+        }
+        EXPECT_EQ(site::WayToTop(page), way);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SitePagePaths, ::testing::ValuesIn(kPagePaths), test::CaseName());
 
 // What comment texts of real code do, each of which broke its page or the index before.
 const std::string kHostileModule = std::string(

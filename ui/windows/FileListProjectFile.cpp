@@ -12,7 +12,7 @@ std::string Relative(const std::string& path, const std::string& folder) {
     }
     const std::filesystem::path relative =
         std::filesystem::path(path).lexically_normal().lexically_relative(folder);
-    const std::string text = relative.native();
+    const std::string& text = relative.native();
     if (text.empty() || text == ".." || text.rfind("../", 0) == 0) {
         return path;
     }
