@@ -116,7 +116,8 @@ class NamesAhead {
 
 void ReadProjectNames(const std::vector<std::string>& entries, Reading reading,
                       const std::string& sourceEncoding, const std::vector<std::string>& pages,
-                      unsigned threads, CrossReferences& xref) {
+                      unsigned threads, CrossReferences& xref, const std::function<bool()>& stop) {
+    const auto stopped = [&] { return stop && stop(); };
     const auto add = [&](std::size_t i, ReadEntry r) {
         if (r.scan) {
             xref.table.Add(i, std::move(*r.scan), pages[i], r.path);
@@ -126,12 +127,18 @@ void ReadProjectNames(const std::vector<std::string>& entries, Reading reading,
     };
     if (threads <= 1 || entries.size() <= 1) {
         for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (stopped()) {
+                return;
+            }
             OpenedFile source(entries[i]);
             add(i, ReadNames(entries[i], source, reading, sourceEncoding));
         }
     } else {
         NamesAhead ahead(entries, reading, sourceEncoding, threads);
         for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (stopped()) {
+                return;
+            }
             add(i, ahead.Take(i));
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,12 @@ struct CrossReferences {
 // Reads the names of every entry, in list order, on up to `threads` threads: only the
 // names are kept, a file at a time. `pages` holds each entry's page, as the run writes it
 // (report/site/SitePaths.h). A source that is not UTF-8 is read in `sourceEncoding` when
-// given, else in the one the detector tells.
+// given, else in the one the detector tells. When `stop` says so, the reading ends at once,
+// the table left unfinished: the run that asked stops before its first page.
 void ReadProjectNames(const std::vector<std::string>& entries, Reading reading,
                       const std::string& sourceEncoding, const std::vector<std::string>& pages,
-                      unsigned threads, CrossReferences& xref);
+                      unsigned threads, CrossReferences& xref,
+                      const std::function<bool()>& stop = {});
 
 // The line the run ends with when some of the authors' links to pages of the old kind named
 // nothing of the site; empty when none.

@@ -403,7 +403,7 @@ class SiteRun : public GenerateRun {
         }
         auto xref = std::make_unique<CrossReferences>();
         ReadProjectNames(entries, reading, options.sourceEncoding, pages,
-                         std::max(1u, hooks.threads), *xref);
+                         std::max(1u, hooks.threads), *xref, hooks.stop);
         return xref;
     }
 

@@ -714,36 +714,46 @@ TEST(SiteGenerator, ReadsInTheExtendedReadingWithItsSeeAlso) {
     EXPECT_EQ(plain.find("See Also"), std::string::npos);
 }
 
+// Stopped after five asks: without cross-references, after five pages; with them, within the
+// first read of the names, before any page.
 TEST(SiteGenerator, AStoppedRunWritesNoIndexAndLeavesNoPageOfAnEntryNotReached) {
     TempFolder tree;
     std::vector<std::string> entries;
     for (int i = 0; i < 60; ++i) {
         entries.push_back(tree.Write("src/m" + std::to_string(i) + ".bas", kModule));
     }
-    for (const unsigned threads : {1u, 8u}) {
-        SCOPED_TRACE(threads);
-        const std::string out = tree.At("out" + std::to_string(threads));
-        fs::create_directories(out);
-        RecordingPrompts prompts;
-        FixedPageSettings settings("", "");
-        GenerateHooks hooks;
-        hooks.threads = threads;
-        int asked = 0;
-        hooks.stop = [&] { return ++asked > 5; };  // after five entries
-        std::string root = tree.At("src");
-        std::string output = out;
-        const GenerateResult result =
-            GenerateSite(entries, root, output, settings, prompts, hooks, {});
-        EXPECT_TRUE(result.interrupted);
-        EXPECT_FALSE(result.indexWritten);
-        EXPECT_EQ(result.pagesWritten, 5);
-        std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(out)) {
-            names.insert(e.path().filename().string());
+    for (const bool crossReferences : {false, true}) {
+        for (const unsigned threads : {1u, 8u}) {
+            SCOPED_TRACE(std::to_string(threads) + (crossReferences ? " with" : " without"));
+            const std::string out =
+                tree.At("out" + std::to_string(threads) + (crossReferences ? "x" : ""));
+            fs::create_directories(out);
+            RecordingPrompts prompts;
+            FixedPageSettings settings("", "");
+            GenerateHooks hooks;
+            hooks.threads = threads;
+            int asked = 0;
+            hooks.stop = [&] { return ++asked > 5; };
+            SiteOptions options;
+            options.crossReferences = crossReferences;
+            std::string root = tree.At("src");
+            std::string output = out;
+            const GenerateResult result =
+                GenerateSite(entries, root, output, settings, prompts, hooks, options);
+            EXPECT_TRUE(result.interrupted);
+            EXPECT_FALSE(result.indexWritten);
+            // With them, the first read stops at its sixth ask and the run at the next.
+            EXPECT_EQ(asked, crossReferences ? 7 : 6);
+            std::set<std::string> names;
+            for (const auto& e : fs::directory_iterator(out)) {
+                names.insert(e.path().filename().string());
+            }
+            const std::set<std::string> reached = {"m0.bas.htm", "m1.bas.htm", "m2.bas.htm",
+                                                   "m3.bas.htm", "m4.bas.htm"};
+            EXPECT_EQ(names, crossReferences ? std::set<std::string>() : reached);
+            EXPECT_EQ(result.pagesWritten, crossReferences ? 0 : 5);
+            EXPECT_TRUE(prompts.messages.empty());
         }
-        EXPECT_EQ(names, (std::set<std::string>{"m0.bas.htm", "m1.bas.htm", "m2.bas.htm",
-                                                "m3.bas.htm", "m4.bas.htm"}));
-        EXPECT_TRUE(prompts.messages.empty());
     }
 }
 
