@@ -241,6 +241,8 @@ site::SiteOptions SiteOptionsOf(const CommandLine& cl) {
     options.labels.lang = cl.lang.value_or("en");
     options.labels.sourceUrl = cl.sourceUrl.value_or("");
     options.crossReferences = !cl.noCrossReferences;
+    // The pictures are drawn by processes of this very program, as many as the pages' workers.
+    options.pictureProgram = "/proc/self/exe";
     return options;
 }
 

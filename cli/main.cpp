@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/BatchCommand.h"
+#include "report/site/PictureProcesses.h"
 
 #ifdef QM_MIMALLOC
 #include <mimalloc.h>
@@ -12,6 +13,10 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    // A process that a site run started to draw its pictures.
+    if (args.size() == 1 && args.front() == qm::site::kPictureWorkerArgument) {
+        return qm::site::RunPictureWorker();
+    }
 #ifdef QM_MIMALLOC
     // check makes each file's findings and their text on the worker that checked it, and they
     // are let go on the writer's thread: memory freed so goes back to the system at once,

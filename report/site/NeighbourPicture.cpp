@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 namespace qm::site {
@@ -135,19 +136,15 @@ std::string InlineSvg(std::string_view svg) {
 
 }  // namespace
 
-std::string NeighbourPicture(const NameTable& table, std::uint32_t file) {
-    const NameTable::File& f = table.FileAt(file);
-    if (f.uses.empty() && f.usedBy.empty()) {
-        return {};
-    }
-    const std::string dot = DotOf(table, file);
+std::string DrawPicture(std::string_view dot) {
     static std::mutex drawing;
     const std::lock_guard<std::mutex> lock(drawing);
     static GVC_t* const context = NewContext();
     if (context == nullptr) {
         return {};
     }
-    const std::unique_ptr<Agraph_t, GraphDeleter> graph(agmemread(dot.c_str()));
+    const std::string text(dot);
+    const std::unique_ptr<Agraph_t, GraphDeleter> graph(agmemread(text.c_str()));
     if (!graph || gvLayout(context, graph.get(), "dot") != 0) {
         return {};
     }
@@ -162,6 +159,21 @@ std::string NeighbourPicture(const NameTable& table, std::uint32_t file) {
     }
     gvFreeLayout(context, graph.get());
     return svg;
+}
+
+std::string NeighbourPicture(const NameTable& table, std::uint32_t file,
+                             PictureProcesses* processes) {
+    const NameTable::File& f = table.FileAt(file);
+    if (f.uses.empty() && f.usedBy.empty()) {
+        return {};
+    }
+    const std::string dot = DotOf(table, file);
+    if (processes != nullptr) {
+        if (std::optional<std::string> svg = processes->Draw(dot)) {
+            return std::move(*svg);
+        }
+    }
+    return DrawPicture(dot);
 }
 
 }  // namespace qm::site

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "core/scan/Reading.h"
 #include "report/site/CrossLinks.h"
 #include "report/site/NameTable.h"
+#include "report/site/PictureProcesses.h"
 #include "report/site/SitePage.h"
 
 namespace qm::site {
@@ -17,6 +19,7 @@ namespace qm::site {
 struct CrossReferences {
     NameTable table;
     LinkCounts counts;
+    std::unique_ptr<PictureProcesses> pictures;  // that draw the pictures, or none
 };
 
 // Reads the names of every entry, in list order, on up to `threads` threads: only the

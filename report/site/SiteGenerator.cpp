@@ -84,8 +84,9 @@ class EntryBuilder {
         if (file == NameTable::kNone) {
             return std::nullopt;
         }
-        return std::optional<PageLinks>(std::in_place, xref_->table, file, xref_->counts,
-                                        NeighbourPicture(xref_->table, file));
+        return std::optional<PageLinks>(
+            std::in_place, xref_->table, file, xref_->counts,
+            NeighbourPicture(xref_->table, file, xref_->pictures.get()));
     }
     // The bytes of the entry's source, read as a page reads them, and its file.
     static SourceText Read(const std::string& entry, OpenedFile& opened, Prompts& prompts,
@@ -402,6 +403,10 @@ class SiteRun : public GenerateRun {
             return nullptr;
         }
         auto xref = std::make_unique<CrossReferences>();
+        if (!options.pictureProgram.empty()) {
+            xref->pictures = std::make_unique<PictureProcesses>(options.pictureProgram,
+                                                                std::max(1u, hooks.threads));
+        }
         ReadProjectNames(entries, reading, options.sourceEncoding, pages,
                          std::max(1u, hooks.threads), *xref, hooks.stop);
         return xref;

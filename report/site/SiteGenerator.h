@@ -24,6 +24,9 @@ struct SiteOptions {
     // (See Also, the types of declarations, the authors' links to old pages), each
     // procedure's calls and callers, each file's neighbours, and the page of modules.
     bool crossReferences = true;
+    // The program whose processes draw the pictures of the neighbours, several at once (see
+    // PictureProcesses); empty: they are drawn in this process, one at a time.
+    std::string pictureProgram;
 };
 
 // Generate's other output: the same entries, page names, checks and messages, written as a

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "report/site/NameScan.h"
@@ -306,6 +308,45 @@ TEST(CrossReference, PictureShowsTheNeighboursOneStepOut) {
     // A module that no other uses and that uses none has no picture.
     const NameTable alone = TableOf({{"modAlone.bas", Lines({"Sub A()", "End Sub"})}});
     EXPECT_EQ(NeighbourPicture(alone, 0), "");
+}
+
+// The pictures drawn by worker processes, several at once, are those drawn here; a program that
+// cannot be started, or that ends instead of drawing, leaves the drawing to the caller, and
+// is not started again.
+TEST(CrossReference, PicturesDrawnByProcessesAreThoseDrawnHere) {
+    std::vector<Source> sources = {{"modCore.bas", Lines({"Public Sub Core()", "End Sub"})}};
+    for (int i = 1; i <= 24; ++i) {
+        sources.push_back(
+            {"mUser" + std::to_string(i) + ".bas", Lines({"Sub Work()", "    Core", "End Sub"})});
+    }
+    const NameTable table = TableOf(sources);
+    std::vector<std::string> here;
+    for (std::uint32_t f = 0; f < sources.size(); ++f) {
+        here.push_back(NeighbourPicture(table, f));
+    }
+    PictureProcesses processes(QM_PICTURE_WORKER, 4);
+    std::vector<std::string> drawn(sources.size());
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < 6; ++t) {
+        threads.emplace_back([&, t] {
+            for (std::size_t f = t; f < sources.size(); f += 6) {
+                drawn[f] = NeighbourPicture(table, static_cast<std::uint32_t>(f), &processes);
+            }
+        });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    EXPECT_EQ(drawn, here);
+    EXPECT_EQ(processes.Draw("digraph { a -> b }").value_or("none").rfind("<svg", 0), 0u);
+
+    for (const char* program : {"/nonexistent/quillmark", "/bin/true"}) {
+        SCOPED_TRACE(program);
+        PictureProcesses broken(program, 2);
+        EXPECT_EQ(broken.Draw("digraph { a -> b }"), std::nullopt);
+        EXPECT_EQ(broken.Draw("digraph { a -> b }"), std::nullopt);
+        EXPECT_EQ(NeighbourPicture(table, 0, &broken), here[0]);
+    }
 }
 
 TEST(CrossReference, ReadsHalfWrittenCodeWithoutLosingTheRest) {
