@@ -18,25 +18,12 @@ namespace qm::site {
 
 namespace {
 
-// Writes all of `data` to `fd`; false when the other end is gone. A socket's peer that ended
-// gives an error here, not the signal a pipe would raise.
-bool SendAll(int fd, std::string_view data) {
+// Writes all of `data` to `fd`; false when the other end is gone. To a socket, a peer that
+// ended gives an error here, not the signal that a pipe would raise.
+bool WriteAll(int fd, std::string_view data, bool socket) {
     while (!data.empty()) {
-        const ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
+        const ssize_t n = socket ? ::send(fd, data.data(), data.size(), MSG_NOSIGNAL)
+                                 : ::write(fd, data.data(), data.size());
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -108,7 +95,7 @@ std::optional<std::string> PictureProcesses::Draw(std::string_view dot) {
         return std::nullopt;
     }
     std::string svg;
-    if (!SendAll(worker->socket, Frame(dot)) || !ReadFrame(worker->socket, svg)) {
+    if (!WriteAll(worker->socket, Frame(dot), true) || !ReadFrame(worker->socket, svg)) {
         // A worker that ended, or answers no more: none is started again, the pictures left
         // are drawn by the callers.
         End(*worker);
@@ -202,7 +189,7 @@ std::optional<PictureProcesses::Worker> PictureProcesses::Start() const {
 int RunPictureWorker() {
     std::string dot;
     while (ReadFrame(STDIN_FILENO, dot)) {
-        if (!WriteAll(STDOUT_FILENO, Frame(DrawPicture(dot)))) {
+        if (!WriteAll(STDOUT_FILENO, Frame(DrawPicture(dot)), false)) {
             return 1;
         }
     }

@@ -93,25 +93,13 @@ class TermList {
         if (text.ShowsNothing()) {
             return;
         }
-        if (!open_) {
-            html_ += "<dl class=\"qm-fields\">\n"sv;
-            open_ = true;
-        }
-        html_ += "<dt>"sv;
-        html_ += term;
-        html_ += "</dt><dd>"sv;
+        OpenTerm(term);
         AppendComment(html_, text);
         html_ += "</dd>\n"sv;
     }
     // A term whose text is made already.
     void AddMade(std::string_view term, std::string_view made) {
-        if (!open_) {
-            html_ += "<dl class=\"qm-fields\">\n"sv;
-            open_ = true;
-        }
-        html_ += "<dt>"sv;
-        html_ += term;
-        html_ += "</dt><dd>"sv;
+        OpenTerm(term);
         html_ += made;
         html_ += "</dd>\n"sv;
     }
@@ -123,6 +111,17 @@ class TermList {
     }
 
   private:
+    // The list, opened with the first term, and the term, up to its text.
+    void OpenTerm(std::string_view term) {
+        if (!open_) {
+            html_ += "<dl class=\"qm-fields\">\n"sv;
+            open_ = true;
+        }
+        html_ += "<dt>"sv;
+        html_ += term;
+        html_ += "</dt><dd>"sv;
+    }
+
     std::string& html_;
     bool open_ = false;
 };
