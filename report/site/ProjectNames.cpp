@@ -19,19 +19,31 @@ namespace {
 // One entry's names, read quietly: nothing when it cannot be read (its turn tells why).
 struct ReadEntry {
     std::optional<FileScan> scan;
-    std::string path;  // of its file, as the run names its page
+    std::string path;        // of its file, as the run names its page
+    std::string encoding;    // its source was read in, as told (or "UTF-8")
+    bool undecided = false;  // its source's encoding could not be told
 };
 
+// Read as the page reads it: in `fallback`, when given, if its encoding cannot be told and
+// that reads all of it.
 ReadEntry ReadNames(const std::string& entry, OpenedFile& source, Reading reading,
-                    const std::string& encoding) {
+                    const std::string& encoding, const std::string& fallback = {}) {
     ReadEntry read;
     try {
         if (!source.IsOpen()) {
             return read;
         }
         SourceText text = source.ReadSource();
+        read.encoding = "UTF-8";
         if (!IsUtf8(text.View()) || LooksWide(text.View())) {
-            text = SourceText(DecodeToUtf8(text.View(), encoding).text);
+            DecodedText decoded = DecodeToUtf8(text.View(), encoding);
+            read.undecided = !decoded.decided;
+            std::optional<std::string> majority;
+            if (read.undecided && !fallback.empty()) {
+                majority = DecodeWhole(text.View(), fallback);
+            }
+            read.encoding = majority ? fallback : decoded.encoding;
+            text = SourceText(majority ? std::move(*majority) : std::move(decoded.text));
         }
         read.path = FullPath(entry);
         read.scan = ScanNames(std::move(text), File(read.path).Name(), reading);
@@ -118,7 +130,19 @@ void ReadProjectNames(const std::vector<std::string>& entries, Reading reading,
                       const std::string& sourceEncoding, const std::vector<std::string>& pages,
                       unsigned threads, CrossReferences& xref, const std::function<bool()>& stop) {
     const auto stopped = [&] { return stop && stop(); };
+    // A source whose encoding cannot be told is read again as its page will be: in the
+    // encoding of most sources before it, in list order.
+    EncodingTally tally;
     const auto add = [&](std::size_t i, ReadEntry r) {
+        if (r.undecided) {
+            if (const std::string most = tally.Most(); !most.empty()) {
+                OpenedFile again(entries[i]);
+                r = ReadNames(entries[i], again, reading, sourceEncoding, most);
+            }
+        }
+        if (r.scan && !r.undecided) {
+            tally.Count(r.encoding);
+        }
         if (r.scan) {
             xref.table.Add(i, std::move(*r.scan), pages[i], r.path);
         } else {

@@ -360,19 +360,16 @@ class SiteRun : public GenerateRun {
         }
         std::unique_ptr<Built> b =
             pipeline_ ? pipeline_->Take<Built>(i) : builder_.Build(i, *source, nullptr);
-        if (b->undecided && !tally_.empty()) {
+        if (b->undecided) {
             // Read again in the encoding of most sources before it, in list order, so that
             // the pages are the same however many threads built them.
-            const auto most =
-                std::max_element(tally_.begin(), tally_.end(),
-                                 [](const auto& a, const auto& c) { return a.second < c.second; });
-            if (!IsWindows1252Name(most->first)) {
+            if (const std::string most = tally_.Most(); !most.empty()) {
                 OpenedFile again(entries_[i]);
-                b = builder_.Build(i, again, nullptr, most->first);
+                b = builder_.Build(i, again, nullptr, most);
             }
         }
-        if (!b->error && !b->undecided && b->encoding != "UTF-8") {
-            ++tally_[b->encoding];
+        if (!b->error && !b->undecided) {
+            tally_.Count(b->encoding);
         }
         TakeTurn(entries_[i], outputPath_, pages_[i], folders_, *b, index_, result, prompts_,
                  hooks_);
@@ -424,8 +421,8 @@ class SiteRun : public GenerateRun {
     const EntryBuilder builder_;
     SiteIndex index_;
     const SiteLabels labels_;
-    std::map<std::string, std::size_t> tally_;  // the encodings told so far, but UTF-8
-    std::optional<InOrderPipeline> pipeline_;   // last: its workers use the members above
+    EncodingTally tally_;                      // the encodings told so far
+    std::optional<InOrderPipeline> pipeline_;  // last: its workers use the members above
 };
 
 }  // namespace

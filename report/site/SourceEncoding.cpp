@@ -384,6 +384,22 @@ bool IsWindows1252Name(const std::string& encoding) {
     return IsWindows1252(encoding);
 }
 
+void EncodingTally::Count(const std::string& encoding) {
+    if (encoding != "UTF-8") {
+        ++counts_[encoding];
+    }
+}
+
+std::string EncodingTally::Most() const {
+    if (counts_.empty()) {
+        return {};
+    }
+    const auto most =
+        std::max_element(counts_.begin(), counts_.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    return IsWindows1252(most->first) ? std::string() : most->first;
+}
+
 bool LooksWide(std::string_view bytes) {
     return WideEncodingOf(bytes).has_value();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,20 @@ bool IsWindows1252Name(const std::string& encoding);
 
 // Whether the system's converter reads the named encoding.
 bool CanDecode(const std::string& encoding);
+
+// The encodings told of a run's sources so far, in list order, for a source whose own cannot
+// be told: it is read in the one of most sources before it.
+class EncodingTally {
+  public:
+    // A source read in `encoding` (told, not taken for want of another); UTF-8 is not counted.
+    void Count(const std::string& encoding);
+    // The encoding of most sources so far, or empty when there is none or it is Windows-1252,
+    // which an undecided source is read in anyway.
+    std::string Most() const;
+
+  private:
+    std::map<std::string, std::size_t> counts_;
+};
 
 // Windows-1252, with the five bytes it leaves undefined read as the C1 controls of the same
 // value, as browsers read them: every byte gives a character.

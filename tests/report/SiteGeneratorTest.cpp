@@ -582,6 +582,26 @@ TEST(SiteGenerator, ReadsAnUndecidableSourceInTheEncodingOfMostBeforeIt) {
     EXPECT_EQ(run.prompts.messages.front().text, UndecidedEncodingMessage(tree.At("src/odd.asp")));
 }
 
+// The first read of the names reads such a source as its page does: a call between two of them
+// by a name beyond ASCII leads to the anchor the page has.
+TEST(SiteGenerator, LinksUndecidableSourcesByTheirNamesAsTheirPagesReadThem) {
+    TempFolder tree;
+    const std::string korean =
+        "<%\r\n'@desc \xbc\xdb\xc0\xe5\xc0\xc7 \xc3\xd1\xbe\xd7\xc0\xbb \xb0\xe8\xbb\xea\xc7\xd5"
+        "\xb4\xcf\xb4\xd9.\r\nOption Explicit\r\n%>\r\n";
+    const std::vector<std::string> entries = {
+        tree.Write("src/a.asp", korean), tree.Write("src/b.asp", korean),
+        tree.Write("src/odd1.asp", "<%\r\nPublic Sub x\x81\x8d()\r\nEnd Sub\r\n%>\r\n"),
+        tree.Write("src/odd2.asp",
+                   "<%\r\nPublic Sub Caller()\r\n    x\x81\x8d\r\nEnd Sub\r\n%>\r\n")};
+    fs::create_directories(tree.At("out"));
+    const SiteRun run = Generate(entries, tree.At("src"), tree.At("out"), 4);
+    ASSERT_EQ(run.result.pagesWritten, 4);
+    const std::string caller = TempFolder::Read(tree.At("out/odd2.asp.htm"));
+    EXPECT_NE(caller.find("href=\"odd1.asp.htm#"), std::string::npos) << caller;
+    EXPECT_EQ(BrokenLinks(tree.At("out")), std::vector<std::string>{});
+}
+
 TEST(SiteGenerator, ReadsTheNamedEncodingInsteadOfDetectingOne) {
     TempFolder tree;
     // Shift-JIS of Windows: "請求書" (invoice), and a backslash that standard Shift-JIS would
