@@ -32,8 +32,15 @@ void AppendQuoted(std::string& dot, std::string_view text) {
 
 // One side of the picture: its files as nodes, each with an edge to or from the file. A node
 // is named by its file's page, which no other file has and which its tooltip shows.
+// The id in the page of the picture's next node or edge: the page's own ids are the anchors
+// of its procedures, which hold no "-" but before a number ("Add-2"), and the site's, all
+// "qm-"; left to the library, they would be "node1", "edge1", which a procedure may be called.
+std::string NextId(char kind, std::size_t& count) {
+    return "qm-pic-" + std::string(1, kind) + std::to_string(count++);
+}
+
 void AppendSide(std::string& dot, const NameTable& table, std::uint32_t file,
-                const std::vector<std::uint32_t>& files, bool uses) {
+                const std::vector<std::uint32_t>& files, bool uses, std::size_t& ids) {
     const std::string& self = table.FileAt(file).page;
     std::size_t shown = 0;
     for (const std::uint32_t f : files) {
@@ -45,21 +52,25 @@ void AppendSide(std::string& dot, const NameTable& table, std::uint32_t file,
             dot += id;
             dot += " [label=";
             AppendQuoted(dot, std::to_string(files.size() - shown) + " more");
-            dot += ", class=\"qm-more\"];\n";
+            dot += ", class=\"qm-more\"";
         } else {
             dot += id;
             dot += " [label=";
             AppendQuoted(dot, table.FileAt(f).module);
             dot += ", URL=";
             AppendQuoted(dot, table.Href(file, {f}));
-            dot += "];\n";
         }
+        dot += ", id=";
+        AppendQuoted(dot, NextId('n', ids));
+        dot += "];\n";
         std::string center;
         AppendQuoted(center, self);
         dot += uses ? center : id;
         dot += " -> ";
         dot += uses ? id : center;
-        dot += ";\n";
+        dot += " [id=";
+        AppendQuoted(dot, NextId('e', ids));
+        dot += "];\n";
         if (shown++ == kPictureNeighbours) {
             break;
         }
@@ -72,15 +83,16 @@ std::string DotOf(const NameTable& table, std::uint32_t file) {
     AppendQuoted(dot, f.module);
     dot +=
         " {\n"
-        "graph [rankdir=LR, bgcolor=transparent, nodesep=0.15, ranksep=0.5];\n"
+        "graph [rankdir=LR, bgcolor=transparent, nodesep=0.15, ranksep=0.5, id=\"qm-pic\"];\n"
         "node [shape=box, style=rounded, fontname=\"Helvetica\", fontsize=11, height=0.3];\n"
         "edge [arrowsize=0.6];\n";
     AppendQuoted(dot, f.page);
     dot += " [label=";
     AppendQuoted(dot, f.module);
-    dot += ", class=\"qm-self\"];\n";
-    AppendSide(dot, table, file, f.usedBy, false);
-    AppendSide(dot, table, file, f.uses, true);
+    dot += ", class=\"qm-self\", id=\"qm-pic-self\"];\n";
+    std::size_t ids = 1;
+    AppendSide(dot, table, file, f.usedBy, false, ids);
+    AppendSide(dot, table, file, f.uses, true, ids);
     dot += "}\n";
     return dot;
 }

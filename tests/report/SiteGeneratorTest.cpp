@@ -417,15 +417,37 @@ const std::string kHostileModule = std::string(
 // Every document of the folder that is not well-formed, as "name: fault".
 std::vector<std::string> MalformedPages(const std::string& folder) {
     std::vector<std::string> malformed;
-    for (const auto& e : fs::directory_iterator(folder)) {
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
         if (e.path().extension() == ".htm") {
             const std::string fault = test::HtmlFault(TempFolder::Read(e.path().string()));
             if (!fault.empty()) {
-                malformed.push_back(e.path().filename().string() + ": " + fault);
+                malformed.push_back(e.path().lexically_relative(folder).string() + ": " + fault);
             }
         }
     }
     return malformed;
+}
+
+// A picture of the neighbours is SVG inside the page, well-formed with it, its ids the page's
+// own: procedures named as the layout library would name its boxes and lines keep theirs.
+TEST(SiteGenerator, DrawsPicturesWhoseIdsAreThePagesOwn) {
+    TempFolder tree;
+    const std::vector<std::string> entries = {
+        tree.Write("src/modA.bas",
+                   "Attribute VB_Name = \"modA\"\r\n'@desc A.\r\nOption Explicit\r\n"
+                   "'@desc One.\r\nPublic Sub node1()\r\n    modB.edge1\r\nEnd Sub\r\n"
+                   "'@desc Two.\r\nPublic Sub graph0()\r\nEnd Sub\r\n"),
+        tree.Write("src/lib/modB.bas",
+                   "Attribute VB_Name = \"modB\"\r\n'@desc B.\r\nOption Explicit\r\n"
+                   "'@desc Three.\r\nPublic Sub edge1()\r\nEnd Sub\r\n")};
+    fs::create_directories(tree.At("out"));
+    const SiteRun run = Generate(entries, tree.At("src"), tree.At("out"), 1);
+    ASSERT_EQ(run.result.pagesWritten, 2);
+    const std::string page = TempFolder::Read(tree.At("out/modA.bas.htm"));
+    ASSERT_NE(page.find("<svg"), std::string::npos);
+    EXPECT_NE(page.find("<section class=\"qm-proc\" id=\"node1\">"), std::string::npos);
+    EXPECT_EQ(MalformedPages(tree.At("out")), std::vector<std::string>{});
+    EXPECT_EQ(BrokenLinks(tree.At("out")), std::vector<std::string>{});
 }
 
 TEST(SiteGenerator, KeepsWhatCommentTextsHoldInsideTheirFields) {

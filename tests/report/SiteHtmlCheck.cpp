@@ -138,6 +138,14 @@ std::string HtmlFault(std::string_view html) {
             i += 15;
             continue;
         }
+        if (html.substr(i, 4) == "<!--") {
+            const std::size_t close = html.find("-->", i + 4);
+            if (close == std::string_view::npos) {
+                return "a comment never closed" + at(i);
+            }
+            i = close + 3;
+            continue;
+        }
         const bool end = i + 1 < html.size() && html[i + 1] == '/';
         std::size_t j = i + 1 + (end ? 1 : 0);
         const std::size_t nameAt = j;
@@ -151,6 +159,10 @@ std::string HtmlFault(std::string_view html) {
         if (std::any_of(name.begin(), name.end(), [](char n) { return n >= 'A' && n <= 'Z'; })) {
             return "<" + name + "> in upper case" + at(i);
         }
+        // Inside an <svg>, its own elements: self-closed or closed, in any order of their own.
+        const bool foreign =
+            name == "svg" || std::find(open.begin(), open.end(), "svg") != open.end();
+        bool selfClosed = false;
         for (;;) {
             while (j < html.size() && IsSpace(html[j])) {
                 ++j;
@@ -162,8 +174,14 @@ std::string HtmlFault(std::string_view html) {
                 ++j;
                 break;
             }
+            if (foreign && html.substr(j, 2) == "/>") {
+                j += 2;
+                selfClosed = true;
+                break;
+            }
             const std::size_t attrAt = j;
-            while (j < html.size() && (IsAlnum(html[j]) || html[j] == '-')) {
+            while (j < html.size() &&
+                   (IsAlnum(html[j]) || html[j] == '-' || (foreign && html[j] == ':'))) {
                 ++j;
             }
             if (j == attrAt) {
@@ -198,7 +216,9 @@ std::string HtmlFault(std::string_view html) {
             open.pop_back();
         } else {
             if (!open.empty()) {
-                if (std::string fault = PlaceFault(open.back(), name); !fault.empty()) {
+                const bool inSvg = std::find(open.begin(), open.end(), "svg") != open.end();
+                if (std::string fault = inSvg ? std::string() : PlaceFault(open.back(), name);
+                    !fault.empty()) {
                     return fault + at(i);
                 }
             } else if (name != "html") {
@@ -207,7 +227,7 @@ std::string HtmlFault(std::string_view html) {
             if (name == "a" && std::find(open.begin(), open.end(), "a") != open.end()) {
                 return "a link in a link" + at(i);
             }
-            if (!IsVoid(name)) {
+            if (!IsVoid(name) && !selfClosed) {
                 open.push_back(name);
             }
         }

@@ -15,7 +15,9 @@ namespace qm::test {
 //   heading or pre; no link in a link; only items in a list, terms in terms, rows in a table
 //   (or its row groups) and cells in a row; no text directly in a list, terms, a table or a
 //   row;
-// - no id twice.
+// - no id twice;
+// - comments closed; inside an <svg>, its own elements, self-closed ("/>") or closed, with
+//   attributes such as xmlns:xlink, and none of the placing rules above.
 std::string HtmlFault(std::string_view html);
 
 }  // namespace qm::test
