@@ -3,54 +3,18 @@
 // sanitizer build too).
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include "tests/fuzz/PageProperties.h"
+#include "tests/fuzz/ReplayCases.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<fs::path> Cases() {
-    std::vector<fs::path> files;
-    for (const char* dir : {"corpus", "regressions"}) {
-        const fs::path folder = fs::path(QM_FUZZ_DIR) / dir;
-        if (!fs::is_directory(folder)) {
-            continue;
-        }
-        for (const auto& e : fs::directory_iterator(folder)) {
-            if (e.is_regular_file()) {
-                files.push_back(e.path());
-            }
-        }
-    }
-    // The sample project too: real-looking sources, in both readings.
-    for (const auto& e : fs::recursive_directory_iterator(QM_EXAMPLES_DIR)) {
-        if (e.is_regular_file()) {
-            files.push_back(e.path());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::string CaseName(const testing::TestParamInfo<fs::path>& info) {
-    std::string name =
-        info.param.parent_path().filename().string() + "_" + info.param.filename().string();
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) {
-            c = '_';
-        }
-    }
-    return name;
-}
 
 class FuzzReplay : public testing::TestWithParam<fs::path> {};
 
@@ -66,6 +30,8 @@ TEST_P(FuzzReplay, KeepsEveryPageProperty) {
     EXPECT_EQ("", qm::fuzz::CheckPageProperties(bytes, folder)) << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, FuzzReplay, testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Inputs, FuzzReplay,
+                         testing::ValuesIn(qm::fuzz::ReplayCases({"corpus", "regressions"})),
+                         qm::fuzz::ReplayCaseName);
 
 }  // namespace
