@@ -18,6 +18,30 @@ namespace {
 
 // The most procedures a list of calls or callers shows; the rest are counted.
 constexpr std::size_t kCallsShown = 200;
+
+// A term of a list of links, when there are any: its title, then the links that `append`
+// writes, separated by commas, the first kCallsShown of them, the rest counted.
+template <class Append>
+void AppendTerm(std::string& html, std::string_view title, const std::vector<std::uint32_t>& items,
+                Append append) {
+    if (items.empty()) {
+        return;
+    }
+    html += "<dt>"sv;
+    html += title;
+    html += "</dt><dd>"sv;
+    for (std::size_t shown = 0; shown < items.size(); ++shown) {
+        if (shown == kCallsShown) {
+            html += ", and "sv;
+            html += std::to_string(items.size() - shown);
+            html += " more"sv;
+            break;
+        }
+        html += shown == 0 ? ""sv : ", "sv;
+        append(items[shown]);
+    }
+    html += "</dd>\n"sv;
+}
 // The most members of an Enum its row of the summary names.
 constexpr std::size_t kMembersShown = 12;
 
@@ -269,22 +293,8 @@ void PageLinks::MapOldLinks(std::string& html, std::size_t from) const {
 
 void PageLinks::AppendSymbolList(std::string& html, std::string_view title,
                                  const std::vector<std::uint32_t>& symbols) const {
-    if (symbols.empty()) {
-        return;
-    }
-    html += "<dt>"sv;
-    html += title;
-    html += "</dt><dd>"sv;
-    std::size_t shown = 0;
-    for (const std::uint32_t s : symbols) {
-        if (shown == kCallsShown) {
-            html += ", and "sv;
-            html += std::to_string(symbols.size() - shown);
-            html += " more"sv;
-            break;
-        }
+    AppendTerm(html, title, symbols, [&](std::uint32_t s) {
         const NameTable::Symbol& symbol = table_.SymbolAt(s);
-        html += shown++ == 0 ? ""sv : ", "sv;
         std::string text;
         if (symbol.file != file_) {
             text = table_.FileAt(symbol.file).module;
@@ -292,8 +302,7 @@ void PageLinks::AppendSymbolList(std::string& html, std::string_view title,
         }
         text += table_.NameOf(s);
         AppendLink(html, {symbol.file, s}, text);
-    }
-    html += "</dd>\n"sv;
+    });
 }
 
 void PageLinks::AppendCalls(std::string& html, std::string_view fragment) const {
@@ -314,24 +323,8 @@ void PageLinks::AppendCalls(std::string& html, std::string_view fragment) const 
 
 void PageLinks::AppendFileList(std::string& html, std::string_view title,
                                const std::vector<std::uint32_t>& files) const {
-    if (files.empty()) {
-        return;
-    }
-    html += "<dt>"sv;
-    html += title;
-    html += "</dt><dd>"sv;
-    std::size_t shown = 0;
-    for (const std::uint32_t f : files) {
-        if (shown == kCallsShown) {
-            html += ", and "sv;
-            html += std::to_string(files.size() - shown);
-            html += " more"sv;
-            break;
-        }
-        html += shown++ == 0 ? ""sv : ", "sv;
-        AppendLink(html, {f}, table_.FileAt(f).module);
-    }
-    html += "</dd>\n"sv;
+    AppendTerm(html, title, files,
+               [&](std::uint32_t f) { AppendLink(html, {f}, table_.FileAt(f).module); });
 }
 
 void PageLinks::AppendNeighbours(std::string& html) const {
